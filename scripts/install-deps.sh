@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the packages the build and the tests need (Debian/Ubuntu).
+set -euo pipefail
+pkgs=(g++ cmake ninja-build libgtest-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

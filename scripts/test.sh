@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Korvex and runs every test.
+#   scripts/test.sh              normal build in build/
+#   scripts/test.sh --sanitize   AddressSanitizer + UBSan build in build-sanitize/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+dir=build
+extra=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-sanitize
+  extra=(-DKORVEX_SANITIZE=ON)
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$dir" -G Ninja "${extra[@]}"
+cmake --build "$dir" -j "$jobs"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"
