@@ -1,0 +1,228 @@
+// Crystallographic symmetry: space groups built from Hermann-Mauguin and Hall
+// symbols, table numbers, generator texts or complete operator lists; reading
+// and writing of operator texts; lattice centring; classification by crystal
+// system, Laue class and point group; geometric, Hall and generalized Hall
+// symbols; the operator algebra and the orbits of Wyckoff positions.
+//
+// Conventions of the module:
+//  - an operator (R, t) maps x to R*x + t; R(i,j) = rot[i-1][j-1];
+//  - texts are stored without trailing blanks and cut to their declared
+//    length; comparisons ignore trailing blanks;
+//  - failures set the error pair err_symm / err_symm_mess and return; nothing
+//    throws and nothing prints;
+//  - the module keeps process-wide state (error pair, centring state, hexa)
+//    and work storage: one build at a time.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KVX_Base/matrix.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using kvx_base::Mat;
+using kvx_base::mat3;
+using kvx_base::vec3;
+
+// ---------------------------------------------------------------- records
+
+// One symmetry operator x' = rot*x + tr, on fractional coordinates.
+struct symop_record {
+  mat3<int32_t> rot{};
+  vec3<float> tr{};
+};
+
+// One special Wyckoff position of a group.
+struct wyckoff_site_record {
+  int32_t multp = 0;       // num_lattice * norb
+  std::string site;        // 6: site label (not filled by the builder)
+  int32_t norb = 0;        // entries of str_orbit in use
+  std::string str_orig;    // 40: never filled by the builder
+  std::array<std::string, 48> str_orbit{};  // 40 each
+};
+
+// The special positions of a group, highest site symmetry first.
+struct wyckoff_set_record {
+  int32_t num_orbit = 0;   // 0 to 26
+  std::array<wyckoff_site_record, 26> orbit{};
+};
+
+// Everything known about one space group. Field lengths of the texts are in
+// the comments; a blank text is the empty string.
+struct spacegroup_record {
+  int32_t number = 0;               // 1 to 230, 0 when not tabulated
+  std::string hm_symbol;            // 20
+  std::string hall_symbol;          // 16
+  std::string generalized_hall;     // 90
+  std::string crystal_system;       // 12
+  std::string laue;                 // 5
+  std::string point_group;          // 5
+  std::string table_setting;        // 5
+  std::string setting_type;         // 90
+  bool hexa = false;
+  std::string lattice_char;         // 1
+  std::string lattice_symbol;       // 2
+  int32_t num_lattice = 0;
+  Mat<float> lattice_trans;         // 3 x num_lattice, column 1 null
+  std::string bravais;              // 51
+  std::string centre;               // 80
+  int32_t centred = 0;              // 0 centric off origin, 1 acentric, 2 at origin
+  vec3<float> centre_coord{};
+  int32_t num_ops = 0;
+  int32_t multip = 0;
+  int32_t num_gen = 0;
+  std::vector<symop_record> symop;       // multip entries
+  std::vector<std::string> symop_symb;   // multip entries, 50 each
+  wyckoff_set_record wyckoff;
+  // asym_unit(i,1) lower, asym_unit(i,2) upper limit: asym_unit[i-1][j-1].
+  std::array<std::array<float, 2>, 3> asym_unit{};
+};
+
+// A stand-alone list of centring vectors.
+struct lattice_centring_record {
+  int32_t num_lattice = 0;
+  bool set_flag = false;
+  Mat<float> vectors;   // 3 (or 4) rows x num_lattice columns
+};
+
+// ------------------------------------------------------------ module state
+
+inline bool err_symm = false;
+inline std::string err_symm_mess;   // 150, cut
+
+// Hexagonal axes flag of the group completed last by set_spacegroup.
+inline bool hexa = false;
+
+// Centring state of the lattice set last (written only by latsym, and reset
+// by the generator closure before it calls latsym).
+inline int32_t nlat = 0;
+inline char lat_ch = '\0';
+// Centring vectors as columns: ltr[i-1][c-1] is component i of vector c;
+// column 1 is the null vector.
+inline std::array<std::array<float, 192>, 3> ltr{};
+inline int32_t inlat = 0;
+
+// Cut symbol of a Hermann-Mauguin symbol: hms[d-1][p-1] is direction d,
+// position p; blank where nothing stands.
+using hm_cut = std::array<std::array<char, 4>, 3>;
+
+// ------------------------------------------------------------- operations
+
+void init_err_symm();
+
+// Builder. mode: "HMS", "ITC", "HAL", "GEN", "FIX" (any case, leading blanks
+// ignored). force_hall acts by presence only.
+void set_spacegroup(std::string_view text, spacegroup_record& group,
+                    const std::vector<std::string>* gen = nullptr,
+                    std::optional<int32_t> ngen = std::nullopt,
+                    std::optional<std::string_view> mode = std::nullopt,
+                    std::optional<bool> force_hall = std::nullopt);
+
+// Complete operator lists.
+void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_index,
+                     int32_t n_ops, std::span<const mat3<int32_t>> rot,
+                     std::span<const vec3<float>> tr, std::string& lattice_symbol,
+                     vec3<float>& inversion_centre, std::string& lattice_letter,
+                     std::optional<std::string_view> given_lattice = std::nullopt);
+
+// Operator texts.
+void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot,
+               vec3<float>* tr = nullptr, bool check = true);
+void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& text);
+void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text);
+
+// Lattice centring.
+void latsym(std::string_view symbol, std::optional<int32_t> count = std::nullopt,
+            const Mat<float>* vectors = nullptr);
+bool lattice_trans(const vec3<float>& v, std::string_view lattice_letter);
+void allocate_lattice_centring(lattice_centring_record& record, int32_t n,
+                               std::optional<bool> four_rows = std::nullopt);
+
+// Centring vectors (vectors: 3 rows, one vector per column).
+void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& letter);
+void get_lattice_type(int32_t count, const Mat<float>& vectors, std::string& letter);
+void max_conv_lattice_type(int32_t count, const Mat<float>& vectors, std::string& letter);
+
+// Rotation orders, crystal systems, Laue classes and point groups.
+int32_t axes_rotation(const mat3<int32_t>& rotation);
+void get_crystal_system_r_op(int32_t n_ops, std::span<const mat3<int32_t>> rotations,
+                             int32_t& system_code, std::string& family_letter);
+void get_crystal_system_r_st(int32_t n_ops, std::span<const std::string> op_texts,
+                             int32_t& system_code, std::string& family_letter);
+void get_laue_pg(const spacegroup_record& group, std::string& laue, std::string& point_group);
+void searchop(const mat3<int32_t>& rotation, int32_t first_row, int32_t last_row,
+              int32_t& position);
+int32_t get_laue_num(std::string_view name);
+int32_t get_pointgroup_num(std::string_view name);
+void get_laue_str(int32_t laue_index, std::string& name);
+void get_pointgroup_str(int32_t pg_index, std::string& name);
+
+// Hall symbols. Output vectors are resized to hold the operators.
+void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_index,
+                      int32_t& n_ops, std::vector<mat3<int32_t>>& rotations,
+                      std::vector<vec3<float>>& translations, std::string& lattice_symbol,
+                      vec3<float>& centre_position, int32_t& n_gen, std::string_view symbol);
+
+// Generator texts.
+void check_generator(std::string_view text, bool& ok, std::string* symbol = nullptr);
+// rot/tr: in the n generators, out the n operators of the reduced set.
+void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattice_code,
+                       int32_t& n, std::vector<mat3<int32_t>>& rot,
+                       std::vector<vec3<float>>& tr, std::string& lattice_symbol,
+                       vec3<float>& centre_coord, int32_t& num_gen,
+                       std::string& lattice_letter, int32_t* n_centring = nullptr,
+                       Mat<float>* centring_vectors = nullptr);
+
+// Hermann-Mauguin symbols.
+void check_symbol_hm(const hm_cut& hms);
+bool is_axis(std::string_view text);
+bool is_plane(std::string_view text);
+bool is_digit(std::string_view text);
+bool is_xyz(std::string_view text);
+bool is_hexa(int32_t n, std::span<const mat3<int32_t>> rotations);
+bool is_new_op(const symop_record& op, int32_t n, std::span<const symop_record> list);
+void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_code,
+                     int32_t& n_ops, std::vector<mat3<int32_t>>& rotations,
+                     std::vector<vec3<float>>& translations, std::string& bravais_symbol,
+                     std::string_view symbol);
+void mod_trans(int32_t n, int32_t centric_flag, std::vector<vec3<float>>& translations,
+               int32_t* centred = nullptr);
+
+// Geometric symbols of operators.
+void symmetry_symbol_str(const mat3<int32_t>& rotation, const vec3<float>& translation,
+                         std::string& symbol);
+void symmetry_symbol_op(const symop_record& op, std::string& symbol);
+void symmetry_symbol_xyz(std::string_view text, std::string& symbol);
+void get_string_resolv(const vec3<float>& particular, const vec3<float>& coefficients,
+                       const vec3<int32_t>& free_index, std::string& text);
+
+// Generalized Hall symbol (90 characters) of generator texts.
+void get_gensymb_from_gener(std::span<const std::string> generators, int32_t count,
+                            std::string& symbol);
+
+// Hall symbol of a built group, with the settings-table look-up.
+void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text = nullptr);
+
+// Operator algebra: op1*op2 = (R1 R2, R1 t2 + t1), op2 acting first.
+vec3<float> applyso(const symop_record& op, const vec3<float>& x);
+bool equal_symop(const symop_record& op1, const symop_record& op2);
+bool equiv_symop(const symop_record& op1, const symop_record& op2, std::string_view lat);
+symop_record product_symop(const symop_record& op1, const symop_record& op2);
+symop_record sym_prod(const symop_record& op1, const symop_record& op2, bool modlat = true);
+void sym_prod_st(std::string_view syma, std::string_view symb, std::string& symc,
+                 bool modlat = true);
+bool spgr_equal(const spacegroup_record& sg1, const spacegroup_record& sg2);
+void inverse_symm(const mat3<int32_t>& rot, const vec3<float>& tr, mat3<int32_t>& rot_inv,
+                  vec3<float>& tr_inv);
+
+// Orbit of a Wyckoff position: texts receives at most texts.size() entries
+// (40 characters each), norb the number filled.
+void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& norb,
+                   std::span<std::string> texts);
+
+}  // namespace kvx_crystallographic_symmetry
