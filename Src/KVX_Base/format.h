@@ -66,6 +66,7 @@ class rec {
   std::vector<std::string> done_;
   std::string cur_;
   size_t pos_ = 0;
+  bool written_ = false;  // the current line has been started
 };
 
 // List-directed input of one text. Items are separated by blanks and/or one
@@ -88,6 +89,8 @@ class list_reader {
   size_t pos_ = 0;
   bool ended_ = false;
   bool ok_ = true;
+  bool started_ = false;  // an item has been taken (a comma may follow)
+  bool quoted_ = false;   // the last item was a quoted text
 };
 
 // Read n values of one kind from a text; false when any is missing or bad.
