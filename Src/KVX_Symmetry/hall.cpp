@@ -1,0 +1,400 @@
+// Operators from Hall symbols. Translations are held in twelfths while the
+// group is built, so every comparison is exact.
+#include <cmath>
+
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+
+namespace detail {
+
+// Reference rotations of the Hall notation, in the order the symbol writer
+// searches them.
+const std::array<hall_ref, 19> hall_refs = {{
+    {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, 2, 'x', ' '},     // x_2
+    {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}, 2, 'y', ' '},     // y_2
+    {{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, 2, 'z', ' '},     // z_2
+    {{{{1, 0, 0}, {0, 0, -1}, {0, 1, -1}}}, 3, 'x', ' '},     // x_3
+    {{{{-1, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}, 3, 'y', ' '},     // y_3
+    {{{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}}, 3, 'z', ' '},     // z_3
+    {{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}}, 4, 'x', ' '},      // x_4
+    {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}, 4, 'y', ' '},      // y_4
+    {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, 4, 'z', ' '},      // z_4
+    {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, 6, 'x', ' '},      // x_6
+    {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, 6, 'y', ' '},      // y_6
+    {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, 6, 'z', ' '},      // z_6
+    {{{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, 2, '\'', 'x'},   // x_2p
+    {{{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, 2, '\'', 'y'},   // y_2p
+    {{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, 2, '\'', 'z'},   // z_2p
+    {{{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}}, 2, '"', 'x'},      // x_2pp
+    {{{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}}, 2, '"', 'y'},      // y_2pp
+    {{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}}, 2, '"', 'z'},      // z_2pp
+    {{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, 3, '*', ' '},       // xyz_3
+}};
+
+const i3& ref_rot(int order, char axis, char axis2) {
+  for (const hall_ref& r : hall_refs)
+    if (r.order == order && r.axis == axis && r.axis2 == axis2) return r.rot;
+  static const i3 none{};
+  return none;
+}
+
+bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
+
+seitz seitz_mul(const seitz& a, const seitz& b) {
+  seitz p;
+  p.r = mul(a.r, b.r);
+  for (int i = 0; i < 3; ++i) {
+    int64_t s = a.t[static_cast<size_t>(i)];
+    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(a.r[i][k]) * b.t[static_cast<size_t>(k)];
+    p.t[static_cast<size_t>(i)] = mod12(static_cast<int32_t>(s % 12));
+  }
+  return p;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Translation letters and their vectors in twelfths.
+bool tras_letter(char c, vec3<int32_t>& v) {
+  switch (c) {
+    case 'A': v = {6, 0, 0}; return true;
+    case 'B': v = {0, 6, 0}; return true;
+    case 'C': v = {0, 0, 6}; return true;
+    case 'N': v = {6, 6, 6}; return true;
+    case 'U': v = {3, 0, 0}; return true;
+    case 'V': v = {0, 3, 0}; return true;
+    case 'W': v = {0, 0, 3}; return true;
+    case 'D': v = {3, 3, 3}; return true;
+    default: return false;
+  }
+}
+
+// Axis codes: 1 x, 2 y, 3 z, 4 prime, 5 double prime, 6 body diagonal.
+int axis_code(char c) {
+  switch (c) {
+    case 'X': return 1;
+    case 'Y': return 2;
+    case 'Z': return 3;
+    case '\'': return 4;
+    case '"': return 5;
+    case '*': return 6;
+    default: return 0;
+  }
+}
+
+// Rotation for order and axis; false when the pair has no matrix.
+bool choose(int order, int axis, int first_axis, i3& r) {
+  static const char names[4] = {'x', 'y', 'z', ' '};
+  if (axis >= 1 && axis <= 3) {
+    if (order == 1) {
+      r = identity3();
+      return true;
+    }
+    r = ref_rot(order, names[axis - 1], ' ');
+    return true;
+  }
+  if (order == 2 && axis == 4) {
+    if (first_axis == 1) r = ref_rot(2, '\'', 'x');
+    else if (first_axis == 2) r = ref_rot(2, '\'', 'y');
+    else if (first_axis == 3 || first_axis == 6) r = ref_rot(2, '\'', 'z');
+    else return false;
+    return true;
+  }
+  if (order == 2 && axis == 5) {
+    if (first_axis >= 1 && first_axis <= 3) {
+      r = ref_rot(2, '"', names[first_axis - 1]);
+      return true;
+    }
+    return false;
+  }
+  if (order == 3 && axis == 6) {
+    r = ref_rot(3, '*', ' ');
+    return true;
+  }
+  return false;
+}
+
+// Lattice test of a difference (or sum) of translations in twelfths.
+bool centring_test(char lat, const vec3<int32_t>& d) {
+  auto pair = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
+  switch (lat) {
+    case 'A': return pair(d[1], d[2]);
+    case 'B': return pair(d[0], d[2]);
+    case 'C': return pair(d[0], d[1]);
+    case 'I': return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 6 && d[1] == 6 && d[2] == 6);
+    case 'R':
+      return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 8 && d[1] == 4 && d[2] == 4) ||
+             (d[0] == 4 && d[1] == 8 && d[2] == 8);
+    case 'F': {
+      int z = 0, s = 0;
+      for (int32_t x : d) z += x == 0, s += x == 6;
+      return z >= 2 || s >= 2;
+    }
+    default: return false;
+  }
+}
+
+void reduce_hall(char lat, vec3<int32_t>& t) {
+  switch (lat) {
+    case 'A':
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      break;
+    case 'B':
+      if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    case 'C':
+      if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
+      break;
+    case 'I':
+      if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6;
+      break;
+    case 'R':
+      if (t[0] >= 8) {
+        if (t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
+      } else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) {
+        t[0] -= 4, t[1] -= 8, t[2] -= 8;
+      }
+      break;
+    case 'F':
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      else if (t[1] >= 6 && t[0] >= 6) t[0] -= 6, t[1] -= 6;
+      else if (t[1] < 6 && t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_index,
+                      int32_t& n_ops, std::vector<mat3<int32_t>>& rotations,
+                      std::vector<vec3<float>>& translations, std::string& lattice_symbol,
+                      vec3<float>& centre_position, int32_t& n_gen, std::string_view symbol) {
+  system_code = 0;
+  centred = 1;
+  lattice_index = 0;
+  n_ops = 0;
+  const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
+  rotations.assign(cap, i3{});
+  translations.assign(cap, f3{});
+  lattice_symbol.clear();
+  centre_position = f3{};
+  n_gen = 1;
+  init_err_symm();
+  const std::string group = kvx_base::adjustl(kvx_base::upper(kvx_base::fit(symbol, 16)));
+  int L = kvx_base::trim_len(group);
+  auto G = [&](int p) { return at(group, p); };
+  auto wrong = [&]() {
+    set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
+  };
+  auto blank_error = [&]() {
+    err_symm = true;
+    err_symm_mess.clear();
+  };
+
+  // Inversion.
+  int lp = 1;
+  if (G(1) == '-') {
+    centred = 2;
+    lp = 2;
+  } else {
+    int q = kvx_base::index(group, "(");
+    if (q == 0) q = L;
+    const int k = kvx_base::rindex(std::string_view(group).substr(0, static_cast<size_t>(q)), "-1");
+    if (k > 0) {
+      vec3<int32_t> v{};
+      for (int p = k + 2; p <= L; ++p) {
+        vec3<int32_t> w;
+        if (tras_letter(G(p), w))
+          for (int i = 0; i < 3; ++i) v[i] += w[i];
+      }
+      for (int i = 0; i < 3; ++i) {
+        v[i] = mod12(v[i]);
+        centre_position[i] = (static_cast<float>(v[i]) / 12.0f) * 0.5f;
+      }
+      if (v[0] != 0 || v[1] != 0 || v[2] != 0) {
+        centred = 0;
+        L = k - 2;
+      } else {
+        centred = 2;
+      }
+    }
+  }
+  const char letter = G(lp);
+  const std::string red = "PABCIRF";
+  const size_t li = red.find(letter);
+  if (letter == ' ' || li == std::string::npos) {
+    set_err(" IBRAVL is Equal Zero");
+    return;
+  }
+  lattice_index = static_cast<int32_t>(li) + 1;
+
+  // Rotation parts.
+  seitz gen[4];
+  int orders[4] = {0, 0, 0, 0};
+  int axes[4] = {0, 0, 0, 0};
+  int ng = 0;
+  int start = lp + 2;
+  while (start <= L) {
+    if (G(start) == '(') {
+      // Change of basis: up to three components in twelfths.
+      vec3<int32_t> v{};
+      int nc = 0;
+      bool minus = false;
+      for (int p = start + 1; p <= L - 1; ++p) {
+        const char c = G(p);
+        if (c == ' ') continue;
+        if (c == '-') {
+          minus = true;
+          continue;
+        }
+        if (nc >= 3) {
+          wrong();
+          return;
+        }
+        int val = 0;
+        if (c >= '1' && c <= '5') val = c - '0';
+        v[static_cast<size_t>(nc++)] = minus ? -val : val;
+        minus = false;
+      }
+      for (int g = 0; g < ng; ++g) {
+        for (int i = 0; i < 3; ++i) {
+          int32_t rv = 0;
+          for (int j = 0; j < 3; ++j) rv += gen[g].r[i][j] * v[static_cast<size_t>(j)];
+          gen[g].t[static_cast<size_t>(i)] += v[static_cast<size_t>(i)] - rv;
+        }
+      }
+      break;
+    }
+    int e = start;
+    while (e <= L && G(e) != ' ') ++e;
+    if (ng >= 4) {
+      wrong();
+      return;
+    }
+    int c = start;
+    bool improper = false;
+    if (G(c) == '-') improper = true, ++c;
+    static const std::string rot_digits = "12346";
+    const char od = G(c);
+    if (c >= e || od == ' ' || rot_digits.find(od) == std::string::npos) {
+      blank_error();
+      return;
+    }
+    const int order = od - '0';
+    int axis = ng == 0 ? 3 : 0;
+    vec3<int32_t> t{};
+    auto default_axis = [&]() {
+      if (axis != 0) return;
+      if (ng == 1) axis = (order == 2 && (orders[0] == 3 || orders[0] == 6)) ? 4 : 1;
+      else if (ng == 2) axis = order == 3 ? 6 : 1;
+      else axis = 1;
+    };
+    if (c + 1 >= e) default_axis();
+    for (int p = c + 1; p < e; ++p) {
+      const char ch = G(p);
+      const int ac = axis_code(ch);
+      if (ac != 0) {
+        axis = ac;
+        continue;
+      }
+      default_axis();
+      vec3<int32_t> w;
+      if (tras_letter(ch, w)) {
+        for (int i = 0; i < 3; ++i) t[i] += w[i];
+      } else if (ch >= '1' && ch <= '5') {
+        if (order != 3 && order != 4 && order != 6) {
+          blank_error();
+          return;
+        }
+        if (axis < 1 || axis > 3) {
+          wrong();
+          return;
+        }
+        t = {0, 0, 0};
+        t[static_cast<size_t>(axis - 1)] = 12 * (ch - '0') / order;
+      }
+    }
+    default_axis();
+    i3 r{};
+    if (!choose(order, axis, ng == 0 ? axis : axes[0], r)) {
+      blank_error();
+      return;
+    }
+    if (improper) r = neg(r);
+    gen[ng].r = r;
+    gen[ng].t = t;
+    orders[ng] = order;
+    axes[ng] = axis;
+    ++ng;
+    start = e + 1;
+  }
+  n_gen = ng;
+
+  // Operator table.
+  std::vector<seitz> table;
+  table.push_back(seitz{identity3(), {0, 0, 0}});
+  auto present = [&](const seitz& p) {
+    for (const seitz& m : table) {
+      if (seitz_equal(p, m)) return true;
+      if (p.r == m.r) {
+        vec3<int32_t> s, d;
+        for (int i = 0; i < 3; ++i) {
+          s[i] = mod12(p.t[i] + m.t[i]);
+          d[i] = mod12(p.t[i] - m.t[i]);
+        }
+        if (centring_test(letter, s) || centring_test(letter, d)) return true;
+      }
+    }
+    return false;
+  };
+  if (!(ng == 1 && orders[0] == 1)) {
+    for (int g = 0; g < ng; ++g) {
+      seitz s = gen[g];
+      for (auto& x : s.t) x = mod12(x);
+      // The inversion at the origin is carried by the centring code.
+      if (centred == 2 && s.r == neg(identity3()) && s.t == vec3<int32_t>{0, 0, 0}) continue;
+      if (present(s)) continue;
+      table.push_back(s);
+    }
+  }
+  // Closure.
+  for (;;) {
+    const size_t c0 = table.size();
+    bool added = false;
+    for (size_t i = 0; i < c0; ++i) {
+      for (size_t j = i; j < c0; ++j) {
+        seitz p = seitz_mul(table[i], table[j]);
+        reduce_hall(letter, p.t);
+        if (present(p)) continue;
+        if (table.size() >= 24) {
+          set_err(" Dimension of Table exceeded (II)");
+          return;
+        }
+        table.push_back(p);
+        added = true;
+      }
+    }
+    if (!added) break;
+  }
+
+  // Results.
+  n_ops = static_cast<int32_t>(table.size());
+  for (int k = 0; k < n_ops; ++k) {
+    rotations[static_cast<size_t>(k)] = table[static_cast<size_t>(k)].r;
+    for (int i = 0; i < 3; ++i)
+      translations[static_cast<size_t>(k)][i] =
+          static_cast<float>(table[static_cast<size_t>(k)].t[i]) / 12.0f;
+  }
+  std::string family;
+  get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), static_cast<size_t>(n_ops)),
+                          system_code, family);
+  lattice_symbol = family + letter;
+  latsym(std::string(1, letter));
+}
+
+}  // namespace kvx_crystallographic_symmetry

@@ -1,0 +1,142 @@
+// Helpers shared by the topic files of the symmetry module (not public).
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
+#include "KVX_Symmetry.h"
+
+namespace kvx_crystallographic_symmetry::detail {
+
+using i3 = mat3<int32_t>;
+using f3 = vec3<float>;
+
+inline void set_err(std::string_view text) {
+  kvx_base::set_error(err_symm, err_symm_mess, text);
+}
+
+// A text field of declared length: cut to len, trailing blanks dropped.
+inline std::string cut(std::string_view s, int len) {
+  if (static_cast<int>(s.size()) > len) s = s.substr(0, static_cast<size_t>(len));
+  return kvx_base::trimmed(s);
+}
+
+// Character at 1-based position p of s, blank beyond its end.
+inline char at(std::string_view s, int p) {
+  return (p >= 1 && p <= static_cast<int>(s.size())) ? s[static_cast<size_t>(p - 1)] : ' ';
+}
+
+// Every blank removed.
+inline std::string packed(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != ' ') r += c;
+  return r;
+}
+
+inline std::string left(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return std::string(s.substr(i));
+}
+
+inline i3 identity3() {
+  i3 m{};
+  for (int i = 0; i < 3; ++i) m[i][i] = 1;
+  return m;
+}
+inline i3 neg(const i3& a) {
+  i3 m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = -a[i][j];
+  return m;
+}
+inline bool is_zero(const i3& a) { return a == i3{}; }
+inline i3 mul(const i3& a, const i3& b) {
+  i3 m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      int64_t s = 0;
+      for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(a[i][k]) * b[k][j];
+      m[i][j] = kvx_base::wrap32(s);
+    }
+  return m;
+}
+// R*t in single precision, accumulated over j = 1..3.
+inline f3 mul(const i3& r, const f3& t) {
+  f3 v{};
+  for (int i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (int j = 0; j < 3; ++j) s += static_cast<float>(r[i][j]) * t[j];
+    v[i] = s;
+  }
+  return v;
+}
+inline int32_t det(const i3& a) {
+  int64_t d = static_cast<int64_t>(a[0][0]) * (static_cast<int64_t>(a[1][1]) * a[2][2] - static_cast<int64_t>(a[1][2]) * a[2][1]) -
+              static_cast<int64_t>(a[0][1]) * (static_cast<int64_t>(a[1][0]) * a[2][2] - static_cast<int64_t>(a[1][2]) * a[2][0]) +
+              static_cast<int64_t>(a[0][2]) * (static_cast<int64_t>(a[1][0]) * a[2][1] - static_cast<int64_t>(a[1][1]) * a[2][0]);
+  return kvx_base::wrap32(d);
+}
+inline int32_t trace(const i3& a) {
+  return kvx_base::wrap32(static_cast<int64_t>(a[0][0]) + a[1][1] + a[2][2]);
+}
+
+// Reduction into the cell, in single precision: (u + 10) - int(u + 10).
+inline float frac1(float u) {
+  float w = u + 10.0f;
+  if (!std::isfinite(w)) return 0.0f;
+  return w - std::floor(w);
+}
+inline f3 frac(const f3& v) { return {frac1(v[0]), frac1(v[1]), frac1(v[2])}; }
+
+// Reduction of twelfths into 0..11 (a true modulo for any value).
+inline int32_t mod12(int32_t x) {
+  int32_t r = x % 12;
+  return r < 0 ? r + 12 : r;
+}
+
+// Nearest integer of 12*t, halves away from zero.
+inline int32_t twelfths(float t) { return kvx_base::nint(12.0 * static_cast<double>(t)); }
+
+// Reference rotations of the Hall notation (x_2, y_2, z_2, x_3, ... x_2p,
+// ..., z_2pp, xyz_3) with order, axis code and second axis code.
+struct hall_ref {
+  i3 rot;
+  int order;
+  char axis;
+  char axis2;
+};
+extern const std::array<hall_ref, 19> hall_refs;
+const i3& ref_rot(int order, char axis, char axis2);
+
+// Seitz operator with the translation in twelfths.
+struct seitz {
+  i3 r{};
+  vec3<int32_t> t{};
+};
+bool seitz_equal(const seitz& a, const seitz& b);
+// Product a*b with the translation reduced into 0..11.
+seitz seitz_mul(const seitz& a, const seitz& b);
+
+// ---- services of the foundation (one place for their calling forms) ----
+float tol_epss();
+bool zbelong(float v);                 // |v - nint(v)| <= epss
+std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
+std::string frac_trans_2dig(const f3& v);  // "(1/2,0,1/4)"
+float determ_r(const mat3<float>& a);
+void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix);
+// getnum on a text: number of values read and the first integer part.
+int getnum_count(std::string_view text, int32_t& first_int);
+// Coefficients of x, y, z of one expression (get_num_string).
+void num_string(std::string_view text, f3& coeffs);
+bool invert_r(const mat3<float>& a, mat3<float>& b);
+// Equality of two lists of texts in any order (equal_sets_text).
+bool equal_sets(const std::vector<std::string>& a, int na, const std::vector<std::string>& b, int nb);
+
+}  // namespace kvx_crystallographic_symmetry::detail

@@ -1,0 +1,196 @@
+// Operator texts: reading "x,y,z"-form texts into rotation and translation,
+// and writing them back with integer or real rotations.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "KVX_Base/format.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+
+void init_err_symm() {
+  err_symm = false;
+  err_symm_mess.clear();
+}
+
+namespace {
+int letter_index(char c) {
+  switch (c) {
+    case 'x': case 'X': return 0;
+    case 'y': case 'Y': return 1;
+    case 'z': case 'Z': return 2;
+    default: return -1;
+  }
+}
+}  // namespace
+
+// Fields are read left to right; a one-digit multiplier must touch its
+// letter, every other digit belongs to the translation of the field.
+void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<float>* tr,
+               bool check) {
+  init_err_symm();
+  rot = i3{};
+  if (tr) *tr = f3{};
+  const int last = kvx_base::trim_len(text);
+  const int len = static_cast<int>(text.size());
+  int p = start < 1 ? 1 : start;
+  for (int i = 0; i < 3; ++i) {
+    if (p > last) {
+      set_err(" Blank operator field");
+      return;
+    }
+    int sign = 1, mult = 1, tsign = 1;
+    float num = 0.0f;
+    bool point = false, bar = false, empty = true;
+    int64_t den = 0;
+    int den_digits = 0;
+    float scale = 1.0f;
+    bool bad_number = false;
+    int q = p;
+    bool ended = false;
+    for (; q <= last; ++q) {
+      const char c = text[static_cast<size_t>(q - 1)];
+      if (c == ' ') continue;
+      if (c == ',' || c == '*') {
+        p = q + 1;
+        ended = true;
+        break;
+      }
+      empty = false;
+      const int li = letter_index(c);
+      if (li >= 0) {
+        rot[i][li] = sign * mult;
+        sign = 1;
+        mult = 1;
+      } else if (c == '+') {
+        sign = 1;
+      } else if (c == '-') {
+        sign = -1;
+      } else if (c == '/') {
+        bar = true;
+      } else if (c == '.') {
+        point = true;
+      } else if (c >= '0' && c <= '9') {
+        const int d = c - '0';
+        const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
+        if (letter_index(next) >= 0) {
+          mult = d;
+        } else {
+          tsign = sign;
+          if (bar) {
+            den = 10 * den + d;
+            ++den_digits;
+            if (den > std::numeric_limits<int32_t>::max()) bad_number = true, den = 0;
+          } else if (point) {
+            scale *= 10.0f;
+            num += static_cast<float>(d) / scale;
+          } else {
+            num = 10.0f * num + static_cast<float>(d);
+          }
+        }
+      } else {
+        set_err(std::string(" Invalid character... ") + c + " in operator string");
+        return;
+      }
+    }
+    if (!ended) p = last + 1;
+    if (empty) {
+      set_err(" Blank operator field");
+      return;
+    }
+    float value = static_cast<float>(tsign) * num;
+    if (den_digits > 0) {
+      if (den == 0) bad_number = true;
+      else value = value / static_cast<float>(den);
+    }
+    if (bad_number || !std::isfinite(value)) {
+      set_err(std::string(" The above operator is wrong: ") + std::string(text));
+      return;
+    }
+    if (tr) (*tr)[i] = value;
+  }
+  if (check && det(rot) == 0) {
+    set_err(std::string(" The above operator is wrong: ") + std::string(text));
+  }
+}
+
+namespace {
+const char letters[3] = {'x', 'y', 'z'};
+}
+
+void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& text) {
+  std::string out;
+  for (int i = 0; i < 3; ++i) {
+    std::string field;
+    for (int j = 0; j < 3; ++j) {
+      const int32_t c = rot[i][j];
+      if (c == 0) continue;
+      if (c == 1) {
+        field += '+';
+        field += letters[j];
+      } else if (c == -1) {
+        field += '-';
+        field += letters[j];
+      } else {
+        std::string s = kvx_base::fmt_i(c, 3) + letters[j];
+        if (c > 0) s = "+" + s;
+        field += packed(s);
+      }
+    }
+    if (std::fabs(tr[i]) > 2.0e-4f) field += fraction_2dig(tr[i]);
+    field = packed(field);
+    if (!field.empty() && field[0] == '+') field.erase(0, 1);
+    if (field.size() > 25) field.resize(25);
+    if (i > 0) out += ',';
+    out += field;
+  }
+  text = out;
+}
+
+void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {
+  std::string out;
+  for (int i = 0; i < 3; ++i) {
+    bool any = false;
+    for (int j = 0; j < 3; ++j) {
+      const float c = rot[i][j];
+      if (c == 0.0f) continue;
+      std::string cs = packed(fraction_2dig(c));
+      if (cs == "0" || cs == "+0") continue;  // negligible coefficient
+      if (cs == "+1") {
+        cs = any ? "+" : "";
+      } else if (cs == "-1") {
+        cs = "-";
+      } else if (!any && !cs.empty() && cs[0] == '+') {
+        cs.erase(0, 1);
+      }
+      const size_t slash = cs.find('/');
+      if (slash == std::string::npos) {
+        cs += letters[j];
+      } else {
+        std::string numer = cs.substr(0, slash);
+        size_t k = 0;
+        while (k < numer.size() && (numer[k] == '+' || numer[k] == '-')) ++k;
+        if (numer.substr(k) == "1")
+          cs = numer.substr(0, k) + letters[j] + cs.substr(slash);
+        else
+          cs = numer + letters[j] + cs.substr(slash);
+      }
+      out += cs;
+      any = true;
+    }
+    const float t = tr[i];
+    if (std::fabs(t) > 2.0e-4f || !any) {
+      std::string ts = packed(fraction_2dig(t));
+      const float sum = std::fabs(rot[i][0]) + std::fabs(rot[i][1]) + std::fabs(rot[i][2]);
+      if (sum <= 6.0e-4f && !ts.empty() && ts[0] == '+') ts.erase(0, 1);
+      out += ts;
+    }
+    if (i < 2) out += ',';
+  }
+  text = out;
+}
+
+}  // namespace kvx_crystallographic_symmetry

@@ -1,0 +1,59 @@
+// The foundation services used by the symmetry module, in one place.
+#include "KVX_Math_3D.h"
+#include "KVX_Math_Gen.h"
+#include "KVX_String_Util.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry::detail {
+
+float tol_epss() { return kvx_math_general::epss; }
+
+bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
+
+std::string fraction_2dig(float v) {
+  std::string t(25, ' ');
+  kvx_string_utilities::get_fraction_2dig(v, t);
+  return kvx_base::trimmed(t);
+}
+
+std::string frac_trans_2dig(const f3& v) {
+  std::string t(40, ' ');
+  kvx_string_utilities::frac_trans_2dig(v, t);
+  return kvx_base::trimmed(t);
+}
+
+float determ_r(const mat3<float>& a) { return kvx_math_3d::determ_a_r(a); }
+
+void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix) {
+  kvx_math_3d::resolv_sist_3x3(w, t, ts, x, ix);
+}
+
+int getnum_count(std::string_view text, int32_t& first_int) {
+  // A symbol has at most 20 characters, so at most 10 words.
+  std::array<float, 24> v{};
+  std::array<int32_t, 24> iv{};
+  int32_t n = 0;
+  kvx_string_utilities::getnum(text, v, iv, n);
+  first_int = iv[0];
+  return n;
+}
+
+void num_string(std::string_view text, f3& coeffs) {
+  kvx_string_utilities::get_num_string(text, coeffs, {'x', 'y', 'z'});
+}
+
+bool invert_r(const mat3<float>& a, mat3<float>& b) {
+  int32_t ifail = 0;
+  kvx_math_3d::matrix_inverse(a, b, ifail);
+  return ifail == 0;
+}
+
+bool equal_sets(const std::vector<std::string>& a, int na, const std::vector<std::string>& b,
+                int nb) {
+  kvx_base::text_array la(static_cast<int>(a.size()), 50), lb(static_cast<int>(b.size()), 50);
+  for (size_t i = 0; i < a.size(); ++i) la.set1(static_cast<int>(i) + 1, a[i]);
+  for (size_t i = 0; i < b.size(); ++i) lb.set1(static_cast<int>(i) + 1, b[i]);
+  return kvx_string_utilities::equal_sets_text(la, na, lb, nb);
+}
+
+}  // namespace kvx_crystallographic_symmetry::detail
