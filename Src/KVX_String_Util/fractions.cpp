@@ -1,0 +1,143 @@
+// Text forms of fractions and translation vectors, and the fraction reader.
+#include <cmath>
+#include <string>
+
+#include "KVX_Math_Gen.h"
+#include "KVX_String_Util.h"
+#include "KVX_String_Util/internal.h"
+
+namespace kvx_string_utilities {
+
+using kvx_base::fit;
+
+namespace {
+
+// Field layout of one written real: the one-digit and the two-digit members
+// differ only in these numbers.
+struct fraction_layout {
+  int max_numerator;    // numerators tried: 1..max_numerator
+  int max_denominator;  // denominators tried: 2..max_denominator
+  int int_width_pos;    // "+" then n as I<w> when v > 0
+  int int_width_neg;    // n as I<w> when v <= 0
+  int dec_width_pos;    // "+" then v as F<w>.<d> when v > 0
+  int dec_decimals_pos;
+  int dec_width_neg;    // v as F<w>.<d> when v < 0
+  int dec_decimals_neg;
+  int component_width;  // width of one component of a translation text
+  bool two_digit_terms; // terms from 10 written with two digits
+};
+
+constexpr fraction_layout layout_1dig{9, 9, 2, 3, 7, 3, 8, 4, 8, false};
+constexpr fraction_layout layout_2dig{24, 24, 3, 4, 9, 4, 10, 4, 10, true};
+
+std::string term_text(int n, bool two_digit) {
+  return kvx_base::fmt_i(n, two_digit && n >= 10 ? 2 : 1);
+}
+
+// Integer, fraction or decimal form of v; `is_fraction` tells which.
+std::string write_real(float v, const fraction_layout& lay, bool& is_fraction) {
+  is_fraction = false;
+  if (kvx_math_general::zbelongn(v)) {
+    const int32_t n = kvx_base::nint(v);
+    if (v > 0.0f) return "+" + kvx_base::fmt_i(n, lay.int_width_pos);
+    return kvx_base::fmt_i(n, lay.int_width_neg);
+  }
+  const float a = std::fabs(v);
+  for (int j = 1; j <= lay.max_numerator; ++j) {
+    for (int k = 2; k <= lay.max_denominator; ++k) {
+      const float q = static_cast<float>(j) / static_cast<float>(k);
+      if (kvx_math_general::negligibler(q - a)) {
+        is_fraction = true;
+        return std::string(v > 0.0f ? "+" : "-") + term_text(j, lay.two_digit_terms) + "/" +
+               term_text(k, lay.two_digit_terms);
+      }
+    }
+  }
+  if (v > 0.0f) return "+" + kvx_base::fmt_f(v, lay.dec_width_pos, lay.dec_decimals_pos);
+  return kvx_base::fmt_f(v, lay.dec_width_neg, lay.dec_decimals_neg);
+}
+
+void fraction_writer(float value, std::string& text, const fraction_layout& lay) {
+  const int n = static_cast<int>(text.size());
+  bool is_fraction = false;
+  const std::string form = write_real(value, lay, is_fraction);
+  text = fit(form, n);
+  if (!is_fraction) text = fit(detail::no_blanks(text), n);
+}
+
+void translation_writer(const vec3<float>& vec, std::string& text, const fraction_layout& lay) {
+  std::string all = "(";
+  for (int i = 0; i < 3; ++i) {
+    bool is_fraction = false;
+    std::string c = fit(write_real(vec[static_cast<size_t>(i)], lay, is_fraction), lay.component_width);
+    c = fit(detail::no_blanks(c), lay.component_width);
+    const size_t plus = c.find('+');
+    if (plus != std::string::npos) c[plus] = ' ';
+    all += c;
+    all += i < 2 ? "," : ")";
+  }
+  text = fit(detail::no_blanks(all), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void get_fraction_1dig(float value, std::string& text) { fraction_writer(value, text, layout_1dig); }
+
+void get_fraction_2dig(float value, std::string& text) { fraction_writer(value, text, layout_2dig); }
+
+void frac_trans_1dig(const vec3<float>& vec, std::string& text) {
+  translation_writer(vec, text, layout_1dig);
+}
+
+void frac_trans_2dig(const vec3<float>& vec, std::string& text) {
+  translation_writer(vec, text, layout_2dig);
+}
+
+namespace {
+
+constexpr const char* mess_illegal = " The provided symbol is illegal: ";
+
+// One list-directed real from a text; false when there is none.
+bool read_one_real(std::string_view s, float& v) {
+  kvx_base::list_reader r(s);
+  float x = 0.0f;
+  if (!r.read_real(x)) return false;
+  v = x;
+  return true;
+}
+
+}  // namespace
+
+void read_fract(std::string_view text, float& value) {
+  const std::string t = kvx_base::trimmed(text);
+  if (t.empty() || t == "+") {
+    value = 1.0f;
+    return;
+  }
+  if (t == "-") {
+    value = -1.0f;
+    return;
+  }
+  const int p = kvx_base::index(text, "/");
+  auto fail = [&value](std::string_view part) {
+    value = 0.0f;
+    kvx_base::set_error(err_string, err_string_mess, mess_illegal + kvx_base::trimmed(part));
+  };
+  if (p == 0) {
+    float v = 0.0f;
+    if (!read_one_real(text, v)) return fail(t);
+    value = v;
+    return;
+  }
+  const std::string num = detail::slice(text, 1, p - 1);
+  const std::string den = detail::tail(text, p + 1);
+  float a = 0.0f;
+  float b = 0.0f;
+  if (!read_one_real(num, a)) return fail(num);
+  if (!read_one_real(den, b)) return fail(den);
+  // A zero denominator is refused like an unreadable one.
+  if (b == 0.0f) return fail(den);
+  value = a / b;
+}
+
+}  // namespace kvx_string_utilities
