@@ -1,0 +1,110 @@
+// Cells of new axes, and the plane lattice of a zone.
+#include <cmath>
+#include <cstdlib>
+
+#include "KVX_Base/numeric.h"
+#include "KVX_Cryst_Types.h"
+#include "KVX_Cryst_Types/internal.h"
+
+namespace kvx_crystal_metrics {
+
+using namespace detail;
+
+void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat,
+                         crystal_cell_record& celln, std::optional<std::string_view> kind) {
+  // By default the rows of mat hold the new axes; "it"/"IT" means columns.
+  bool columns = false;
+  if (kind && kind->size() >= 2) {
+    const std::string_view k = kind->substr(0, 2);
+    columns = (k == "it" || k == "IT");
+  }
+  const mat3<float> s = columns ? mat : transpose(mat);
+  const mat3<float> gn = mat_mul(mat_mul(transpose(s), cell.GD), s);
+  vec3<float> len{}, ang{};
+  params_from_metric(gn, len, ang);
+  set_crystal_cell(len, ang, celln);
+}
+
+namespace {
+
+// Sign rule of the written vectors: reversed when two or more components
+// are negative, or one is negative and the others are zero.
+vec3<int32_t> signed_basis(const vec3<int32_t>& v) {
+  int neg = 0, zero = 0;
+  for (int32_t x : v) {
+    if (x < 0) ++neg;
+    if (x == 0) ++zero;
+  }
+  if (neg >= 2 || (neg == 1 && zero == 2)) return {-v[0], -v[1], -v[2]};
+  return v;
+}
+
+}  // namespace
+
+void get_basis_from_uvw(float dmin, const vec3<int32_t>& u, const crystal_cell_record& cell,
+                        zone_basis_record& zone_axis, bool& ok, bool direct) {
+  ok = false;
+  zone_axis.axis = u;
+  vec3<int32_t> b1 = {71, 121, 113};
+  vec3<int32_t> b2 = {117, 91, -111};
+
+  // Largest component (first on ties) and the two others, in order.
+  int e = 0;
+  for (int i = 1; i < 3; ++i)
+    if (std::abs(u[i]) > std::abs(u[e])) e = i;
+  int g = u[e];
+  vec3<int32_t> m = u;
+  if (g < 0) {
+    m = {-u[0], -u[1], -u[2]};
+    g = -g;
+  }
+  const int l = (e == 0) ? 1 : 0;
+  const int h = (e == 2) ? 1 : 2;
+  const float f = 3.0f * static_cast<float>(g);
+
+  if (g != 0 && std::isfinite(dmin) && dmin > 0.0f) {
+    const mat3<float>& mt = direct ? cell.GD : cell.GR;
+    const float tlim = direct ? dmin * dmin : 1.0f / (dmin * dmin);
+    const float xi = direct ? dmin / cell.cell[l] + 1.0f : cell.cell[l] / dmin + 1.0f;
+    const float xj = direct ? dmin / cell.cell[h] + 1.0f : cell.cell[h] / dmin + 1.0f;
+    // The bound f is applied before rounding: nothing out of range is converted.
+    const int32_t bi = kvx_base::nint(std::fmin(xi, f));
+    const int32_t bj = kvx_base::nint(std::fmin(xj, f));
+    float best1 = 1.0e5f, best2 = 1.0e5f;
+    int count1 = 0, count2 = 0;
+    for (int32_t i = bi; i >= -bi; --i) {
+      for (int32_t j = bj; j >= -bj; --j) {
+        if (i == 0 && j == 0) continue;
+        const int64_t v = -(static_cast<int64_t>(i) * m[l] + static_cast<int64_t>(j) * m[h]);
+        if (v % g != 0) continue;
+        vec3<int32_t> hv{};
+        hv[e] = static_cast<int32_t>(v / g);
+        hv[l] = i;
+        hv[h] = j;
+        const vec3<float> hf = {static_cast<float>(hv[0]), static_cast<float>(hv[1]),
+                                static_cast<float>(hv[2])};
+        const float z = dot(hf, mat_vec(mt, hf));
+        if (z > tlim || z < 1.0e-20f) continue;
+        if (z < best1) {
+          if (!co_linear(hv, b1)) {
+            b2 = b1;
+            best2 = best1;
+            if (count1 > 0) ++count2;
+          }
+          b1 = hv;
+          best1 = z;
+          ++count1;
+        } else if (z < best2 && !co_linear(hv, b1)) {
+          b2 = hv;
+          best2 = z;
+          ++count2;
+        }
+      }
+    }
+    ok = count1 > 0 && count2 > 0;
+  }
+  zone_axis.basis_1 = signed_basis(b1);
+  zone_axis.basis_2 = signed_basis(b2);
+}
+
+}  // namespace kvx_crystal_metrics
