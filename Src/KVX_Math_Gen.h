@@ -23,6 +23,269 @@ using kvx_base::vec3;
 
 // ---- section A (core) ----
 
+// -- Module state --
+
+// Tolerance of the module's comparisons of reals.
+inline float epss = 1.0e-5f;
+// Error pair of the module (set by the linear algebra, cleared by
+// init_err_mathgen only).
+inline bool err_mathgen = false;
+inline std::string err_mathgen_mess;
+// The first 1000 primes, 2, 3, 5, ... 7919.
+extern const std::array<int32_t, 1000> primes;
+
+void set_epsg(float eps);
+void set_epsg_default();
+void init_err_mathgen();
+
+// Sets epss for the lifetime of the guard and restores the default (not the
+// previous value) however the scope is left.
+class epsg_guard {
+ public:
+  explicit epsg_guard(float eps) { set_epsg(eps); }
+  ~epsg_guard() { set_epsg_default(); }
+  epsg_guard(const epsg_guard&) = delete;
+  epsg_guard& operator=(const epsg_guard&) = delete;
+};
+
+// -- Degree trigonometry --
+// Forward functions evaluate in double precision; the single-precision
+// inverse functions evaluate the arc in single precision and convert to
+// degrees in double precision.
+
+float cosd_sp(float x);
+double cosd_dp(double x);
+float sind_sp(float x);
+double sind_dp(double x);
+float tand_sp(float x);
+double tand_dp(double x);
+// Outside [-1, 1]: 0 / 180 (acosd), 90 / -90 (asind) on the side of x.
+float acosd_sp(float x);
+double acosd_dp(double x);
+float asind_sp(float x);
+double asind_dp(double x);
+float atand_sp(float x);
+double atand_dp(double x);
+// Angle of the point (x, y); the ordinate comes first.
+float atan2d_sp(float y, float x);
+double atan2d_dp(double y, double x);
+// Angle of the point (x, y) in (-pi, pi], in degrees when deg is present
+// (whatever its value); 0 for a point within 1.0e-5 of the origin in both
+// coordinates.
+void rtan_sp(float y, float x, float& ang, std::optional<std::string_view> deg = std::nullopt);
+void rtan_dp(double y, double x, double& ang, std::optional<std::string_view> deg = std::nullopt);
+
+inline float cosd(float x) { return cosd_sp(x); }
+inline double cosd(double x) { return cosd_dp(x); }
+inline float sind(float x) { return sind_sp(x); }
+inline double sind(double x) { return sind_dp(x); }
+inline float tand(float x) { return tand_sp(x); }
+inline double tand(double x) { return tand_dp(x); }
+inline float acosd(float x) { return acosd_sp(x); }
+inline double acosd(double x) { return acosd_dp(x); }
+inline float asind(float x) { return asind_sp(x); }
+inline double asind(double x) { return asind_dp(x); }
+inline float atand(float x) { return atand_sp(x); }
+inline double atand(double x) { return atand_dp(x); }
+inline float atan2d(float y, float x) { return atan2d_sp(y, x); }
+inline double atan2d(double y, double x) { return atan2d_dp(y, x); }
+inline void rtan(float y, float x, float& ang, std::optional<std::string_view> deg = std::nullopt) {
+  rtan_sp(y, x, ang, deg);
+}
+inline void rtan(double y, double x, double& ang,
+                 std::optional<std::string_view> deg = std::nullopt) {
+  rtan_dp(y, x, ang, deg);
+}
+
+// -- Scalar functions --
+
+// Bessel functions of the first kind, single precision. A negative order n
+// gives (-1)^n J_|n|(x).
+float bessj0(float x);
+float bessj1(float x);
+float bessj(int32_t n, float x);
+// |n|!; beyond 2147483647 the result is 2147483647 and err_mathgen is set
+// (" Integer overflow in FACTORIAL"; the pair is not cleared first).
+int32_t factorial(int32_t n);
+// Euclid with u = max(a, b), v = min(a, b); negative for negative input.
+int32_t pgcd(int32_t a, int32_t b);
+// Least common multiple; the larger argument when the smaller is 1 or less.
+// Overflow: 2147483647 and " Integer overflow in PPCM" in err_mathgen.
+int32_t ppcm(int32_t a, int32_t b);
+// |x| <= epss; for complex the modulus (in double precision) <= epss.
+bool negligibler(float x);
+bool negligiblec(std::complex<float> z);
+
+// -- Tolerance predicates and integer vectors --
+// A count n looks at the leading n elements (n by n block); arrays shorter
+// than that are never read beyond their extent.
+
+bool equal_matrix_i(const Mat<int32_t>& a, const Mat<int32_t>& b, int n);
+bool equal_matrix_i(const mat3<int32_t>& a, const mat3<int32_t>& b, int n);
+bool equal_matrix_r(const Mat<float>& a, const Mat<float>& b, int n);
+bool equal_matrix_r(const mat3<float>& a, const mat3<float>& b, int n);
+bool equal_vector_i(std::span<const int32_t> a, std::span<const int32_t> b, int n);
+bool equal_vector_r(std::span<const float> a, std::span<const float> b, int n);
+// Within epss of an integer (NaN, infinities and |a| >= 2^31 are not).
+bool zbelongn(float a);
+bool zbelongv(std::span<const float> v);
+bool zbelongm(const Mat<float>& m);
+bool zbelongm(const mat3<float>& m);
+// Each element reduced into [0, 1): w = u + 10 (single precision), w - floor(w).
+std::vector<float> modulo_lat(std::span<const float> u);
+vec3<float> modulo_lat(const vec3<float>& u);
+bool co_linear_i(std::span<const int32_t> a, std::span<const int32_t> b, int n);
+bool co_linear_r(std::span<const float> a, std::span<const float> b, int n);
+bool co_linear_c(std::span<const std::complex<float>> a, std::span<const std::complex<float>> b,
+                 int n);
+// No common prime factor among the primes up to the bound nmax (default:
+// the largest magnitude).
+bool co_prime(std::span<const int32_t> v, std::optional<int32_t> nmax = std::nullopt);
+// cop = v divided by the common factor f of its components (vectors whose
+// largest magnitude is 7919 or more are not reduced).
+void co_prime_vector(std::span<const int32_t> v, std::span<int32_t> cop, int32_t* f = nullptr);
+// limits(1, i) <= x(i) <= limits(2, i) for i = 1..n (limits is 2 x n).
+bool in_limits_int(int n, const Mat<int32_t>& limits, std::span<const int32_t> x);
+bool in_limits_sp(int n, const Mat<float>& limits, std::span<const float> x);
+bool in_limits_dp(int n, const Mat<double>& limits, std::span<const double> x);
+// Sum of the diagonal of the leading square block.
+int32_t trace_i(const Mat<int32_t>& a);
+int32_t trace_i(const mat3<int32_t>& a);
+float trace_r(const Mat<float>& a);
+float trace_r(const mat3<float>& a);
+std::complex<float> trace_c(const Mat<std::complex<float>>& a);
+std::complex<float> trace_c(const mat3<std::complex<float>>& a);
+
+inline bool equal_matrix(const Mat<int32_t>& a, const Mat<int32_t>& b, int n) {
+  return equal_matrix_i(a, b, n);
+}
+inline bool equal_matrix(const mat3<int32_t>& a, const mat3<int32_t>& b, int n) {
+  return equal_matrix_i(a, b, n);
+}
+inline bool equal_matrix(const Mat<float>& a, const Mat<float>& b, int n) {
+  return equal_matrix_r(a, b, n);
+}
+inline bool equal_matrix(const mat3<float>& a, const mat3<float>& b, int n) {
+  return equal_matrix_r(a, b, n);
+}
+inline bool equal_vector(std::span<const int32_t> a, std::span<const int32_t> b, int n) {
+  return equal_vector_i(a, b, n);
+}
+inline bool equal_vector(std::span<const float> a, std::span<const float> b, int n) {
+  return equal_vector_r(a, b, n);
+}
+inline bool zbelong(float a) { return zbelongn(a); }
+inline bool zbelong(std::span<const float> v) { return zbelongv(v); }
+inline bool zbelong(const Mat<float>& m) { return zbelongm(m); }
+inline bool zbelong(const mat3<float>& m) { return zbelongm(m); }
+inline bool co_linear(std::span<const int32_t> a, std::span<const int32_t> b, int n) {
+  return co_linear_i(a, b, n);
+}
+inline bool co_linear(std::span<const float> a, std::span<const float> b, int n) {
+  return co_linear_r(a, b, n);
+}
+inline bool co_linear(std::span<const std::complex<float>> a,
+                      std::span<const std::complex<float>> b, int n) {
+  return co_linear_c(a, b, n);
+}
+inline bool in_limits(int n, const Mat<int32_t>& limits, std::span<const int32_t> x) {
+  return in_limits_int(n, limits, x);
+}
+inline bool in_limits(int n, const Mat<float>& limits, std::span<const float> x) {
+  return in_limits_sp(n, limits, x);
+}
+inline bool in_limits(int n, const Mat<double>& limits, std::span<const double> x) {
+  return in_limits_dp(n, limits, x);
+}
+inline int32_t trace(const Mat<int32_t>& a) { return trace_i(a); }
+inline int32_t trace(const mat3<int32_t>& a) { return trace_i(a); }
+inline float trace(const Mat<float>& a) { return trace_r(a); }
+inline float trace(const mat3<float>& a) { return trace_r(a); }
+inline std::complex<float> trace(const Mat<std::complex<float>>& a) { return trace_c(a); }
+inline std::complex<float> trace(const mat3<std::complex<float>>& a) { return trace_c(a); }
+
+// -- Norms, extrema and triangular matrices --
+
+// Euclidean norm of x(1..n) without overflow or underflow (single precision).
+float euclidean_norm(int n, std::span<const float> x);
+// sqrt(x' g x) and x' g y with g of order n = size of x; unmatched
+// dimensions give 1.17549435e-38.
+inline constexpr float norm_unmatched = 1.17549435e-38f;
+float norm_i(std::span<const int32_t> x, const Mat<float>& g);
+float norm_r(std::span<const float> x, const Mat<float>& g);
+float scalar_i(std::span<const int32_t> x, std::span<const int32_t> y, const Mat<float>& g);
+float scalar_r(std::span<const float> x, std::span<const float> y, const Mat<float>& g);
+// 1-based position of the first largest / smallest element; 1 when empty.
+int32_t imaxloc_i(std::span<const int32_t> v);
+int32_t imaxloc_r(std::span<const float> v);
+int32_t iminloc_i(std::span<const int32_t> v);
+int32_t iminloc_r(std::span<const float> v);
+// n by n matrix holding the lower / upper triangle (diagonal included) of
+// the leading block of a, zeros elsewhere.
+Mat<int32_t> lower_triangular_i(const Mat<int32_t>& a, int n);
+Mat<float> lower_triangular_r(const Mat<float>& a, int n);
+Mat<int32_t> upper_triangular_i(const Mat<int32_t>& a, int n);
+Mat<float> upper_triangular_r(const Mat<float>& a, int n);
+
+inline float norm(std::span<const int32_t> x, const Mat<float>& g) { return norm_i(x, g); }
+inline float norm(std::span<const float> x, const Mat<float>& g) { return norm_r(x, g); }
+inline float scalar(std::span<const int32_t> x, std::span<const int32_t> y, const Mat<float>& g) {
+  return scalar_i(x, y, g);
+}
+inline float scalar(std::span<const float> x, std::span<const float> y, const Mat<float>& g) {
+  return scalar_r(x, y, g);
+}
+inline int32_t imaxloc(std::span<const int32_t> v) { return imaxloc_i(v); }
+inline int32_t imaxloc(std::span<const float> v) { return imaxloc_r(v); }
+inline int32_t iminloc(std::span<const int32_t> v) { return iminloc_i(v); }
+inline int32_t iminloc(std::span<const float> v) { return iminloc_r(v); }
+inline Mat<int32_t> lower_triangular(const Mat<int32_t>& a, int n) {
+  return lower_triangular_i(a, n);
+}
+inline Mat<float> lower_triangular(const Mat<float>& a, int n) { return lower_triangular_r(a, n); }
+inline Mat<int32_t> upper_triangular(const Mat<int32_t>& a, int n) {
+  return upper_triangular_i(a, n);
+}
+inline Mat<float> upper_triangular(const Mat<float>& a, int n) { return upper_triangular_r(a, n); }
+
+// -- Exchange of values --
+// Vector members exchange over the common extent; matrix members over the
+// common leading block. A column section of a matrix is a subspan of its
+// storage (column-major) and goes through the vector members. A matrix mask
+// lists its logicals column by column.
+
+void swap_c(std::complex<float>& a, std::complex<float>& b);
+void swap_cv(std::span<std::complex<float>> a, std::span<std::complex<float>> b);
+void swap_cm(Mat<std::complex<float>>& a, Mat<std::complex<float>>& b);
+void swap_i(int32_t& a, int32_t& b);
+void swap_iv(std::span<int32_t> a, std::span<int32_t> b);
+void swap_im(Mat<int32_t>& a, Mat<int32_t>& b);
+void swap_r(float& a, float& b);
+void swap_rv(std::span<float> a, std::span<float> b);
+void swap_rm(Mat<float>& a, Mat<float>& b);
+void masked_swap_r(float& a, float& b, bool mask);
+void masked_swap_rv(std::span<float> a, std::span<float> b, std::span<const bool> mask);
+void masked_swap_rm(Mat<float>& a, Mat<float>& b, std::span<const bool> mask);
+
+inline void swap(std::complex<float>& a, std::complex<float>& b) { swap_c(a, b); }
+inline void swap(std::span<std::complex<float>> a, std::span<std::complex<float>> b) {
+  swap_cv(a, b);
+}
+inline void swap(Mat<std::complex<float>>& a, Mat<std::complex<float>>& b) { swap_cm(a, b); }
+inline void swap(int32_t& a, int32_t& b) { swap_i(a, b); }
+inline void swap(std::span<int32_t> a, std::span<int32_t> b) { swap_iv(a, b); }
+inline void swap(Mat<int32_t>& a, Mat<int32_t>& b) { swap_im(a, b); }
+inline void swap(float& a, float& b) { swap_r(a, b); }
+inline void swap(std::span<float> a, std::span<float> b) { swap_rv(a, b); }
+inline void swap(Mat<float>& a, Mat<float>& b) { swap_rm(a, b); }
+inline void masked_swap(float& a, float& b, bool mask) { masked_swap_r(a, b, mask); }
+inline void masked_swap(std::span<float> a, std::span<float> b, std::span<const bool> mask) {
+  masked_swap_rv(a, b, mask);
+}
+inline void masked_swap(Mat<float>& a, Mat<float>& b, std::span<const bool> mask) {
+  masked_swap_rm(a, b, mask);
+}
+
 // ---- end of section A ----
 
 // ---- section B (extended) ----
