@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "KVX_String_Util.h"
+
+namespace su = kvx_string_utilities;
+
+namespace {
+
+struct cutst_case {
+  std::string text;
+  std::string word;  // compared trimmed
+  int word_length;
+  std::string rest;  // compared trimmed
+  int rest_length;
+};
+
+TEST(Cutst, TakesFirstWord) {
+  const std::vector<cutst_case> cases = {
+      {"   abc  def", "abc", 3, "def", 3},
+      {"  abc", "abc", 3, "", 0},
+      {"     ", "", 0, "", 0},
+      {"", "", 0, "", 0},
+      {"abcdef", "abcdef", 6, "", 0},  // filled to its last character
+      {"x", "x", 1, "", 0},
+      {"a\tb c", "a\tb", 3, "c", 1},  // a tab belongs to the word
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    std::string word(20, '#');
+    int32_t wl = -1, rl = -1;
+    su::cutst(text, &rl, &word, &wl);
+    EXPECT_EQ(kvx_base::trimmed(word), c.word) << c.text;
+    EXPECT_EQ(word.size(), 20u);
+    EXPECT_EQ(wl, c.word_length) << c.text;
+    EXPECT_EQ(kvx_base::trimmed(text), c.rest) << c.text;
+    EXPECT_EQ(text.size(), c.text.size()) << c.text;
+    EXPECT_EQ(rl, c.rest_length) << c.text;
+  }
+}
+
+TEST(Cutst, ShortWordVariableKeepsFullLength) {
+  std::string text = "abcdef gh";
+  std::string word(3, ' ');
+  int32_t wl = 0;
+  su::cutst(text, nullptr, &word, &wl);
+  EXPECT_EQ(word, "abc");
+  EXPECT_EQ(wl, 6);
+  EXPECT_EQ(kvx_base::trimmed(text), "gh");
+}
+
+std::vector<std::string> words_of(const kvx_base::text_array& d, int n) {
+  std::vector<std::string> r;
+  for (int i = 1; i <= n && i <= d.count(); ++i) r.push_back(kvx_base::trimmed(d.at1(i)));
+  return r;
+}
+
+TEST(Getword, WordsAndQuotedGroups) {
+  struct C {
+    std::string text;
+    int capacity;
+    std::vector<std::string> words;
+    int n;
+    std::string mess;
+  };
+  const std::vector<C> cases = {
+      {"a \"b c\" d", 5, {"a", "b c", "d"}, 3, ""},
+      {"a \"b c d", 5, {"a"}, 1, "Non balanced quotes!"},
+      {"a \"\" d", 5, {"a"}, 1, ""},
+      {"a \"   \" d", 5, {"a"}, 1, ""},
+      {"a b c", 2, {"a", "b"}, 3, "Dimension of DIRE exceeded"},
+      {"", 3, {}, 0, ""},
+      {"  x\"y  z", 3, {"x\"y", "z"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    kvx_base::text_array dire(c.capacity, 10);
+    int32_t n = -1;
+    su::err_string = true;  // cleared on entry
+    su::getword(c.text, dire, n);
+    EXPECT_EQ(n, c.n) << c.text;
+    EXPECT_EQ(words_of(dire, std::min(n, c.capacity)), c.words) << c.text;
+    EXPECT_EQ(su::err_string, !c.mess.empty()) << c.text;
+    EXPECT_EQ(su::err_string_mess, c.mess) << c.text;
+  }
+}
+
+TEST(Getword, QuotedWordKeepsLeadingBlanks) {
+  kvx_base::text_array dire(2, 8);
+  int32_t n = 0;
+  su::getword("\"  ab  \"", dire, n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(dire.at1(1), "  ab    ");
+}
+
+TEST(GetSeparatorPos, SkipsQuotedGroups) {
+  struct C {
+    std::string text;
+    char sep;
+    std::vector<int32_t> pos;
+  };
+  const std::vector<C> cases = {
+      {"a,\"b,c\",d", ',', {2, 8}},
+      {"x-y+1/2", '-', {2}},
+      {"a,\"b,c", ',', {2}},  // unclosed quote ends the walk
+      {"\"a\"", '"', {3}},    // the closing quote itself is compared
+      {"   ", ',', {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int32_t> pos;
+    int32_t n = -1;
+    su::get_separator_pos(c.text, c.sep, pos, n);
+    EXPECT_EQ(pos, c.pos) << c.text;
+    EXPECT_EQ(n, static_cast<int32_t>(c.pos.size())) << c.text;
+  }
+}
+
+TEST(Getnum, ReadsNumbers) {
+  struct C {
+    std::string text;
+    std::vector<float> v;
+    std::vector<int32_t> iv;
+  };
+  const std::vector<C> cases = {
+      {"1 -2.5 3e2", {1.0f, -2.5f, 300.0f}, {1, -2, 3}},
+      {"12.7 -12.7 1.5E2 .5", {12.7f, -12.7f, 150.0f, 0.5f}, {12, -12, 1, 0}},
+      {"1.2.3", {1.23f}, {1}},
+      {"2.5E-1 7E", {0.25f, 7.0f}, {2, 7}},
+      {"", {}, {}},
+      {"    ", {}, {}},
+      {"1E-50", {0.0f}, {1}},
+      {"99999999999", {1.0e11f}, {2147483647}},
+      {"-99999999999", {-1.0e11f}, {-2147483647}},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> v(6, 9.0f);
+    std::vector<int32_t> iv(6, 9);
+    int32_t n = -1;
+    su::getnum(c.text, v, iv, n);
+    EXPECT_FALSE(su::err_string) << c.text << " " << su::err_string_mess;
+    ASSERT_EQ(n, static_cast<int32_t>(c.v.size())) << c.text;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR(v[i], c.v[i], std::fabs(c.v[i]) * 1e-6f) << c.text;
+      EXPECT_EQ(iv[i], c.iv[i]) << c.text;
+    }
+    for (int i = n; i < 6; ++i) {
+      EXPECT_EQ(v[i], 0.0f);
+      EXPECT_EQ(iv[i], 0);
+    }
+  }
+}
+
+TEST(Getnum, ExactSinglePrecisionSum) {
+  // 0.1 is read as 1 * 10^-1 (single precision reciprocal of 10).
+  float v[1];
+  int32_t iv[1];
+  int32_t n = 0;
+  su::getnum("0.1", v, iv, n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(v[0], 1.0f / 10.0f);
+  su::getnum("-", v, iv, n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(v[0], 0.0f);
+  EXPECT_TRUE(std::signbit(v[0]));
+}
+
+TEST(Getnum, Failures) {
+  const std::string not_number = "The variable cannot be computed as a number in GETNUM ";
+  const std::string limits = "Limits of digit variable exceeded in GETNUM";
+  struct C {
+    std::string text;
+    int n;
+    std::string mess;
+  };
+  const std::vector<C> cases = {
+      {"1,2", 0, not_number},  {"+1", 0, not_number},      {"1E+2", 0, not_number},
+      {"1D2", 0, not_number},  {"1-2", 0, limits},         {"3 4 x 5", 2, not_number},
+      {"1E2.5", 0, limits},    {"1E50", 0, limits},        {"1 2 3 4", 3, "Dimension of VALUES exceeded in GETNUM"},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> v(3);
+    std::vector<int32_t> iv(3);
+    int32_t n = -1;
+    su::getnum(c.text, v, iv, n);
+    EXPECT_TRUE(su::err_string) << c.text;
+    EXPECT_EQ(su::err_string_mess, c.mess) << c.text;
+    EXPECT_EQ(n, c.n) << c.text;
+  }
+  // The values read before the failing word stay.
+  std::vector<float> v(4);
+  std::vector<int32_t> iv(4);
+  int32_t n = 0;
+  su::getnum("3 4 x 5", v, iv, n);
+  EXPECT_EQ(v[0], 3.0f);
+  EXPECT_EQ(v[1], 4.0f);
+}
+
+TEST(GetnumStd, ValuesWithStandardDeviations) {
+  struct C {
+    std::string text;
+    std::vector<float> v;
+    std::vector<float> s;
+  };
+  const std::vector<C> cases = {
+      {"1.234(5) 7", {1.234f, 7.0f}, {0.005f, 0.0f}},
+      {"1.2(15)", {1.2f}, {1.5f}},
+      {"123(4)", {123.0f}, {4.0f}},
+      {"-0.0123(12)x", {-0.0123f}, {0.0012f}},  // text after ")" ignored
+      {"1.23E2(4)", {123.0f}, {4.0f}},
+      {"5.5e-1(3)", {0.55f}, {0.03f}},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> v(4, 9.0f), s(4, 9.0f);
+    int32_t n = -1;
+    su::getnum_std(c.text, v, s, n);
+    EXPECT_FALSE(su::err_string) << c.text << " " << su::err_string_mess;
+    ASSERT_EQ(n, static_cast<int32_t>(c.v.size())) << c.text;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR(v[i], c.v[i], std::fabs(c.v[i]) * 1e-6f) << c.text;
+      EXPECT_NEAR(s[i], c.s[i], std::fabs(c.s[i]) * 1e-6f) << c.text;
+    }
+    for (int i = n; i < 4; ++i) EXPECT_EQ(v[i], 0.0f);
+  }
+}
+
+TEST(GetnumStd, Failures) {
+  struct C {
+    std::string text;
+    int n;
+    std::string mess;
+  };
+  const std::vector<C> cases = {
+      {"1.2(3", 0, "Wrong format using Standard values"},
+      {"1 2)3", 1, "Wrong format using Standard values"},
+      {"1.2)3(", 0, "Wrong format using Standard values"},
+      {"", 0, "Blank line"},
+      {"   ", 0, "Blank line"},
+      {"1 a", 1, "Bad format"},
+      {"x(3)", 0, "Bad format"},
+      {"2.5(y)", 1, "Bad format"},  // the value stays, its esd 0
+      {"1 2 3", 2, "Dimension of VALUES exceeded in GETNUM_STD"},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> v(2), s(2);
+    int32_t n = -1;
+    su::getnum_std(c.text, v, s, n);
+    EXPECT_TRUE(su::err_string) << c.text;
+    EXPECT_EQ(su::err_string_mess, c.mess) << c.text;
+    EXPECT_EQ(n, c.n) << c.text;
+  }
+  std::vector<float> v(2), s(2);
+  int32_t n = 0;
+  su::getnum_std("2.5(y)", v, s, n);
+  EXPECT_EQ(v[0], 2.5f);
+  EXPECT_EQ(s[0], 0.0f);
+}
+
+TEST(SetnumStd, ValueWithEsd) {
+  struct C {
+    float value, std;
+    std::string text;
+  };
+  const std::vector<C> cases = {
+      {1.23456f, 0.0023f, " 1.235(2)"},
+      {1.23456f, 0.0019f, " 1.2346(19)"},
+      {-12.3f, 0.15f, "-12.30(15)"},
+      {100.0f, 3.0f, " 100(3)"},
+      {5.0f, 0.0f, " 5.00000"},
+      {-3.5f, 0.0f, "-3.50000"},
+      {2.0f, 0.25f, " 2.0(3)"},          // 2.5 rounds away from zero
+      {7.0f, -1.0f, " 7.00000"},         // negative esd: absent
+      {7.0f, std::nanf(""), " 7.00000"}, // NaN esd: absent
+      {1234567.0f, 0.0f, " 1234567.00"}, // above 999999: free form
+      {0.5f, 25.0f, " 0(25)"},
+  };
+  for (const auto& c : cases) {
+    std::string t(30, '#');
+    su::setnum_std(c.value, c.std, t);
+    EXPECT_EQ(t.size(), 30u);
+    EXPECT_EQ(kvx_base::trimmed(t), c.text) << c.value << " " << c.std;
+  }
+}
+
+TEST(SetnumStd, EsdThatDoesNotFit) {
+  // '1.50(' uses 5 characters; '15' needs 2 plus one for ')'.  The leading
+  // blank is put in front last, so the text is cut once more.
+  struct C {
+    int len;
+    std::string text;
+  };
+  const std::vector<C> cases = {{7, " 1.50(*"}, {8, " 1.50(15"}, {9, " 1.50(15)"}, {12, " 1.50(15)   "}};
+  for (const auto& c : cases) {
+    std::string t(static_cast<size_t>(c.len), ' ');
+    su::setnum_std(1.5f, 0.15f, t);
+    EXPECT_EQ(t, c.text) << c.len;
+  }
+}
+
+}  // namespace
