@@ -38,17 +38,26 @@ std::string special(double v, int w) {
   return right(sht, w);
 }
 
+// A double has at most 1074 decimals and 767 significant digits; digits
+// asked for beyond these limits are zeros and are appended, not computed.
+constexpr int max_decimals = 1080;
+constexpr int max_sig = 780;
+
 // Fixed notation with d decimals (exact value, correctly rounded).
 std::string fixed_digits(double v, int d) {
-  std::string buf(static_cast<size_t>(340 + d), '\0');
-  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, d);
+  const int dd = d < max_decimals ? d : max_decimals;
+  std::string buf(static_cast<size_t>(340 + dd), '\0');
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, dd);
   buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+  if (d > dd) buf.append(static_cast<size_t>(d - dd), '0');
   return buf;
 }
 
 // Scientific notation with p digits after the first one: sign, the
 // p + 1 significant digits and the decimal exponent of the first digit.
 void sci_digits(double v, int p, bool& neg, std::string& digits, int& exp10) {
+  const int extra = p > max_sig ? p - max_sig : 0;
+  p -= extra;
   std::string buf(static_cast<size_t>(40 + p), '\0');
   auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, p);
   buf.resize(static_cast<size_t>(r.ptr - buf.data()));
@@ -69,6 +78,7 @@ void sci_digits(double v, int p, bool& neg, std::string& digits, int& exp10) {
     for (; i < buf.size(); ++i) exp10 = exp10 * 10 + (buf[i] - '0');
     if (eneg) exp10 = -exp10;
   }
+  digits.append(static_cast<size_t>(extra), '0');
 }
 
 bool all_zero_digits(const std::string& s) {

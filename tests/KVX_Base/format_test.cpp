@@ -106,6 +106,18 @@ TEST(Format, FixedFields) {
   for (const auto& c : cases) EXPECT_EQ(fmt_f(c.v, c.w, c.d), c.want) << where(c);
 }
 
+TEST(Format, VeryManyDigits) {
+  // Beyond the last digit of the binary value only zeros follow.
+  EXPECT_EQ(fmt_f(0.5, 1103, 1100), " 0.5" + std::string(1099, '0'));
+  EXPECT_EQ(fmt_e(-0.5, 800, 790), "   -0.5" + std::string(789, '0') + "E+00");
+  // 2^-1074 has exactly 1074 decimals, the last ones ...6419718265533447265625.
+  const std::string tiny = fmt_f(4.9406564584124654e-324, 1200, 1100);
+  ASSERT_EQ(tiny.size(), 1200u);
+  EXPECT_EQ(tiny.substr(0, 98 + 2 + 323), std::string(98, ' ') + "0." + std::string(323, '0'));
+  EXPECT_EQ(tiny.substr(98 + 2 + 323, 4), "4940");
+  EXPECT_EQ(tiny.substr(1200 - 26 - 22), "6419718265533447265625" + std::string(26, '0'));
+}
+
 TEST(Format, ExponentFields) {
   const num_case cases[] = {
       {2.0e12, 10, 4, "0.2000E+13"},
