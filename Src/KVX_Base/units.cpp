@@ -69,6 +69,9 @@ bool is_directory(const std::string& path) {
 bool open_unit(int unit, const std::string& path, const char* how, unit_mode mode) {
   if (unit <= 0 || unit > max_unit || find(unit) != nullptr) return false;
   if (path.empty() || is_directory(path)) return false;
+  // A file is connected to one unit at a time (opening an open file for
+  // writing would otherwise truncate it under its reader).
+  if (unit_of_file(path) != 0) return false;
   std::FILE* fp = std::fopen(path.c_str(), how);
   if (fp == nullptr) return false;
   unit_entry e;

@@ -56,8 +56,9 @@ TEST_F(Units, StandardUnitsAreBoundAndNeverHandedOut) {
   EXPECT_TRUE(unit_is_open(6));
   EXPECT_FALSE(unit_is_open(1));
   EXPECT_EQ(free_unit(1), 1);
-  const std::string f = raw_file("f.txt", "x\n");
-  for (int u = 1; u <= 4; ++u) ASSERT_TRUE(open_read(u, f));
+  for (int u = 1; u <= 4; ++u)
+    ASSERT_TRUE(open_read(u, raw_file("f" + std::to_string(u), "x\n")));
+  const std::string f = path("f1");
   EXPECT_EQ(free_unit(1), 7);
   EXPECT_EQ(free_unit(5), 7);
   EXPECT_EQ(free_unit(10), 10);
@@ -86,6 +87,12 @@ TEST_F(Units, OpeningRules) {
   EXPECT_EQ(unit_file_name(11), f);
   EXPECT_EQ(unit_of_file(f), 11);
   EXPECT_EQ(unit_of_file(path("missing.txt")), 0);
+  // A file is connected to one unit at a time: no second reader, and no
+  // writer truncating it under the reader.
+  EXPECT_FALSE(open_read(12, f));
+  EXPECT_FALSE(open_write(12, (dir_ / "." / "a.txt").string()));
+  EXPECT_FALSE(unit_is_open(12));
+  EXPECT_EQ(slurp(f), "alpha\n");
   close_unit(11);
   EXPECT_FALSE(unit_is_open(11));
   EXPECT_EQ(unit_of_file(f), 0);
