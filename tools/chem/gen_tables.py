@@ -175,13 +175,13 @@ const xray_form_const xray_form_data[xray_form_rows] = {
 
 
 def gen_magnetic(data_dir, out_dir):
-    specs = [
+    tables = [
         ("magnetic_j0.tsv", "magnetic_form_data", "magnetic_form_rows", "<j0>", 119),
         ("magnetic_j2.tsv", "magnetic_j2_data", "magnetic_j2_rows", "<j2>", 97),
         ("magnetic_j4.tsv", "magnetic_j4_data", "magnetic_j4_rows", "<j4>", 97),
         ("magnetic_j6.tsv", "magnetic_j6_data", "magnetic_j6_rows", "<j6>", 39),
     ]
-    for fname, var, count, term, n in specs:
+    for fname, var, count, term, n in tables:
         rows = read_tsv(data_dir, fname)
         assert len(rows) == n
         lines = []
