@@ -79,8 +79,10 @@ void sstring_replace(std::string& text, std::string_view find, std::string_view 
   bool cut = false;
   for (std::string& pc : pieces) {
     if (static_cast<int>(pc.size()) > piece_slot_len) {
+      // Only a piece whose non-blank part is longer than the slot loses
+      // anything: the pieces are joined trimmed.
+      if (trim_len(pc) > piece_slot_len) cut = true;
       pc.resize(static_cast<size_t>(piece_slot_len));
-      cut = true;
     }
   }
   if (cut) warning = fit(mess_piece_cut, static_cast<int>(warning.size()));
