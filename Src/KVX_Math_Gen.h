@@ -300,8 +300,8 @@ inline void masked_swap(Mat<float>& a, Mat<float>& b, std::span<const bool> mask
 // place; the order is the row count of a. singular is set for a row whose
 // largest magnitude is at most 1.0e-20 (a untouched, d = 1) or for a pivot of
 // magnitude at most 1.0e-20 (that pivot set to 1.0e-20, stop). indx, when not
-// empty (empty means absent), receives the 1-based pivot rows; entries beyond
-// the last column reached are 0.
+// empty (empty means absent), receives the 1-based pivot rows of the columns
+// reached. A matrix with fewer columns than rows is reported singular.
 void lu_decomp(Mat<float>& a, float& d, bool& singular, std::span<int32_t> indx = {});
 // Solves A x = b with the factors and pivot record of one successful lu_decomp.
 void lu_backsub(const Mat<float>& a, std::span<const int32_t> indx, std::span<float> b);
@@ -309,7 +309,7 @@ void lu_backsub(const Mat<float>& a, std::span<const int32_t> indx, std::span<fl
 inline constexpr float invert_matrix_det_tol = 1.0e-36f;
 // b receives the inverse of a (square, order = rows of a), or the LU factors
 // as far as they went when a is singular; perm (optional, empty = absent)
-// receives the pivot record.
+// receives the pivot record (0 beyond the last column the factoring reached).
 void invert_matrix(const Mat<float>& a, Mat<float>& b, bool& singular,
                    std::span<int32_t> perm = {});
 // Gauss-Jordan inversion with full pivoting of a(1..n,1..n) in place. Clears
