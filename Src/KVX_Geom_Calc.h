@@ -1,0 +1,129 @@
+// Interatomic geometry: distances, angles and torsions, reduction of angles
+// and coordinates, rotation matrices and orientation angles.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KVX_Base/matrix.h"
+#include "KVX_Cryst_Types.h"
+
+namespace kvx_geometry_calc {
+
+using kvx_base::Mat;
+using kvx_base::mat3;
+using kvx_base::vec3;
+
+// ---- Error state --------------------------------------------------------
+
+inline bool err_geom = false;
+inline std::string err_geom_mess;
+
+void init_err_geom();
+
+// ---- Distances and angles ----------------------------------------------
+// None of these reads or sets the error pair: degenerate input gives 0.0.
+
+// Torsion angle i-j-k-n in degrees, [-180, 180]. The sign is the negative of
+// the IUPAC convention: cis gives -0.0 and trans -180.0.
+float angle_dihedral_ijkn(const vec3<float>& ri, const vec3<float>& rj,
+                          const vec3<float>& rk, const vec3<float>& rn);
+// Torsion between the planes (u, v) and (v, w).
+float angle_dihedral_uvw(const vec3<float>& u, const vec3<float>& v, const vec3<float>& w);
+inline float angle_dihedral(const vec3<float>& ri, const vec3<float>& rj,
+                            const vec3<float>& rk, const vec3<float>& rn) {
+  return angle_dihedral_ijkn(ri, rj, rk, rn);
+}
+inline float angle_dihedral(const vec3<float>& u, const vec3<float>& v, const vec3<float>& w) {
+  return angle_dihedral_uvw(u, v, w);
+}
+
+// Angle between two vectors of length n in degrees, [0, 180]; with an n x n
+// metric tensor g when given.
+float angle_uvi(std::span<const int32_t> u, std::span<const int32_t> v,
+                const Mat<float>* g = nullptr);
+float angle_uvr(std::span<const float> u, std::span<const float> v,
+                const Mat<float>* g = nullptr);
+inline float angle_uv(std::span<const int32_t> u, std::span<const int32_t> v,
+                      const Mat<float>* g = nullptr) {
+  return angle_uvi(u, v, g);
+}
+inline float angle_uv(std::span<const float> u, std::span<const float> v,
+                      const Mat<float>* g = nullptr) {
+  return angle_uvr(u, v, g);
+}
+
+// Angle in radians reduced into (-pi, pi] (for angles above -6 pi).
+float angle_modn(float angle);
+std::vector<float> angle_modv(std::span<const float> angles);
+inline float angle_mod(float angle) { return angle_modn(angle); }
+inline std::vector<float> angle_mod(std::span<const float> angles) { return angle_modv(angles); }
+
+// Fractional part of a coordinate, [0, 1) from -10 on.
+float coord_modn(float x);
+std::vector<float> coord_modv(std::span<const float> x);
+inline float coord_mod(float x) { return coord_modn(x); }
+inline std::vector<float> coord_mod(std::span<const float> x) { return coord_modv(x); }
+
+// Distance in angstrom between two fractional points of a cell.
+float distance_fr(const vec3<float>& x0, const vec3<float>& x1,
+                  const kvx_crystal_metrics::crystal_cell_record& cell);
+double distance_fr_dp(const vec3<double>& x0, const vec3<double>& x1,
+                      const kvx_crystal_metrics::crystal_cell_record& cell);
+// Distance between two points: Cartesian when the code is absent (empty),
+// 'C' or 'c'; spherical (r, theta, phi in degrees) for 'S' or 's'; any other
+// code gives 0.0.
+float distance_sc(const vec3<float>& x0, const vec3<float>& x1, std::string_view code = {});
+inline float distance(const vec3<float>& x0, const vec3<float>& x1,
+                      const kvx_crystal_metrics::crystal_cell_record& cell) {
+  return distance_fr(x0, x1, cell);
+}
+inline double distance(const vec3<double>& x0, const vec3<double>& x1,
+                       const kvx_crystal_metrics::crystal_cell_record& cell) {
+  return distance_fr_dp(x0, x1, cell);
+}
+inline float distance(const vec3<float>& x0, const vec3<float>& x1, std::string_view code = {}) {
+  return distance_sc(x0, x1, code);
+}
+
+// ---- Rotation matrices and orientation angles ---------------------------
+// Angles are in radians unless the optional code starts with 'D' or 'd'
+// (an empty code means absent). Matrices act on column vectors, x' = M x.
+
+inline constexpr mat3<float> identity{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+inline constexpr mat3<float> ident = identity;
+
+mat3<float> matrix_rx(float angle, std::string_view code = {});
+mat3<float> matrix_ry(float angle, std::string_view code = {});
+mat3<float> matrix_rz(float angle, std::string_view code = {});
+// Rz(phi) . Ry(theta) . Rz(chi)
+mat3<float> matrix_phithechi(float phi, float theta, float chi, std::string_view code = {});
+// Rx(a1) . Ry(a2) . Rz(a3), angles always in degrees.
+void set_rotation_matrix(const vec3<float>& angles, mat3<float>& rot);
+
+// Polar angles of an orthogonal matrix. A matrix whose sum of |M^T M - I|
+// exceeds 5e-5 is refused (err_geom set, the angles left untouched).
+void get_phithechi(const mat3<float>& m, float& phi, float& theta, float& chi,
+                   std::string_view code = {});
+// Omega, chi, phi angles of M = Omega . Chi . Phi. Note: at chi = 180 the
+// special case does not give an inverse (diag(1,-1,-1) -> (0, 180, 0) whose
+// matrix is diag(-1,1,-1)); kept as designed.
+void get_omegachiphi(const mat3<float>& m, float& omega, float& chi, float& phi,
+                     std::string_view code = {});
+// Angle (degrees) and axis of a rotation matrix. The axis is not normalised:
+// -2 sin(a) n, or sqrt(2) n for a half turn.
+void get_anglen_axis_from_rotmat(const mat3<float>& r, vec3<float>& axis, float& angle);
+// The rotation turning v onto the direction of u; axis (not normalised) and
+// angle (degrees) when asked for.
+void get_matrix_moving_v_to_u(const vec3<float>& v, const vec3<float>& u, mat3<float>& r,
+                              vec3<float>* axis = nullptr, float* angle = nullptr);
+// Orientation frame of three fractional points (z along orth.(p1-p3), x in
+// the plane of the three points) and its polar angles.
+void get_euler_from_fract(const vec3<float>& p1, const vec3<float>& p2, const vec3<float>& p3,
+                          const mat3<float>& orth, float& phi, float& theta, float& chi,
+                          mat3<float>* frame = nullptr, std::string_view code = {});
+
+}  // namespace kvx_geometry_calc
