@@ -1,0 +1,149 @@
+// Molecules and crystals built of molecules: the molecule record with its
+// placement, rigid-body thermal tensors and per-atom data; the molecular
+// crystal record; the orientation matrix of a molecule; reading MOLE and
+// MOLEX blocks; the molecule listing; the connectivity (reference atoms) of
+// a Cartesian molecule.
+//
+// Conventions of the module:
+//  - atoms are numbered 1 to N; atom k of every per-atom array is the entry
+//    at index k-1; numbers stored in records (reference atoms) count from 1;
+//  - texts are held without trailing padding and cut to their declared
+//    length (given in the comments); comparisons ignore trailing blanks;
+//  - a 3x3 matrix M(i,j) is m[i-1][j-1];
+//  - failures set the error pair err_molec / err_molec_mess and return;
+//    nothing throws (apart from std::bad_alloc when sizing fails) and
+//    nothing prints except write_molecule.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KVX_Atom_Mod.h"
+#include "KVX_Base/matrix.h"
+#include "KVX_Cryst_Types.h"
+#include "KVX_Symmetry.h"
+
+namespace kvx_molecular_crystals {
+
+using kvx_base::mat3;
+using kvx_base::vec3;
+
+// ---------------------------------------------------------------- records
+
+// One named molecule of N atoms. A default-constructed record is empty (no
+// atoms, texts empty, numbers zero); init_molecule gives it its initial
+// state and sizes its per-atom arrays. Copies own their arrays.
+struct molecule_record {
+  std::string name;                  // 80
+  int32_t atom_count = 0;            // N
+  bool in_crystal = false;           // centre and orientation are valid
+  bool has_euler_matrix = false;     // euler_matrix is valid
+  bool has_connectivity = false;     // connectivity is valid for every atom
+  std::string rotation_kind;         // 1: "E" Euler angles, otherwise polar
+  std::string coordinate_kind;       // 1: "C", "F", "S" or "Z"
+  std::string thermal_kinds;         // 3: "T" / "L" / "S" in places 1 / 2 / 3
+  vec3<float> centre{};              // fractional centre in the crystal
+  vec3<float> centre_multipliers{};
+  vec3<int32_t> centre_codes{};
+  vec3<float> orientation{};         // degrees
+  vec3<float> orientation_multipliers{};
+  vec3<int32_t> orientation_codes{};
+  std::array<float, 6> tls_t{};      // T11, T22, T33, T12, T13, T23
+  std::array<float, 6> tls_t_multipliers{};
+  std::array<int32_t, 6> tls_t_codes{};
+  std::array<float, 6> tls_l{};      // L11, L22, L33, L12, L13, L23
+  std::array<float, 6> tls_l_multipliers{};
+  std::array<int32_t, 6> tls_l_codes{};
+  mat3<float> tls_s{};               // S(i,j) = tls_s[i-1][j-1]
+  mat3<float> tls_s_multipliers{};
+  mat3<int32_t> tls_s_codes{};
+  // Columns: the internal axes of the molecule in the Cartesian frame of
+  // the crystal.
+  mat3<float> euler_matrix{};
+
+  // Per-atom arrays: atom_count entries each while sized, none otherwise.
+  std::vector<std::string> atom_label;              // 20
+  std::vector<std::string> atom_symbol;             // 4
+  std::vector<int32_t> atom_number;                 // reserved
+  std::vector<std::array<int32_t, 2>> atom_pointers;  // reserved
+  std::vector<vec3<float>> coords;
+  std::vector<vec3<float>> coord_multipliers;
+  std::vector<vec3<int32_t>> coord_codes;
+  std::vector<float> biso;
+  std::vector<float> biso_multiplier;
+  std::vector<int32_t> biso_code;
+  std::vector<float> occupancy;
+  std::vector<float> occupancy_multiplier;
+  std::vector<int32_t> occupancy_code;
+  std::vector<int32_t> neighbour_count;             // reserved
+  std::vector<std::array<int32_t, 10>> neighbours;  // reserved
+  std::vector<std::array<int32_t, 10>> neighbour_kinds;  // reserved
+  std::vector<vec3<int32_t>> connectivity;          // N1, N2, N3; 0 = none
+};
+
+// A cell, a space group, free atoms and molecules together.
+struct molecular_crystal_record {
+  int32_t n_free = 0;
+  int32_t n_mol = 0;
+  int32_t reserved_1 = 0;
+  int32_t reserved_2 = 0;
+  kvx_crystal_metrics::crystal_cell_record cell{};
+  kvx_crystallographic_symmetry::spacegroup_record space_group{};
+  std::vector<kvx_atom_typedef::atom_record> free_atoms;  // n_free entries
+  std::vector<molecule_record> molecules;                 // n_mol entries
+};
+
+// ------------------------------------------------------------ module state
+
+inline bool err_molec = false;
+inline std::string err_molec_mess;   // 150, cut
+
+// ------------------------------------------------------------- operations
+
+void init_err_molec();
+
+// Resets the molecule; a count above 0 sizes it for that many atoms (blank
+// labels and symbols, every number zero, Biso and occupancy included).
+void init_molecule(molecule_record& molecule, std::optional<int32_t> n = std::nullopt);
+
+// Resets the molecular crystal; positive counts size the molecule array
+// (empty molecules) and the free-atom array (initial atoms).
+void init_mol_crys(molecular_crystal_record& crystal,
+                   std::optional<int32_t> n_free = std::nullopt,
+                   std::optional<int32_t> n_mol = std::nullopt);
+
+// Orientation matrix Rz(phi) . Ry(theta) . Rz(chi) from three angles in
+// degrees. Only the upper-case kind "E" means Euler angles (alpha, beta,
+// gamma), taken as phi = alpha + 90, theta = beta, chi = gamma - 90; any
+// other kind means polar angles (phi, theta, chi).
+void set_euler_matrix(std::string_view kind, float a1, float a2, float a3,
+                      mat3<float>& matrix);
+
+// Reads the next MOLE or MOLEX block from a text file open on `unit`. On
+// success the unit stands just after the block's last line.
+void read_molecule_in_file(int32_t unit, molecule_record& molecule);
+
+// Reads the next block from lines(current_line) on (1-based), using no line
+// beyond lines(last_line) nor beyond the array. On success current_line is
+// the index of the block's last line.
+void read_molecule_in_var(std::span<const std::string> lines, int32_t& current_line,
+                          int32_t last_line, molecule_record& molecule);
+
+// Fixed-format listing of a molecule on a unit (default standard output).
+void write_molecule(const molecule_record& molecule, int32_t unit = 6);
+
+// Reference atoms N1, N2, N3 of every atom of a Cartesian molecule from its
+// interatomic distances (linked when dmin <= d <= dmax, 0.6 and 3.0 when
+// absent). May renumber the atoms in place. Never sets has_connectivity
+// and never clears the error pair.
+void create_connectivity_cartesian(molecule_record& molecule,
+                                   std::optional<float> dmin = std::nullopt,
+                                   std::optional<float> dmax = std::nullopt);
+
+// ------------------------------------------------------------ conversions
+
+}  // namespace kvx_molecular_crystals
