@@ -21,7 +21,13 @@ void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat
   const mat3<float> s = columns ? mat : transpose(mat);
   const mat3<float> gn = mat_mul(mat_mul(transpose(s), cell.GD), s);
   vec3<float> len{}, ang{};
-  params_from_metric(gn, len, ang);
+  for (int i = 0; i < 3; ++i) len[i] = std::sqrt(gn[i][i]);
+  // An angle at a zero-length axis is taken as 0 (stored as 90), so that
+  // the degenerate cell is refused by set_crystal_cell, not built from NaN.
+  auto angle = [](float g, float den) { return den > 0.0f ? acosd(g / den) : 0.0f; };
+  ang[0] = angle(gn[1][2], len[1] * len[2]);
+  ang[1] = angle(gn[0][2], len[0] * len[2]);
+  ang[2] = angle(gn[0][1], len[0] * len[1]);
   set_crystal_cell(len, ang, celln);
 }
 
