@@ -124,6 +124,22 @@ bool seitz_equal(const seitz& a, const seitz& b);
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
+// Full operator list from a reduced set: inversion images, then one block
+// per centring vector (columns 2.. of lat), translations reduced into [0,1).
+std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
+                                     int centred, const f3& centre, const Mat<float>& lat);
+bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b);
+// The centring vectors of the module state, 3 x nlat.
+Mat<float> current_lattice();
+
+// Lattice of a list of pure translations (generators or a complete list):
+// a single conventional type keeps its letter; any other combination is
+// closed and named by get_centring_vectors. vecs receives the centring
+// vectors (3 x 192, columns 1..count). False with the error pair set when
+// the list cannot be described.
+bool lattice_from_translations(const std::vector<f3>& pure, std::string& letter, int32_t& code,
+                               Mat<float>& vecs, int32_t& count);
+
 // ---- services of the foundation (one place for their calling forms) ----
 float tol_epss();
 bool zbelong(float v);                 // |v - nint(v)| <= epss

@@ -1,0 +1,131 @@
+// Operator algebra: application, comparison, products and inverses of
+// operators, comparison of groups, and the orbits of Wyckoff positions.
+#include <cmath>
+
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+
+vec3<float> applyso(const symop_record& op, const vec3<float>& x) {
+  f3 r{};
+  for (int i = 0; i < 3; ++i)
+    r[i] = static_cast<float>(op.rot[i][0]) * x[0] + static_cast<float>(op.rot[i][1]) * x[1] +
+           static_cast<float>(op.rot[i][2]) * x[2] + op.tr[i];
+  return r;
+}
+
+bool equal_symop(const symop_record& op1, const symop_record& op2) {
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(op1.tr[i] - op2.tr[i]) > 0.0002f) return false;
+  return op1.rot == op2.rot;
+}
+
+bool equiv_symop(const symop_record& op1, const symop_record& op2, std::string_view lat) {
+  const f3 d = {op1.tr[0] - op2.tr[0], op1.tr[1] - op2.tr[1], op1.tr[2] - op2.tr[2]};
+  if (!lattice_trans(d, lat)) return false;
+  return op1.rot == op2.rot;
+}
+
+symop_record product_symop(const symop_record& op1, const symop_record& op2) {
+  symop_record p;
+  p.rot = mul(op1.rot, op2.rot);
+  const f3 rt = mul(op1.rot, op2.tr);
+  for (int i = 0; i < 3; ++i) p.tr[i] = rt[i] + op1.tr[i];
+  return p;
+}
+
+symop_record sym_prod(const symop_record& op1, const symop_record& op2, bool modlat) {
+  symop_record p = product_symop(op1, op2);
+  if (modlat) p.tr = frac(p.tr);
+  return p;
+}
+
+void sym_prod_st(std::string_view syma, std::string_view symb, std::string& symc, bool modlat) {
+  symop_record a, b;
+  read_xsym(syma, 1, a.rot, &a.tr);
+  if (err_symm) return;
+  read_xsym(symb, 1, b.rot, &b.tr);
+  if (err_symm) return;
+  const symop_record c = sym_prod(a, b, modlat);
+  get_symsymbi(c.rot, c.tr, symc);
+}
+
+bool spgr_equal(const spacegroup_record& sg1, const spacegroup_record& sg2) {
+  if (sg1.multip == 0 || sg2.multip == 0 || sg1.multip != sg2.multip) return false;
+  return equal_sets(sg1.symop_symb, sg1.multip, sg2.symop_symb, sg2.multip);
+}
+
+void inverse_symm(const mat3<int32_t>& rot, const vec3<float>& tr, mat3<int32_t>& rot_inv,
+                  vec3<float>& tr_inv) {
+  init_err_symm();
+  rot_inv = i3{};
+  tr_inv = f3{};
+  mat3<float> a{}, b{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) a[i][j] = static_cast<float>(rot[i][j]);
+  if (!invert_r(a, b)) {
+    set_err("Inversion Matrix Failed");
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (int j = 0; j < 3; ++j) {
+      rot_inv[i][j] = kvx_base::nint(b[i][j]);
+      s += b[i][j] * tr[j];
+    }
+    tr_inv[i] = -s;
+  }
+}
+
+void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& norb,
+                   std::span<std::string> texts) {
+  for (std::string& t : texts) t.clear();
+  norb = 0;
+  if (kvx_base::trim_len(pos) == 0 || texts.empty()) return;
+  norb = 1;
+  texts[0] = cut(left(pos), 40);
+  i3 w{};
+  f3 t{};
+  read_xsym(pos, 1, w, &t);
+  err_symm = false;
+  const int nl = spg.num_lattice < 1 ? 1 : spg.num_lattice;
+  const int n = std::min(spg.multip / nl, static_cast<int>(spg.symop.size()));
+  if (n < 2) return;
+  auto listed = [&](const std::string& s) {
+    for (int k = 0; k < norb; ++k)
+      if (kvx_base::same_text(texts[static_cast<size_t>(k)], s)) return true;
+    return false;
+  };
+  for (int k = 2; k <= n; ++k) {
+    const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
+    mat3<float> w1{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        float s = 0.0f;
+        for (int m = 0; m < 3; ++m) s += static_cast<float>(op.rot[i][m]) * static_cast<float>(w[m][j]);
+        w1[i][j] = s;
+      }
+    f3 t1 = mul(op.rot, t);
+    for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
+    std::string symb;
+    get_symsymbr(w1, t1, symb);
+    symb = cut(symb, 40);
+    if (listed(symb)) continue;
+    bool known = false;
+    for (int c = 2; c <= spg.num_lattice && c <= spg.lattice_trans.cols() && !known; ++c) {
+      f3 t2;
+      for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
+      std::string symb2;
+      get_symsymbr(w1, t2, symb2);
+      known = listed(cut(symb2, 40));
+    }
+    if (known) continue;
+    if (norb >= static_cast<int>(texts.size())) continue;  // never past the caller's array
+    texts[static_cast<size_t>(norb)] = left(symb);
+    ++norb;
+  }
+}
+
+}  // namespace kvx_crystallographic_symmetry

@@ -1,0 +1,507 @@
+// The space-group builder: chooses the route from the description, asks one
+// operator source for the reduced set, and completes the record (full
+// operator list, texts, classification, naming, special positions).
+#include <cmath>
+
+#include "KVX_Base/format.h"
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+namespace tab = kvx_symmetry_tables;
+
+namespace detail {
+
+std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
+                                     int centred, const f3& centre, const Mat<float>& lat) {
+  std::vector<symop_record> ops;
+  for (int k = 0; k < n; ++k) ops.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
+  if (centred == 0 || centred == 2) {
+    for (int k = 0; k < n; ++k) {
+      symop_record o;
+      o.rot = neg(ops[static_cast<size_t>(k)].rot);
+      for (int i = 0; i < 3; ++i) {
+        const float base = centred == 0 ? 2.0f * centre[i] : 0.0f;
+        o.tr[i] = frac1(base - ops[static_cast<size_t>(k)].tr[i]);
+      }
+      ops.push_back(o);
+    }
+  }
+  const size_t K = ops.size();
+  for (int c = 2; c <= lat.cols(); ++c) {
+    for (size_t k = 0; k < K; ++k) {
+      symop_record o;
+      o.rot = ops[k].rot;
+      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(lat(i, c - 1) + ops[k].tr[i]);
+      ops.push_back(o);
+    }
+  }
+  return ops;
+}
+
+// Same operators, translations compared modulo whole cells.
+bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
+  if (a.size() != b.size()) return false;
+  for (const symop_record& x : a) {
+    bool found = false;
+    for (const symop_record& y : b) {
+      if (x.rot != y.rot) continue;
+      bool eq = true;
+      for (int i = 0; i < 3 && eq; ++i) {
+        const float d = frac1(x.tr[i] - y.tr[i]);
+        eq = d < 0.0002f || d > 0.9998f;
+      }
+      if (eq) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+Mat<float> current_lattice() {
+  Mat<float> m(3, nlat > 0 ? nlat : 0);
+  for (int c = 1; c <= nlat && c <= 192; ++c)
+    for (int i = 0; i < 3; ++i) m(i, c - 1) = ltr[static_cast<size_t>(i)][static_cast<size_t>(c - 1)];
+  return m;
+}
+
+}  // namespace detail
+
+namespace {
+
+const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 at origin)"};
+
+struct centring_state {
+  int32_t nlat, inlat;
+  char lat_ch;
+  std::array<std::array<float, 192>, 3> ltr;
+};
+centring_state save_centring() { return {nlat, inlat, lat_ch, ltr}; }
+void restore_centring(const centring_state& s) {
+  nlat = s.nlat;
+  inlat = s.inlat;
+  lat_ch = s.lat_ch;
+  ltr = s.ltr;
+}
+
+int find_hm(std::string_view key) {
+  const std::string k = kvx_base::fit(key, 12);
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+    if (kvx_base::same_text(tab::spgr_info[i].hm_symbol, k)) return static_cast<int>(i) + 1;
+  return 0;
+}
+int find_hall_upper(std::string_view key) {
+  const std::string k = kvx_base::fit(key, 16);
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+    if (kvx_base::same_text(kvx_base::upper(tab::spgr_info[i].hall_symbol), k))
+      return static_cast<int>(i) + 1;
+  return 0;
+}
+int find_number(int n) {
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+    if (tab::spgr_info[i].group_number == n) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
+
+// Identification fields of a settings row (the error pair is not touched).
+void row_fields(spacegroup_record& g, int row) {
+  const tab::spgr_info_row& r = row_of(row);
+  g.number = r.group_number;
+  g.hm_symbol = cut(r.hm_symbol, 12);
+  g.hall_symbol = cut(r.hall_symbol, 16);
+  if (r.laue_index >= 1 && r.laue_index <= 16)
+    g.laue = kvx_base::trimmed(tab::laue_class[static_cast<size_t>(r.laue_index - 1)]);
+  if (r.point_group_index >= 1 && r.point_group_index <= 41)
+    g.point_group = kvx_base::trimmed(tab::point_group[static_cast<size_t>(r.point_group_index - 1)]);
+  g.table_setting = cut(r.setting_code, 5);
+  for (int i = 0; i < 3; ++i) {
+    g.asym_unit[static_cast<size_t>(i)][0] = static_cast<float>(r.asu_limits[static_cast<size_t>(i)]) / 24.0f;
+    g.asym_unit[static_cast<size_t>(i)][1] = static_cast<float>(r.asu_limits[static_cast<size_t>(i + 3)]) / 24.0f;
+  }
+}
+
+struct source_result {
+  int32_t system = 0, centred = 1, lattice = 0, num_gen = 0, n = 0;
+  std::string latsy;
+  f3 co{};
+  std::vector<i3> ss;
+  std::vector<f3> ts;
+};
+
+void common_fields(spacegroup_record& g, const source_result& s) {
+  if (s.system >= 1 && s.system <= 7)
+    g.crystal_system = kvx_base::trimmed(tab::sys_cry[static_cast<size_t>(s.system - 1)]);
+  g.lattice_symbol = cut(s.latsy, 2);
+  g.lattice_char = lat_ch == '\0' ? std::string() : std::string(1, lat_ch);
+  g.num_lattice = nlat;
+  g.lattice_trans = current_lattice();
+  if (s.lattice >= 1 && s.lattice <= 8)
+    g.bravais = kvx_base::trimmed(tab::latt[static_cast<size_t>(s.lattice - 1)]);
+  g.centred = s.centred;
+  if (s.centred >= 0 && s.centred <= 2) g.centre = centro[s.centred];
+  g.centre_coord = s.co;
+  g.num_ops = s.n;
+}
+
+int num_gen_of_number(int n) {
+  if (n >= 1 && n <= 2) return 0;
+  if (n >= 3 && n <= 15) return 1;
+  if (n >= 16 && n <= 74) return 2;
+  if (n >= 75 && n <= 88) return 1;
+  if (n >= 89 && n <= 142) return 2;
+  if (n >= 143 && n <= 148) return 1;
+  if (n >= 149 && n <= 167) return 2;
+  if (n >= 168 && n <= 176) return 1;
+  if (n >= 177 && n <= 194) return 2;
+  if (n >= 195 && n <= 230) return 3;
+  return 0;
+}
+
+bool from_hall(source_result& s, std::string_view symbol) {
+  s.ss.assign(384, i3{});
+  s.ts.assign(384, f3{});
+  get_so_from_hall(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, symbol);
+  return !err_symm;
+}
+
+// Reads the texts; false (error pair set by the reader) at the first bad one.
+bool read_texts(std::span<const std::string> texts, source_result& s) {
+  s.ss.assign(std::max<size_t>(384, texts.size()), i3{});
+  s.ts.assign(s.ss.size(), f3{});
+  for (size_t k = 0; k < texts.size(); ++k) {
+    read_xsym(texts[k], 1, s.ss[k], &s.ts[k]);
+    if (err_symm) return false;
+  }
+  return true;
+}
+
+// Among the rows of one number, the first whose Hall symbol gives the same
+// operators as the group built; 0 when none does.
+int row_with_same_ops(int number, const source_result& built) {
+  const Mat<float> lat = current_lattice();
+  const std::vector<symop_record> mine =
+      expand_ops(built.n, built.ss, built.ts, built.centred, built.co, lat);
+  const centring_state keep = save_centring();
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  int found = 0;
+  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
+    if (tab::spgr_info[i].group_number != number) continue;
+    source_result h;
+    if (!from_hall(h, tab::spgr_info[i].hall_symbol)) continue;
+    const std::vector<symop_record> theirs =
+        expand_ops(h.n, h.ss, h.ts, h.centred, h.co, current_lattice());
+    if (same_op_sets(mine, theirs)) found = static_cast<int>(i) + 1;
+  }
+  restore_centring(keep);
+  err_symm = e;
+  err_symm_mess = em;
+  return found;
+}
+
+// Reduced set of a complete list: distinct rotations in list order and, for a
+// centric list, the first of each pair +R / -R.
+std::vector<symop_record> reduced_from_list(const std::vector<symop_record>& ops, int n, int centred) {
+  std::vector<symop_record> red;
+  for (int k = 0; k < n && k < static_cast<int>(ops.size()); ++k) {
+    const i3& r = ops[static_cast<size_t>(k)].rot;
+    bool seen = false;
+    for (const symop_record& o : red)
+      if (o.rot == r || (centred != 1 && o.rot == neg(r))) seen = true;
+    if (!seen) red.push_back(ops[static_cast<size_t>(k)]);
+  }
+  return red;
+}
+
+}  // namespace
+
+void set_spacegroup(std::string_view text, spacegroup_record& group,
+                    const std::vector<std::string>* gen, std::optional<int32_t> ngen,
+                    std::optional<std::string_view> mode, std::optional<bool> force_hall) {
+  // 1. Reset.
+  group = spacegroup_record{};
+  init_err_symm();
+  for (auto& r : group.asym_unit) r[1] = 1.0f;
+  tab::set_spgr_info();
+  tab::set_wyckoff_info();
+  std::string opcion;
+  std::string spgm = kvx_base::trimmed(kvx_base::upper(kvx_base::fit(left(text), 20)));
+  int row = 0;
+
+  // 2. Mode given.
+  if (mode) {
+    opcion = kvx_base::upper(kvx_base::trimmed(left(*mode).substr(0, std::min<size_t>(3, left(*mode).size()))));
+    if (opcion == "HMS") {
+      row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+    } else if (opcion == "ITC") {
+      kvx_base::list_reader rd(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+      int32_t n = 0;
+      if (rd.read_int(n)) row = find_number(n);
+      else row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+    } else if (opcion == "HAL") {
+      row = find_hall_upper(spgm.substr(0, std::min<size_t>(16, spgm.size())));
+    }
+  } else {
+    // 3. Mode absent.
+    int32_t n = 0;
+    if (getnum_count(spgm, n) == 1) {
+      if (n < 1 || n > 230) {
+        set_err(" Number of Space Group out of limits");
+        return;
+      }
+      row = find_number(n);
+      spgm = cut(row_of(row).hall_symbol, 16);
+      opcion = "HAL";
+    } else {
+      row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+      if (row > 0) {
+        opcion = "HMS";
+        if (force_hall) {
+          opcion = "HAL";
+          spgm = cut(row_of(row).hall_symbol, 16);
+        }
+      }
+      if (opcion == "HMS" && (row == 211 || row == 213 || row == 215 || row == 375 ||
+                              row == 429 || row == 457 || row == 463)) {
+        opcion = "HAL";
+        spgm = cut(row_of(row).hall_symbol, 16);
+      }
+      if (row == 0) {
+        row = find_hall_upper(spgm.substr(0, std::min<size_t>(16, spgm.size())));
+        if (row > 0) opcion = "HAL";
+      }
+      if (row == 0) opcion = gen ? "GEN" : "HAL";
+    }
+  }
+
+  // 4. Dispatch.
+  source_result s;
+  const int count = ngen ? *ngen : 0;
+  const bool too_many = ngen && gen && (count > 384 || count > static_cast<int>(gen->size()));
+  std::vector<symop_record> fix_list;
+  if (opcion == "FIX") {
+    if (!gen || !ngen) {
+      set_err(" Generators should be provided if FIX option is Used");
+      return;
+    }
+    if (too_many || count < 0) {
+      set_err(" Too many operators given (at most 384 and no more than the list holds)");
+      return;
+    }
+    if (!read_texts(std::span<const std::string>(gen->data(), static_cast<size_t>(count)), s)) return;
+    std::string letter;
+    std::optional<std::string_view> given;
+    if (!text.empty()) given = text.substr(0, 1);
+    get_so_from_fix(s.system, s.centred, s.lattice, count, std::span<const i3>(s.ss.data(), static_cast<size_t>(count)),
+                    std::span<const f3>(s.ts.data(), static_cast<size_t>(count)), s.latsy, s.co, letter, given);
+    s.n = count;
+    group.hm_symbol = "unknown";
+    group.hall_symbol = "unknown";
+    group.table_setting = "Fixed";
+    group.lattice_char = lat_ch == '\0' ? std::string() : std::string(1, lat_ch);
+    group.num_lattice = nlat;
+    group.lattice_trans = current_lattice();
+    group.num_gen = std::max(count - 1, 0);
+    group.centre_coord = s.co;
+    group.setting_type = "Non-Conventional (user-given operators)";
+    if (s.lattice >= 1 && s.lattice <= 8)
+      group.bravais = kvx_base::trimmed(tab::latt[static_cast<size_t>(s.lattice - 1)]);
+    group.lattice_symbol = cut(s.latsy, 2);
+    group.centred = s.centred;
+    if (s.centred >= 0 && s.centred <= 2) group.centre = centro[s.centred];
+    group.num_ops = count;
+  } else if (opcion == "GEN") {
+    if (!gen || !ngen) {
+      set_err(" Generators should be provided in GEN calling Set_SpaceGroup");
+      return;
+    }
+    if (too_many || count < 0) {
+      set_err(" Too many generators given (at most 384 and no more than the list holds)");
+      return;
+    }
+    const std::span<const std::string> texts(gen->data(), static_cast<size_t>(count));
+    for (const std::string& t : texts) {
+      bool ok = false;
+      check_generator(t, ok);
+      if (!ok) return;
+    }
+    std::string gh;
+    get_gensymb_from_gener(texts, count, gh);
+    init_err_symm();
+    group.generalized_hall = cut(gh, 90);
+    if (!read_texts(texts, s)) return;
+    s.n = count;
+    std::string letter;
+    get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);
+    common_fields(group, s);
+    group.setting_type = "Non-Conventional (user-given operators)";
+    group.num_gen = std::max(s.num_gen, 0);
+  } else if (opcion == "HAL") {
+    from_hall(s, spgm);
+    if (row > 0) row_fields(group, row);
+    else group.hall_symbol = cut(spgm, 16);
+    common_fields(group, s);
+    group.setting_type = "Generated from Hall symbol";
+    group.num_gen = std::max(s.num_gen, 0);
+  } else if (opcion == "HMS") {
+    const int p = kvx_base::index(text, ":");
+    bool via_hall = false;
+    std::string sym;
+    if (p == 0) {
+      sym = std::string(text.substr(0, std::min<size_t>(20, text.size())));
+    } else if (row == 0) {
+      sym = std::string(text.substr(0, static_cast<size_t>(p - 1)));
+    } else {
+      sym = cut(row_of(row).hall_symbol, 16);
+      via_hall = true;
+      from_hall(s, sym);
+    }
+    if (!via_hall) {
+      s.ss.assign(384, i3{});
+      s.ts.assign(384, f3{});
+      get_so_from_hms(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, sym);
+      s.co = f3{};
+      if (row == 0) {
+        group.hm_symbol = cut(text, 20);
+        group.num_gen = 0;
+      }
+    }
+    if (row > 0) row_fields(group, row);
+    common_fields(group, s);
+    if (via_hall) {
+      group.setting_type = "Generated from Hall symbol";
+      group.num_gen = std::max(s.num_gen, 0);
+    } else {
+      group.setting_type = "IT (Generated from Hermann-Mauguin symbol)";
+      if (row > 0) group.num_gen = num_gen_of_number(row_of(row).group_number);
+    }
+  } else if (opcion == "ITC") {
+    std::string gener(130, ' ');
+    tab::get_generators(spgm, gener);
+    if (tab::err_symtab) {
+      set_err(" Problems in SpaceGroup: " + kvx_base::trimmed(spgm) +
+              " => the HM symbol or the number is incorrect ");
+      return;
+    }
+    const std::string g = kvx_base::trimmed(gener);
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (;;) {
+      const size_t semi = g.find(';', from);
+      if (semi == std::string::npos) {
+        pieces.push_back(cut(g.substr(from), 20));  // the last piece keeps its blank
+        break;
+      }
+      pieces.push_back(cut(left(g.substr(from, semi - from)), 20));
+      from = semi + 1;
+    }
+    if (!read_texts(pieces, s)) return;
+    s.n = static_cast<int32_t>(pieces.size());
+    std::string letter;
+    get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);
+    if (!err_symm && row > 0) {
+      // Groups with two origin choices: name the group by the row whose
+      // operators are the ones built.
+      const int same = row_with_same_ops(row_of(row).group_number, s);
+      if (same > 0) row = same;
+    }
+    if (row > 0) {
+      row_fields(group, row);
+      group.setting_type = "Generated from explicit IT generators";
+    } else {
+      group.hm_symbol = cut(text, 20);
+    }
+    common_fields(group, s);
+    group.num_gen = std::max(s.num_gen, 0);
+  } else {
+    set_err(" Problems in SpaceGroup");
+    return;
+  }
+
+  // 5. Check.
+  if (err_symm) return;
+  if (group.crystal_system == "Triclinic") group.num_gen = 0;
+
+  // 7. Hexagonal axes.
+  const int n = group.num_ops;
+  group.hexa = is_hexa(n, std::span<const i3>(s.ss.data(), std::min<size_t>(s.ss.size(), static_cast<size_t>(std::max(n, 0)))));
+  hexa = group.hexa;
+
+  // 8-10. Operators.
+  if (opcion == "FIX") {
+    group.multip = n;
+    for (int k = 0; k < n; ++k) group.symop.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
+  } else {
+    group.symop = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
+    group.multip = static_cast<int32_t>(group.symop.size());
+  }
+  // 11. Texts.
+  group.symop_symb.resize(group.symop.size());
+  for (size_t i = 0; i < group.symop.size(); ++i) {
+    get_symsymbi(group.symop[i].rot, group.symop[i].tr, group.symop_symb[i]);
+    group.symop_symb[i] = cut(group.symop_symb[i], 50);
+  }
+  // 12. Laue class and point group of an untabulated group.
+  if (row == 0) {
+    if (opcion == "FIX") {
+      spacegroup_record red = group;
+      red.symop = reduced_from_list(group.symop, n, group.centred);
+      red.num_ops = static_cast<int32_t>(red.symop.size());
+      get_laue_pg(red, group.laue, group.point_group);
+    } else {
+      get_laue_pg(group, group.laue, group.point_group);
+    }
+  }
+  // 13. Centre text.
+  if (group.centred == 0) {
+    std::string inv;
+    if (opcion == "FIX") {
+      for (int k = 0; k < n; ++k) {
+        const symop_record& o = group.symop[static_cast<size_t>(k)];
+        if (o.rot == neg(identity3()) &&
+            (twelfths(o.tr[0]) != 0 || twelfths(o.tr[1]) != 0 || twelfths(o.tr[2]) != 0))
+          inv = group.symop_symb[static_cast<size_t>(k)];
+      }
+    } else if (n >= 1 && group.symop_symb.size() > static_cast<size_t>(n)) {
+      inv = group.symop_symb[static_cast<size_t>(n)];
+    }
+    group.centre = cut(kvx_base::trimmed(group.centre) + "  Gen(-1):" + inv, 80);
+  }
+  // 14. Naming of groups built from generators.
+  if (opcion == "GEN") get_hallsymb_from_gener(group);
+  // 15-16. Special positions.
+  if (!kvx_base::trimmed(group.hm_symbol).empty()) {
+    const std::string key = kvx_base::fit(group.hm_symbol, 12);
+    for (const tab::wyckoff_info_row& w : tab::wyckoff_info) {
+      if (!kvx_base::same_text(w.hm, key)) continue;
+      group.wyckoff.num_orbit = std::min(w.num_orbit, 26);
+      for (int k = 0; k < group.wyckoff.num_orbit; ++k) {
+        wyckoff_site_record& o = group.wyckoff.orbit[static_cast<size_t>(k)];
+        for (auto& t : o.str_orbit) t.clear();
+        o.norb = 0;
+        const std::string rep = kvx_base::trimmed(w.orbit[static_cast<size_t>(k)]);
+        if (rep.empty()) {
+          o.multp = 0;
+          continue;
+        }
+        wyckoff_orbit(group, rep, o.norb, o.str_orbit);
+        o.multp = group.num_lattice * o.norb;
+      }
+      break;
+    }
+    // 17. Final form of the symbol.
+    if (group.hm_symbol.size() > 1)
+      group.hm_symbol = group.hm_symbol.substr(0, 1) + kvx_base::lower(group.hm_symbol.substr(1));
+  }
+  // A completed record is a successful build.
+  err_symm = false;
+}
+
+}  // namespace kvx_crystallographic_symmetry

@@ -1,0 +1,532 @@
+// Groups from generators and from complete operator lists: the generator
+// check, the lattice of the pure translations, and the closure of the
+// generators into the reduced set (exact arithmetic in twelfths).
+#include <cmath>
+
+#include "KVX_Base/format.h"
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+namespace tab = kvx_symmetry_tables;
+
+namespace {
+
+constexpr int lattice12[6][3] = {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}, {6, 6, 6}, {8, 4, 4}, {4, 8, 8}};
+constexpr int table_cap = 48;
+const std::string_view red = "PABCIRFZ";
+
+vec3<int32_t> to12(const f3& t) { return {twelfths(t[0]), twelfths(t[1]), twelfths(t[2])}; }
+
+const char* too_many_centring = " Too many centring vectors (at most 191 besides the null vector)";
+
+}  // namespace
+
+bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string& letter,
+                                       int32_t& code, Mat<float>& vecs, int32_t& count) {
+  vecs = Mat<float>(3, 192, 0.0f);
+  count = 0;
+  if (pure.size() > 191) {
+    set_err(too_many_centring);
+    return false;
+  }
+  // Which conventional type each translation is (0 none; 1 A .. 5 R).
+  int type = -1;
+  bool mixed = false;
+  for (const f3& t : pure) {
+    const vec3<int32_t> tt = to12(t);
+    int m = 0;
+    for (int c = 0; c < 6 && m == 0; ++c)
+      if (tt[0] == lattice12[c][0] && tt[1] == lattice12[c][1] && tt[2] == lattice12[c][2])
+        m = c < 4 ? c + 1 : 5;
+    if (m == 0 || (type >= 0 && m != type)) mixed = true;
+    type = m;
+  }
+  if (pure.empty()) {
+    letter = "P";
+    code = 1;
+    return true;
+  }
+  if (!mixed) {
+    static const char* letters[6] = {"", "A", "B", "C", "I", "R"};
+    letter = letters[type];
+  } else {
+    count = static_cast<int32_t>(pure.size());
+    for (int k = 0; k < count; ++k)
+      for (int i = 0; i < 3; ++i) vecs(i, k) = pure[static_cast<size_t>(k)][static_cast<size_t>(i)];
+    get_centring_vectors(count, vecs, letter);
+    if (err_symm) return false;
+  }
+  code = static_cast<int32_t>(red.find(letter[0])) + 1;
+  if (code != 8) {
+    // The conventional vectors.
+    const float h = 0.5f, a = 2.0f / 3.0f, b = 1.0f / 3.0f;
+    std::vector<f3> v;
+    switch (letter[0]) {
+      case 'A': v = {{0, h, h}}; break;
+      case 'B': v = {{h, 0, h}}; break;
+      case 'C': v = {{h, h, 0}}; break;
+      case 'I': v = {{h, h, h}}; break;
+      case 'R': v = {{a, b, b}, {b, a, a}}; break;
+      case 'F': v = {{h, h, 0}, {h, 0, h}, {0, h, h}}; break;
+      default: break;
+    }
+    count = static_cast<int32_t>(v.size());
+    for (int k = 0; k < count; ++k)
+      for (int i = 0; i < 3; ++i) vecs(i, k) = v[static_cast<size_t>(k)][static_cast<size_t>(i)];
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ generator check
+
+void check_generator(std::string_view text, bool& ok, std::string* symbol) {
+  init_err_symm();
+  ok = false;
+  const int i1 = kvx_base::index(text, ",");
+  const int i2 = kvx_base::rindex(text, ",");
+  std::string comp[3];
+  if (i1 == 0) {
+    comp[2] = std::string(text);
+  } else {
+    comp[0] = std::string(text.substr(0, static_cast<size_t>(i1 - 1)));
+    if (i2 > i1) comp[1] = std::string(text.substr(static_cast<size_t>(i1), static_cast<size_t>(i2 - i1 - 1)));
+    comp[2] = std::string(text.substr(static_cast<size_t>(i2)));
+  }
+  auto has_letter = [](std::string_view s) {
+    return s.find_first_of("xyz") != std::string_view::npos;
+  };
+  mat3<float> m{};
+  for (int r = 0; r < 3; ++r) {
+    std::string c = kvx_base::lower(packed(comp[r]));
+    const size_t L = c.size();
+    for (char sign : {'+', '-'}) {
+      if (sign == '-' && c.size() != L) break;
+      const size_t k = c.rfind(sign);
+      if (k == std::string::npos) continue;
+      if (!has_letter(std::string_view(c).substr(k + 1))) {
+        c = c.substr(0, k);
+      } else {
+        const size_t j = c.find(sign);
+        if (j > 0 && !has_letter(std::string_view(c).substr(0, j)))
+          c = sign == '+' ? c.substr(j + 1) : c.substr(j);
+      }
+    }
+    f3 row{};
+    if (!c.empty()) num_string(c, row);
+    m[static_cast<size_t>(r)] = {row[0], row[1], row[2]};
+  }
+  float diff = 0.0f;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      diff += std::fabs(static_cast<float>(kvx_base::nint(m[i][j])) - m[i][j]);
+  const float d = determ_r(m);
+  if (symbol) {
+    const int t = kvx_base::nint(static_cast<double>(m[0][0] + m[1][1] + m[2][2]));
+    const int di = kvx_base::nint(d);
+    const char* name = nullptr;
+    if (di == 1) {
+      switch (t) {
+        case 3: name = "1"; break;
+        case 2: name = "6 or 61,62,..."; break;
+        case 1: name = "4 or 41,42..."; break;
+        case 0: name = "3 or 31/32"; break;
+        case -1: name = "2 or 21"; break;
+        default: break;
+      }
+    } else if (di == -1) {
+      switch (t) {
+        case 1: name = "m or g"; break;
+        case 0: name = "-3"; break;
+        case -1: name = "-4"; break;
+        case -2: name = "-6"; break;
+        case -3: name = "-1"; break;
+        default: break;
+      }
+    }
+    if (name) *symbol = name;
+    *symbol = kvx_base::trimmed(*symbol) + "  [undet. loc.]";
+  }
+  if (diff > 0.0002f) {
+    set_err("The matrix corresponding to a generator has non-integer values!");
+    return;
+  }
+  if (std::fabs(std::fabs(d) - 1.0f) > 0.0002f) {
+    set_err("The matrix corresponding to a generator has a determinant with absolute value different of 1.0");
+    return;
+  }
+  ok = true;
+}
+
+// ------------------------------------------------------------ closure
+
+namespace {
+
+struct closure_lattice {
+  int code = 1;
+  std::vector<vec3<int32_t>> z;  // Z centring vectors in twelfths (0..11)
+};
+
+void reduce_gen(const closure_lattice& L, vec3<int32_t>& t) {
+  int32_t& x = t[0];
+  int32_t& y = t[1];
+  int32_t& z = t[2];
+  switch (L.code) {
+    case 2:
+      if (y >= 6 && z >= 6) y -= 6, z -= 6;
+      break;
+    case 3:
+      if (x >= 6 && z >= 6) x -= 6, z -= 6;
+      break;
+    case 4:
+      if (x >= 6 && y >= 6) x -= 6, y -= 6;
+      break;
+    case 5:
+      if (x >= 6 && y >= 6 && z >= 6) x -= 6, y -= 6, z -= 6;
+      break;
+    case 6:
+      if (x < 8) {
+        if (x >= 4 && y >= 8 && z >= 8) x -= 4, y -= 8, z -= 8;
+      } else if (y >= 4 && z >= 4) {
+        x -= 8, y -= 4, z -= 4;
+      }
+      break;
+    case 7:
+      if (y < 6) {
+        if (x >= 6 && z >= 6) x -= 6, z -= 6;
+      } else if (z >= 6) {
+        y -= 6, z -= 6;
+      } else if (x >= 6) {
+        x -= 6, y -= 6;
+      }
+      break;
+    case 8:
+      for (const vec3<int32_t>& v : L.z) {
+        if (v == vec3<int32_t>{0, 0, 0}) continue;
+        if (x >= v[0] && y >= v[1] && z >= v[2]) x -= v[0], y -= v[1], z -= v[2];
+      }
+      break;
+    default: break;
+  }
+}
+
+bool centring_test_gen(const closure_lattice& L, const vec3<int32_t>& t) {
+  const int32_t x = t[0], y = t[1], z = t[2];
+  auto pr = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
+  switch (L.code) {
+    case 2: return pr(y, z);
+    case 3: return pr(x, z);
+    case 4: return pr(x, y);
+    case 5: return (x == 0 && y == 0 && z == 0) || (x == 6 && y == 6 && z == 6);
+    case 6:
+      return (x == 0 && y == 0 && z == 0) || (x == 8 && y == 4 && z == 4) || (x == 4 && y == 8 && z == 8);
+    case 7:
+      if (y == 6) return z == 6 || x == 6 || (x == 0 && z == 0);
+      if (x == 6) return z == 6 || (y == 0 && z == 0);
+      return (x == 0) + (y == 0) + (z == 0) >= 2;
+    case 8:
+      if (x == 0 && y == 0 && z == 0) return true;
+      for (const vec3<int32_t>& v : L.z)
+        if (v == t) return true;
+      return false;
+    default: return false;
+  }
+}
+
+bool present_gen(const closure_lattice& L, const std::vector<seitz>& table, const seitz& m) {
+  for (const seitz& e : table) {
+    if (seitz_equal(m, e)) return true;
+    if (m.r == e.r) {
+      vec3<int32_t> s, d;
+      for (int i = 0; i < 3; ++i) {
+        s[i] = mod12(m.t[i] + e.t[i]);
+        d[i] = mod12(m.t[i] - e.t[i]);
+      }
+      if (centring_test_gen(L, s) || centring_test_gen(L, d)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattice_code,
+                       int32_t& n, std::vector<mat3<int32_t>>& rot, std::vector<vec3<float>>& tr,
+                       std::string& lattice_symbol, vec3<float>& centre_coord, int32_t& num_gen,
+                       std::string& lattice_letter, int32_t* n_centring,
+                       Mat<float>* centring_vectors) {
+  // 1. Entry.
+  if (centring_vectors) *centring_vectors = Mat<float>();
+  const int N = std::max(0, std::min<int>(n, static_cast<int>(std::min(rot.size(), tr.size()))));
+  crystal_system = 0;
+  centre = 1;
+  lattice_code = 0;
+  centre_coord = f3{};
+  lattice_symbol.clear();
+  lattice_letter.clear();
+  nlat = 0;
+  for (auto& r : ltr) r.fill(0.0f);
+  const i3 I = identity3(), mI = neg(I);
+  auto special = [&](const i3& r) { return is_zero(r) || r == I || r == mI; };
+  auto drop = [&](int k) {
+    rot[static_cast<size_t>(k)] = i3{};
+    tr[static_cast<size_t>(k)] = f3{};
+  };
+
+  // 2. Pairs with equal or opposite rotations.
+  for (int i = 0; i < N; ++i) {
+    if (special(rot[static_cast<size_t>(i)])) continue;
+    for (int j = i + 1; j < N; ++j) {
+      if (special(rot[static_cast<size_t>(i)])) break;
+      if (special(rot[static_cast<size_t>(j)])) continue;
+      const vec3<int32_t> T = to12(tr[static_cast<size_t>(i)]), U = to12(tr[static_cast<size_t>(j)]);
+      if (rot[static_cast<size_t>(j)] == rot[static_cast<size_t>(i)]) {
+        if ((U[0] - T[0]) % 12 == 0 && (U[1] - T[1]) % 12 == 0 && (U[2] - T[2]) % 12 == 0) {
+          drop(j);
+        } else {
+          rot[static_cast<size_t>(j)] = I;
+          for (int c = 0; c < 3; ++c)
+            tr[static_cast<size_t>(j)][c] = static_cast<float>(mod12(U[c] - T[c])) / 12.0f;
+        }
+      } else if (rot[static_cast<size_t>(j)] == neg(rot[static_cast<size_t>(i)])) {
+        rot[static_cast<size_t>(j)] = mI;
+        const bool same = (T[0] - U[0]) % 12 == 0 && (T[1] - U[1]) % 12 == 0 && (T[2] - U[2]) % 12 == 0;
+        for (int c = 0; c < 3; ++c)
+          tr[static_cast<size_t>(j)][c] = same ? 0.0f : static_cast<float>(mod12(T[c] + U[c])) / 12.0f;
+      }
+    }
+  }
+
+  // 3. Pure translations.
+  std::vector<f3> pure;
+  for (int k = 0; k < N; ++k) {
+    if (rot[static_cast<size_t>(k)] != I) continue;
+    const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
+    if (T != vec3<int32_t>{0, 0, 0}) pure.push_back(tr[static_cast<size_t>(k)]);
+    drop(k);
+  }
+
+  // 4-5. Lattice and centring state.
+  closure_lattice L;
+  Mat<float> latc;
+  int32_t count = 0;
+  std::string letter;
+  if (!lattice_from_translations(pure, letter, L.code, latc, count)) return;
+  lattice_code = L.code;
+  lattice_letter = letter;
+  if (L.code == 8) {
+    for (int k = 0; k < count; ++k) {
+      vec3<int32_t> v{};
+      for (int i = 0; i < 3; ++i) {
+        const float x = latc(i, k);
+        const int32_t t = twelfths(x);
+        if (std::fabs(x - static_cast<float>(t) / 12.0f) > 0.0006f) {
+          set_err(" Lattice Type couldn't be determined");
+          return;
+        }
+        v[static_cast<size_t>(i)] = mod12(t);
+      }
+      L.z.push_back(v);
+    }
+  }
+  if (n_centring && centring_vectors) {
+    *n_centring = count;
+    *centring_vectors = Mat<float>(3, count);
+    for (int k = 0; k < count; ++k)
+      for (int i = 0; i < 3; ++i) (*centring_vectors)(i, k) = latc(i, k);
+  }
+  if (kvx_base::trimmed(letter).empty()) {
+    set_err(" Lattice Type couldn't be determined");
+    return;
+  }
+  latsym(letter, count, &latc);
+  if (err_symm) return;
+
+  // 6. Inversion generators.
+  for (int k = 0; k < N; ++k) {
+    if (rot[static_cast<size_t>(k)] != mI) continue;
+    const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
+    if (T == vec3<int32_t>{0, 0, 0}) {
+      centre = 2;
+    } else if (centre != 2) {
+      centre = 0;
+      for (int c = 0; c < 3; ++c) centre_coord[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
+    }
+    drop(k);
+  }
+
+  // 7. Compaction.
+  int g = 0;
+  for (int k = 0; k < N; ++k) {
+    if (is_zero(rot[static_cast<size_t>(k)])) continue;
+    rot[static_cast<size_t>(g)] = rot[static_cast<size_t>(k)];
+    tr[static_cast<size_t>(g)] = tr[static_cast<size_t>(k)];
+    ++g;
+  }
+  for (int k = g; k < N; ++k) drop(k);
+  if (g > 23) {
+    set_err(" Dimension of Table exceeded (I)");
+    return;
+  }
+
+  // 8. Table.
+  std::vector<seitz> table;
+  table.push_back(seitz{I, {0, 0, 0}});
+  for (int k = 0; k < g; ++k) {
+    seitz s{rot[static_cast<size_t>(k)], to12(tr[static_cast<size_t>(k)])};
+    for (auto& x : s.t) x = mod12(x);
+    table.push_back(s);
+  }
+  num_gen = g;
+
+  // 9. Powers of the generators.
+  const size_t t0 = table.size();
+  for (size_t i = 1; i < t0; ++i) {
+    const seitz m1 = table[i];
+    int q = std::abs(axes_rotation(m1.r));
+    const int code = axes_rotation(m1.r);
+    if (code == -1) q = 2;
+    if (code == -3) q = 6;
+    seitz m2{I, {0, 0, 0}};
+    for (int p = 1; p < q; ++p) {
+      m2 = seitz_mul(m2, m1);
+      if (present_gen(L, table, m2)) continue;
+      reduce_gen(L, m2.t);
+      if (static_cast<int>(table.size()) >= table_cap) {
+        set_err(" Dimension of Table exceeded (I)");
+        return;
+      }
+      table.push_back(m2);
+    }
+  }
+
+  // 10. Products until closed.
+  if (table.size() > 1) {
+    for (;;) {
+      const size_t t1 = table.size();
+      bool added = false;
+      for (size_t i = 0; i < t1; ++i) {
+        for (size_t j = i; j < t1; ++j) {
+          seitz m2 = seitz_mul(table[i], table[j]);
+          reduce_gen(L, m2.t);
+          if (present_gen(L, table, m2)) continue;
+          if (static_cast<int>(table.size()) >= table_cap) {
+            set_err(" Dimension of Table exceeded (II): " +
+                    kvx_base::fmt_i(static_cast<int64_t>(table.size()) + 1, 5));
+            return;
+          }
+          table.push_back(m2);
+          added = true;
+        }
+      }
+      if (!added) break;
+    }
+  }
+
+  // 11. Results: with the inversion in the table, the first operator of each
+  // pair +R / -R is kept.
+  std::vector<seitz> reduced;
+  int inv = -1;
+  for (size_t k = 0; k < table.size() && inv < 0; ++k)
+    if (table[k].r == mI) inv = static_cast<int>(k);
+  if (inv >= 0) {
+    for (const seitz& e : table) {
+      bool seen = false;
+      for (const seitz& r : reduced)
+        if (r.r == neg(e.r)) seen = true;
+      if (!seen) reduced.push_back(e);
+    }
+    if (centre == 1) {
+      const seitz& e = table[static_cast<size_t>(inv)];
+      if (e.t == vec3<int32_t>{0, 0, 0}) {
+        centre = 2;
+      } else {
+        centre = 0;
+        for (int c = 0; c < 3; ++c) centre_coord[c] = (static_cast<float>(e.t[c]) / 12.0f) / 2.0f;
+      }
+    }
+  } else {
+    reduced = table;
+  }
+  if (reduced.size() > 24) {
+    set_err(" Dimension of Table exceeded (II): " + kvx_base::fmt_i(static_cast<int64_t>(reduced.size()), 5));
+    return;
+  }
+  n = static_cast<int32_t>(reduced.size());
+  if (rot.size() < reduced.size()) rot.resize(reduced.size());
+  if (tr.size() < reduced.size()) tr.resize(reduced.size());
+  for (size_t k = 0; k < reduced.size(); ++k) {
+    rot[k] = reduced[k].r;
+    for (int c = 0; c < 3; ++c) tr[k][c] = static_cast<float>(reduced[k].t[c]) / 12.0f;
+  }
+
+  // 12. Crystal system and lattice symbol.
+  std::string family;
+  get_crystal_system_r_op(n, std::span<const i3>(rot.data(), static_cast<size_t>(n)), crystal_system, family);
+  lattice_symbol = family + red[static_cast<size_t>(lattice_code - 1)];
+}
+
+// ------------------------------------------------------------ fixed lists
+
+void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_index,
+                     int32_t n_ops, std::span<const mat3<int32_t>> rot,
+                     std::span<const vec3<float>> tr, std::string& lattice_symbol,
+                     vec3<float>& inversion_centre, std::string& lattice_letter,
+                     std::optional<std::string_view> given_lattice) {
+  system_code = 0;
+  centred = 1;
+  lattice_index = 0;
+  inversion_centre = f3{};
+  lattice_symbol.clear();
+  const int n = std::max(0, std::min<int>(n_ops, static_cast<int>(std::min(rot.size(), tr.size()))));
+  lattice_letter.clear();
+  if (given_lattice && !given_lattice->empty()) {
+    const char c = (*given_lattice)[0];
+    if (c != 'P' && c != 'p' && c != ' ') lattice_letter = std::string(1, c);
+  }
+  const i3 I = identity3(), mI = neg(I);
+  if (lattice_letter.empty()) {
+    std::vector<f3> pure;
+    for (int k = 0; k < n; ++k)
+      if (rot[static_cast<size_t>(k)] == I && to12(tr[static_cast<size_t>(k)]) != vec3<int32_t>{0, 0, 0})
+        pure.push_back(tr[static_cast<size_t>(k)]);
+    Mat<float> latc;
+    int32_t count = 0;
+    if (!lattice_from_translations(pure, lattice_letter, lattice_index, latc, count)) return;
+    latsym(lattice_letter, count, &latc);
+  } else {
+    Mat<float> none(3, 0);
+    latsym(lattice_letter, 0, &none);
+    lattice_index = inlat;
+  }
+  // Inversion.
+  for (int k = 0; k < n; ++k) {
+    if (rot[static_cast<size_t>(k)] != mI) continue;
+    if (to12(tr[static_cast<size_t>(k)]) != vec3<int32_t>{0, 0, 0}) {
+      centred = 0;
+      for (int c = 0; c < 3; ++c) inversion_centre[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
+    } else {
+      centred = 2;
+    }
+  }
+  // Classification on the reduced set of the list.
+  std::vector<i3> reduced;
+  for (int k = 0; k < n; ++k) {
+    const i3& r = rot[static_cast<size_t>(k)];
+    bool seen = false;
+    for (const i3& o : reduced)
+      if (o == r || (centred != 1 && o == neg(r))) seen = true;
+    if (!seen) reduced.push_back(r);
+  }
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  std::string family;
+  get_crystal_system_r_op(static_cast<int32_t>(reduced.size()), reduced, system_code, family);
+  if (e) err_symm = e, err_symm_mess = em;
+  if (lattice_index >= 1 && lattice_index <= 8)
+    lattice_symbol = family + red[static_cast<size_t>(lattice_index - 1)];
+}
+
+}  // namespace kvx_crystallographic_symmetry

@@ -1,0 +1,534 @@
+// Operators from Hermann-Mauguin symbols: the symbol is cut into up to three
+// symmetry directions, the crystal family is read from its rotation digits,
+// and the operators (modulo centring and, for centric groups, modulo the
+// inversion at the origin) are built family by family.
+#include <cmath>
+
+#include "KVX_Math_Gen.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+
+namespace {
+
+struct op_t {
+  i3 r{};
+  f3 t{};
+};
+
+i3 rows(std::array<int, 9> v) {
+  i3 m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = v[static_cast<size_t>(3 * i + j)];
+  return m;
+}
+i3 diag(int a, int b, int c) { return rows({a, 0, 0, 0, b, 0, 0, 0, c}); }
+
+// a after b: (Ra Rb, ta + Ra tb).
+op_t after(const op_t& a, const op_t& b) {
+  op_t p;
+  p.r = mul(a.r, b.r);
+  const f3 rt = mul(a.r, b.t);
+  for (int i = 0; i < 3; ++i) p.t[i] = a.t[i] + rt[i];
+  return p;
+}
+
+struct hm_state {
+  hm_cut h{};
+  int m = 0;          // directions read
+  char lat = 'P';
+  int centric = 1;    // 1 acentric, 0 centric
+  std::array<op_t, 24> op{};
+  int count = 1;
+  char c(int d, int p) const { return h[static_cast<size_t>(d - 1)][static_cast<size_t>(p - 1)]; }
+};
+
+bool screw(const hm_state& s, int d) { return s.c(d, 1) == '2' && s.c(d, 2) == '1'; }
+
+// Translation letters of direction d assigned to t.
+void letters_of(const hm_state& s, int d, f3& t) {
+  if (screw(s, d)) t[static_cast<size_t>(d - 1)] = 0.5f;
+  for (int p = 1; p <= 4; ++p) {
+    switch (s.c(d, p)) {
+      case 'A': t[0] = 0.5f; break;
+      case 'B': t[1] = 0.5f; break;
+      case 'C': t[2] = 0.5f; break;
+      case 'N':
+        for (int k = 1; k <= 3; ++k)
+          if (k != d) t[static_cast<size_t>(k - 1)] = 0.5f;
+        break;
+      default: break;
+    }
+  }
+}
+
+bool near(float a, float b) { return std::fabs(a - b) <= 0.0002f; }
+
+void monoclinic(hm_state& s) {
+  s.count = 2;
+  int u = 1;
+  if (s.c(3, 1) != '1') u = 3;
+  else if (s.c(2, 1) != '1') u = 2;
+  else if (s.c(1, 1) != '1') u = 1;
+  int d[3];
+  for (int k = 0; k < 3; ++k) {
+    if (s.c(u, 1) == '2') d[k] = (k == u - 1) ? 1 : -1;
+    else d[k] = (k == u - 1) ? -1 : 1;
+  }
+  s.op[1].r = diag(d[0], d[1], d[2]);
+  for (int dir = 1; dir <= 3; ++dir) letters_of(s, dir, s.op[1].t);
+}
+
+void orthorhombic(hm_state& s) {
+  s.count = 4;
+  bool any2 = false;
+  for (int d = 1; d <= 3; ++d) any2 = any2 || s.c(d, 1) == '2';
+  int a = 1;
+  if (!any2) {
+    a = -1;
+    s.centric = 0;
+  }
+  const int f = s.centric;
+  bool diamond = false;
+  for (int d = 1; d <= 3; ++d) {
+    const int sg = s.c(d, 1) == '2' ? -1 : 1;
+    int v[3];
+    for (int k = 1; k <= 3; ++k) v[k - 1] = (k == d) ? -a * sg : a * sg;
+    op_t& o = s.op[static_cast<size_t>(d)];
+    o.r = diag(v[0], v[1], v[2]);
+    if (screw(s, d)) o.t[static_cast<size_t>(d - 1)] = 0.5f;
+    for (int p = 1; p <= 4; ++p) {
+      switch (s.c(d, p)) {
+        case 'A': o.t[0] = 0.5f; break;
+        case 'B': o.t[1] = 0.5f; break;
+        case 'C': o.t[2] = 0.5f; break;
+        case 'N':
+          for (int k = 1; k <= 3; ++k)
+            if (k != d) o.t[static_cast<size_t>(k - 1)] = 0.5f;
+          break;
+        case 'D':
+          diamond = true;
+          for (int k = 1; k <= 3; ++k)
+            if (f == 1 || k != d) o.t[static_cast<size_t>(k - 1)] = 0.25f;
+          break;
+        default: break;
+      }
+    }
+  }
+  if (diamond) return;
+  f3* t[4] = {nullptr, &s.op[1].t, &s.op[2].t, &s.op[3].t};  // t[d]: op of direction d
+  if (f == 1) {
+    bool reflection = false;
+    for (int d = 1; d <= 3; ++d) {
+      const i3& r = s.op[static_cast<size_t>(d)].r;
+      if (r[0][0] * r[1][1] * r[2][2] == -1) reflection = true;
+    }
+    if (reflection) {
+      int p = 0;
+      for (int d = 3; d >= 1 && p == 0; --d) {
+        const i3& r = s.op[static_cast<size_t>(d)].r;
+        if (r[0][0] * r[1][1] * r[2][2] == 1) p = d;
+      }
+      const bool mn = (s.c(1, 1) == 'M' && s.c(2, 1) == 'N') ||
+                      (s.c(2, 1) == 'M' && s.c(3, 1) == 'N') ||
+                      (s.c(3, 1) == 'M' && s.c(1, 1) == 'N');
+      for (int k = 0; k < 3; ++k) {
+        const float sum = (*t[1])[k] + (*t[2])[k] + (*t[3])[k];
+        if (near(sum, 0.0f) || near(sum, 1.0f)) continue;
+        if (mn) {
+          static const int single[3] = {3, 1, 2};
+          (*t[single[k]])[k] = 0.5f;
+        } else {
+          for (int d = 1; d <= 3; ++d)
+            if (d != p) (*t[d])[k] = 0.5f;
+        }
+      }
+    } else {
+      const float sum = (*t[1])[0] + (*t[2])[1] + (*t[3])[2];
+      if (near(sum, 0.0f)) {
+      } else if (sum > 1.0f) {
+        (*t[1])[1] = 0.5f, (*t[2])[2] = 0.5f, (*t[3])[0] = 0.5f;
+      } else if (sum > 0.5f) {
+        if (std::fabs((*t[1])[0]) < 0.000001f) (*t[2])[2] = 0.5f, (*t[3])[1] = 0.5f;
+        if (std::fabs((*t[2])[1]) < 0.000001f) (*t[3])[0] = 0.5f, (*t[1])[2] = 0.5f;
+        if (std::fabs((*t[3])[2]) < 0.000001f) (*t[1])[1] = 0.5f, (*t[2])[0] = 0.5f;
+      } else if (sum > 0.0f) {
+        if (std::fabs((*t[1])[0]) >= 0.0002f) (*t[3])[0] = 0.5f;
+        if (std::fabs((*t[2])[1]) >= 0.0002f) (*t[1])[1] = 0.5f;
+        if (std::fabs((*t[3])[2]) >= 0.0002f) (*t[2])[2] = 0.5f;
+      }
+    }
+    return;
+  }
+  // Centric.
+  for (int d = 1; d <= 3; ++d) {
+    float sum = 0.0f;
+    for (int e = 1; e <= 3; ++e)
+      if (e != d) sum += (*t[e])[static_cast<size_t>(d - 1)];
+    (*t[d])[static_cast<size_t>(d - 1)] = near(sum, 1.0f) ? 0.0f : sum;
+  }
+  if (s.lat == 'P' || s.lat == 'F' || s.lat == 'R') return;
+  int nma = 0;
+  bool m_in[4] = {false, false, false, false};
+  for (int d = 1; d <= 3; ++d) {
+    for (int p = 1; p <= 4; ++p)
+      if (s.c(d, p) == 'M') m_in[d] = true;
+    nma += m_in[d];
+  }
+  f3 sh = {0.25f, 0.25f, 0.25f};
+  bool shift = false;
+  if (s.lat == 'I') {
+    shift = nma == 2;
+  } else {
+    const int cd = s.lat == 'A' ? 1 : (s.lat == 'B' ? 2 : 3);
+    if ((nma == 1 || nma == 2) && !m_in[cd]) {
+      shift = true;
+      sh[static_cast<size_t>(cd - 1)] = 0.0f;
+    }
+  }
+  if (!shift) return;
+  for (int o = 1; o <= 3; ++o) {
+    op_t& op = s.op[static_cast<size_t>(o)];
+    for (int k = 0; k < 3; ++k) {
+      float v = op.t[k];
+      for (int j = 0; j < 3; ++j)
+        v += (static_cast<float>(k == j ? 1 : 0) - static_cast<float>(op.r[k][j])) * sh[j];
+      if (v > 1.0f) v -= 1.0f;
+      if (v < 0.0f) v += 1.0f;
+      op.t[k] = v;
+    }
+  }
+}
+
+void double_with(hm_state& s, int k, const i3& e, const f3& te) {
+  for (int i = 0; i < k && k + i < 24; ++i) {
+    op_t& o = s.op[static_cast<size_t>(k + i)];
+    o.r = mul(e, s.op[static_cast<size_t>(i)].r);
+    const f3 et = mul(e, s.op[static_cast<size_t>(i)].t);
+    for (int c = 0; c < 3; ++c) o.t[c] = te[c] + et[c];
+  }
+}
+
+void tetragonal(hm_state& s) {
+  s.count = s.m == 3 ? 8 : 4;
+  const char w = s.c(1, 2);
+  const bool glide = s.c(1, 4) == 'N';
+  op_t& o2 = s.op[1];
+  if (s.c(1, 1) == '-') {
+    o2.r = rows({0, 1, 0, -1, 0, 0, 0, 0, -1});
+  } else {
+    o2.r = rows({0, -1, 0, 1, 0, 0, 0, 0, 1});
+    if (w == '1') o2.t[2] = 0.25f;
+    else if (w == '2') o2.t[2] = 0.5f;
+    else if (w == '3') o2.t[2] = 0.75f;
+    if (s.c(1, 3) == 'N' || (glide && s.m == 3)) o2.t[0] = 0.5f;
+    bool i41 = false;
+    if (glide && s.m == 1) {
+      o2.t[1] = 0.5f;
+      i41 = w == '1' && s.centric == 0 && s.lat == 'I';
+    } else if (w == '1' && s.lat == 'I') {
+      if (s.centric == 1) o2.t[1] = 0.5f;
+      else i41 = true;
+    }
+    if (i41) {
+      if (s.m == 1) o2.t[0] = 0.75f, o2.t[1] = 0.25f;
+      else o2.t[0] = 0.25f, o2.t[1] = 0.75f;
+    } else if (s.c(2, 2) == '1' || (!glide && s.c(2, 1) == 'N' && s.c(3, 1) == 'M')) {
+      o2.t[0] = 0.5f, o2.t[1] = 0.5f;
+    }
+  }
+  s.op[2] = after(s.op[1], s.op[1]);
+  s.op[3] = after(s.op[1], s.op[2]);
+  if (s.m == 1) return;
+  const char c1 = s.c(2, 1), c3 = s.c(3, 1);
+  i3 e{};
+  f3 te{};
+  if (s.centric == 1) {
+    if (c1 == '2' && c3 == '2') {
+      e = rows({0, 1, 0, 1, 0, 0, 0, 0, -1});
+      if (s.c(2, 2) == ' ' && s.lat != 'I') {
+        if (w == '1') te[2] = 0.75f;
+        else if (w == '2') te[2] = 0.5f;
+        else if (w == '3') te[2] = 0.25f;
+      }
+    } else if (c1 == '2') {
+      e = diag(1, -1, -1);
+      if (c3 == 'C') te[2] = 0.5f;
+      if (c3 == 'D') te[1] = 0.5f, te[2] = 0.25f;
+      if (s.c(2, 2) == '1') te[0] = 0.5f, te[1] = 0.5f;
+    } else if (c3 == '2') {
+      e = diag(-1, 1, 1);
+      if (c1 == 'C' || c1 == 'N') te[2] = 0.5f;
+      if (c1 == 'N' || c1 == 'B') te[0] = 0.5f, te[1] = 0.5f;
+    } else {
+      e = diag(-1, 1, 1);
+      if (c1 == 'B') te[0] = 0.5f, te[1] = 0.5f;
+      if (c1 == 'C') te[2] = 0.5f;
+      if (c1 == 'N') te = {0.5f, 0.5f, 0.5f};
+    }
+  } else {
+    e = diag(-1, 1, 1);
+    if (c1 == 'C' || c1 == 'N') te[2] = 0.5f;
+    if (c1 == 'B' || c1 == 'N') te[0] = 0.5f, te[1] = 0.5f;
+    if (s.c(1, 3) == 'N' || s.c(1, 4) == 'N') te[0] += 0.5f;
+  }
+  double_with(s, 4, e, te);
+}
+
+// Returns false for a symbol whose principal axis the rules do not cover.
+bool trig_hex(hm_state& s) {
+  const char a1 = s.c(1, 1), a2 = s.c(1, 2);
+  if (!(a1 == '3' || a1 == '6' || (a1 == '-' && (a2 == '3' || a2 == '6')))) return false;
+  if (a1 == '-' && a2 == '3') s.centric = 0;
+  int k = 3;
+  if (a1 == '6') {
+    op_t& o2 = s.op[1];
+    o2.r = rows({1, -1, 0, 1, 0, 0, 0, 0, 1});
+    static const float z6[5] = {1.0f / 6.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 5.0f / 6.0f};
+    if (a2 >= '1' && a2 <= '5') o2.t[2] = z6[a2 - '1'];
+    for (int n = 1; n <= 4; ++n) {
+      const op_t& ok = s.op[static_cast<size_t>(n)];
+      op_t& nx = s.op[static_cast<size_t>(n + 1)];
+      nx.r = mul(o2.r, ok.r);
+      f3 t = o2.t;
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          t[i] += static_cast<float>(o2.r[i][j]) * ok.t[j];
+          if (t[i] > 1.0f) t[i] -= 1.0f;
+        }
+      nx.t = t;
+    }
+    if (s.m == 1) {
+      s.count = 6;
+      return true;
+    }
+    k = 6;
+  } else {
+    op_t& o2 = s.op[1];
+    op_t& o3 = s.op[2];
+    o2.r = rows({0, -1, 0, 1, -1, 0, 0, 0, 1});
+    if (a2 == '1') o2.t[2] = 1.0f / 3.0f;
+    else if (a2 == '2') o2.t[2] = 2.0f / 3.0f;
+    o3.r = rows({-1, 1, 0, -1, 0, 0, 0, 0, 1});
+    o3.t[2] = 2.0f * o2.t[2];
+    if (o3.t[2] >= 1.0f) o3.t[2] -= 1.0f;
+    if (s.m == 1 && a2 != '6') {
+      s.count = 3;
+      return true;
+    }
+    if (a2 == '6') {
+      for (int i = 0; i < 3; ++i) {
+        s.op[static_cast<size_t>(3 + i)] = s.op[static_cast<size_t>(i)];
+        s.op[static_cast<size_t>(3 + i)].r[2][2] = -1;
+      }
+      if (s.m == 1) {
+        s.count = 6;
+        return true;
+      }
+      k = 6;
+      if (s.c(2, 1) == 'C' || s.c(3, 1) == 'C')
+        for (int i = 3; i < 6; ++i) s.op[static_cast<size_t>(i)].t[2] = 0.5f;
+    } else {
+      k = 3;
+    }
+  }
+  s.count = 2 * k;
+  const char c1 = s.c(2, 1), c3 = s.c(3, 1);
+  const float z2 = s.op[1].t[2];
+  i3 e{};
+  f3 te{};
+  if (c1 == '1' && c3 == '2') {
+    e = rows({0, -1, 0, -1, 0, 0, 0, 0, -1});
+    te[2] = 2.0f * z2;
+    if (te[2] > 1.0f) te[2] -= 1.0f;
+  } else if (c1 == '1') {
+    e = rows({0, 1, 0, 1, 0, 0, 0, 0, 1});
+    if (c3 == 'C') te[2] = 0.5f;
+  } else if (c1 == '2') {
+    e = rows({0, 1, 0, 1, 0, 0, 0, 0, -1});
+    te[2] = 2.0f * z2;
+    if (a1 == '3' && (a2 == '1' || a2 == '2')) te[2] = 0.0f;
+  } else {
+    e = rows({0, -1, 0, -1, 0, 0, 0, 0, 1});
+    if (c1 == 'C') te[2] = 0.5f;
+  }
+  double_with(s, k, e, te);
+  return true;
+}
+
+void cubic(hm_state& s) {
+  s.count = s.m == 3 ? 24 : 12;
+  const char a1 = s.c(1, 1), w = s.c(1, 2), c3 = s.c(3, 1);
+  if (a1 != '-' && a1 != '2' && a1 != '4') s.centric = 0;
+  s.op[1].r = diag(1, -1, -1);
+  s.op[2].r = diag(-1, 1, -1);
+  s.op[3].r = diag(-1, -1, 1);
+  float h = 0.0f;
+  if (a1 == 'N') h = 0.5f;
+  if (a1 == 'D') h = 0.25f;
+  s.op[1].t = {0.0f, h, h};
+  s.op[2].t = {h, 0.0f, h};
+  s.op[3].t = {h, h, 0.0f};
+  if ((a1 == 'A' || c3 == 'D' || w == '1' || w == '3') && s.lat != 'F') {
+    s.op[1].t[0] = 0.5f, s.op[1].t[1] = 0.5f;
+    s.op[2].t[1] = 0.5f, s.op[2].t[2] = 0.5f;
+    s.op[3].t[2] = 0.5f, s.op[3].t[0] = 0.5f;
+  }
+  const i3 p = rows({0, 1, 0, 0, 0, 1, 1, 0, 0});
+  for (int k = 1; k <= 2; ++k) {
+    for (int i = 0; i < 4; ++i) {
+      const op_t& src = s.op[static_cast<size_t>(4 * (k - 1) + i)];
+      op_t& dst = s.op[static_cast<size_t>(4 * k + i)];
+      dst.r = mul(p, src.r);
+      dst.t = {src.t[1], src.t[2], src.t[0]};
+    }
+  }
+  if (s.m != 3) return;
+  const i3 e = c3 == '2' ? rows({0, 1, 0, 1, 0, 0, 0, 0, -1}) : rows({0, 1, 0, 1, 0, 0, 0, 0, 1});
+  f3 te{};
+  if (c3 == 'C') te[2] = 0.5f;
+  if (c3 == 'N' || w == '2') te[0] = 0.5f, te[1] = 0.5f;
+  if (c3 == 'D' || w == '1' || w == '3') te[0] = 0.25f, te[1] = 0.25f;
+  if (c3 == 'N' || w == '2') te[2] = 0.5f;
+  if (c3 == 'D' || w == '1' || w == '3') {
+    te[2] = 0.25f;
+    if (w == '1') {
+      if (s.lat == 'P') te[0] = 0.75f;
+      else if (s.lat == 'I') te[1] = 0.75f, te[2] = 0.75f;
+    } else if (w == '3' && s.lat == 'P') {
+      te[1] = 0.75f, te[2] = 0.75f;
+    }
+  }
+  double_with(s, 12, e, te);
+}
+
+}  // namespace
+
+void mod_trans(int32_t n, int32_t centric_flag, std::vector<vec3<float>>& translations,
+               int32_t* centred) {
+  for (int i = 0; i < n && i < static_cast<int>(translations.size()); ++i)
+    translations[static_cast<size_t>(i)] = kvx_math_general::modulo_lat(translations[static_cast<size_t>(i)]);
+  if (centred) *centred = 2 - centric_flag;
+}
+
+void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_code,
+                     int32_t& n_ops, std::vector<mat3<int32_t>>& rotations,
+                     std::vector<vec3<float>>& translations, std::string& bravais_symbol,
+                     std::string_view symbol) {
+  hm_state s;
+  for (auto& d : s.h) d.fill(' ');
+  const std::string group = kvx_base::upper(kvx_base::fit(left(symbol), 20));
+  n_ops = 1;
+  lattice_code = 0;
+  const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
+  rotations.assign(cap, i3{});
+  translations.assign(cap, f3{});
+  rotations[0] = identity3();
+  s.op[0].r = identity3();
+  init_err_symm();
+  auto wrong = [&]() {
+    set_err(std::string(" Wrong space-group symbol: ") + std::string(symbol));
+  };
+
+  // Cutting.
+  const int last = kvx_base::trim_len(group);
+  if (last == 0) {
+    wrong();
+    return;
+  }
+  int dir = -1, pos = 0;
+  bool inword = false;
+  for (int k = 1; k <= last; ++k) {
+    const char c = at(group, k);
+    if (c == ' ') {
+      inword = false;
+      pos = 0;
+      continue;
+    }
+    if (dir < 0) {
+      static const std::string_view ibra = "PABCFIR";
+      static const int codes[7] = {1, 2, 3, 4, 7, 5, 6};
+      const size_t li = ibra.find(c);
+      if (li == std::string_view::npos) {
+        wrong();
+        return;
+      }
+      lattice_code = codes[li];
+      s.lat = c;
+      dir = 0;
+      continue;
+    }
+    if (!inword) dir = std::min(dir + 1, 3);
+    pos = std::min(pos + 1, 4);
+    s.h[static_cast<size_t>(dir - 1)][static_cast<size_t>(pos - 1)] = c;
+    if (c == '/') s.centric = 0;
+    inword = true;
+  }
+  s.m = dir;
+
+  // Crystal family.
+  int fam = 0;
+  for (int p = 1; p <= 4 && fam == 0; ++p) {
+    if (s.c(2, p) == '3') fam = 7;
+    else if (s.c(1, p) == '3') fam = 5;
+    else if (s.c(1, p) == '6') fam = 6;
+    else if (s.c(1, p) == '4') fam = 4;
+  }
+  const std::string L(1, s.lat);
+  if (fam == 7) system_code = 7, bravais_symbol = "c" + L;
+  else if (fam == 5) system_code = 5, bravais_symbol = "h" + L;
+  else if (fam == 6) system_code = 6, bravais_symbol = "hP";
+  else if (fam == 4) system_code = 4, bravais_symbol = "t" + L;
+  else if (s.m <= 1) {
+    if (s.c(1, 1) == '1' || s.c(1, 1) == '-') {
+      fam = 1;
+    } else {
+      fam = 2;
+      s.h[1] = s.h[0];
+      s.h[0] = {'1', ' ', ' ', ' '};
+      s.h[2][0] = '1';
+    }
+  } else if (s.c(1, 1) == '1' && s.c(2, 1) == '1' && s.c(3, 1) == '1') {
+    fam = 1;  // "P 1 1 1": no unique direction
+  } else if (s.c(1, 1) == '1' || s.c(2, 1) == '1') {
+    fam = 2;
+  } else {
+    fam = 3;
+  }
+  if (fam == 1) system_code = 1, bravais_symbol = "a" + L;
+  else if (fam == 2) system_code = 2, bravais_symbol = "m" + L;
+  else if (fam == 3) system_code = 3, bravais_symbol = "o" + L;
+
+  check_symbol_hm(s.h);
+  if (err_symm) return;
+  latsym(L);
+  if (err_symm) return;
+
+  switch (fam) {
+    case 1:
+      s.count = 1;
+      if (s.c(1, 1) == '-') s.centric = 0;
+      break;
+    case 2: monoclinic(s); break;
+    case 3: orthorhombic(s); break;
+    case 4: tetragonal(s); break;
+    case 5:
+    case 6:
+      if (!trig_hex(s)) {
+        wrong();
+        return;
+      }
+      break;
+    default: cubic(s); break;
+  }
+  n_ops = s.count;
+  for (int i = 0; i < n_ops; ++i) {
+    rotations[static_cast<size_t>(i)] = s.op[static_cast<size_t>(i)].r;
+    translations[static_cast<size_t>(i)] = s.op[static_cast<size_t>(i)].t;
+  }
+  mod_trans(n_ops, s.centric, translations, &centred);
+}
+
+}  // namespace kvx_crystallographic_symmetry

@@ -1,0 +1,581 @@
+// Symbols of operators and groups: the geometric symbol of one operator, the
+// generalized Hall symbol of generator texts, and the Hall symbol of a built
+// group with its settings-table look-up.
+#include <cmath>
+
+#include "KVX_Base/format.h"
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+using namespace detail;
+namespace tab = kvx_symmetry_tables;
+
+// ------------------------------------------------------------ geometric symbols
+
+void get_string_resolv(const vec3<float>& particular, const vec3<float>& coefficients,
+                       const vec3<int32_t>& free_index, std::string& text) {
+  f3 c = coefficients;
+  for (int i = 0; i < 3; ++i) {
+    if (fraction_2dig(c[i]).find("1/2") != std::string::npos) {
+      for (float& x : c) x *= 2.0f;
+      break;
+    }
+  }
+  std::string out;
+  for (int j = 0; j < 3; ++j) {
+    const float p = particular[j];
+    if (std::fabs(c[j]) <= 0.0002f) {
+      std::string s = fraction_2dig(p);
+      if (!s.empty() && s[0] == '+') s.erase(0, 1);
+      out += s;
+    } else {
+      std::string s = fraction_2dig(c[j]);
+      if (std::fabs(std::fabs(c[j]) - 1.0f) <= 0.0002f) {
+        if (s.rfind("+1", 0) == 0) s.erase(0, 2);
+        if (s.rfind("-1", 0) == 0) s.erase(1, 1);
+      } else if (!s.empty() && s[0] == '+') {
+        s.erase(0, 1);
+      }
+      const int k = free_index[j];
+      if (k >= 1 && k <= 3) s += "xyz"[k - 1];
+      if (p != 0.0f) s += fraction_2dig(p);
+      out += s;
+    }
+    if (j < 2) out += ", ";
+  }
+  text = packed(out);
+}
+
+namespace {
+
+struct fixed_set {
+  f3 p{}, c{};
+  vec3<int32_t> k{};
+};
+
+fixed_set solve(const i3& m, const f3& b) {
+  fixed_set s;
+  resolv_sist(m, b, s.p, s.c, s.k);
+  return s;
+}
+
+std::string set_text(const fixed_set& s) {
+  std::string t;
+  get_string_resolv(s.p, s.c, s.k, t);
+  return t;
+}
+
+std::string vector_text(const f3& v) {
+  std::string t;
+  get_string_resolv(v, f3{}, vec3<int32_t>{}, t);
+  return t;
+}
+
+i3 minus_identity(const i3& w) {
+  i3 m = w;
+  for (int i = 0; i < 3; ++i) m[i][i] -= 1;
+  return m;
+}
+
+f3 p2_kept{};  // the off-axis point of the previous call (degenerate case)
+
+char sense(const i3& w, const f3& t, const fixed_set& line, bool proper) {
+  f3 p0 = {0.0f, 0.0f, 0.0f}, p1 = {1.0f, 1.0f, 1.0f};
+  for (f3* pt : {&p0, &p1}) {
+    f3& q = *pt;
+    for (int i = 0; i < 3; ++i) {
+      const int k = line.k[i];
+      if (k == 0) q[i] = line.p[i];
+      else q[i] = line.p[i] + line.c[i] * q[static_cast<size_t>(k - 1)];
+    }
+  }
+  f3 p2 = p2_kept;
+  if (p1[0] > 0.0f) {
+    p2[2] = 0.5f * p1[2];
+    p2[1] = 0.7f * p1[1];
+    p2[0] = -(p2[1] * p1[1] + p2[2] * p1[2]) / p1[0];
+  } else if (p1[1] > 0.0f) {
+    p2[0] = 0.5f * p1[0];
+    p2[2] = 0.7f * p1[2];
+    p2[1] = -(p2[0] * p1[0] + p2[2] * p1[2]) / p1[1];
+  } else if (p1[2] > 0.0f) {
+    p2[0] = 0.5f * p1[0];
+    p2[1] = 0.7f * p1[1];
+    p2[2] = -(p2[0] * p1[0] + p2[1] * p1[1]) / p1[2];
+  }
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(p2[i] - p0[i]) <= 0.0002f) p2[i] = p2[i] * p2[i] + static_cast<float>(i + 1) / 2.0f;
+  p2_kept = p2;
+  const f3 wp = mul(w, p2);
+  const f3 p3 = {wp[0] + t[0], wp[1] + t[1], wp[2] + t[2]};
+  mat3<float> ww{};
+  for (int j = 0; j < 3; ++j) {
+    ww[0][j] = p1[j] - p0[j];
+    ww[1][j] = p2[j] - p0[j];
+    ww[2][j] = p3[j] - p0[j];
+  }
+  const float d = determ_r(ww);
+  if (proper) return d > 0.0f ? '+' : '-';
+  return d > 0.0f ? '-' : '+';
+}
+
+std::string order_text(int k) { return left(kvx_base::fmt_i(k, 2)); }
+
+bool near3(const f3& g, float a, float b, float c) {
+  return std::fabs(g[0] - a) <= 0.0002f && std::fabs(g[1] - b) <= 0.0002f &&
+         std::fabs(g[2] - c) <= 0.0002f;
+}
+
+}  // namespace
+
+void symmetry_symbol_str(const mat3<int32_t>& rotation, const vec3<float>& translation,
+                         std::string& symbol) {
+  symbol.clear();
+  const int K = axes_rotation(rotation);
+  const f3 t = translation;
+  init_err_symm();
+  const i3& w = rotation;
+  const f3 mt = {-t[0], -t[1], -t[2]};
+  switch (K) {
+    case 1:
+      if (std::fabs(t[0]) + std::fabs(t[1]) + std::fabs(t[2]) <= 0.0006f) symbol = "1";
+      else symbol = "t (" + vector_text(t) + ")";
+      break;
+    case -1:
+      symbol = "-1 " + vector_text({t[0] / 2.0f, t[1] / 2.0f, t[2] / 2.0f});
+      break;
+    case -2: {
+      f3 h = mul(w, t);
+      for (int i = 0; i < 3; ++i) h[i] += t[i];
+      if (std::fabs(h[0]) <= 0.0002f && std::fabs(h[1]) <= 0.0002f && std::fabs(h[2]) <= 0.0002f) {
+        symbol = "m " + set_text(solve(minus_identity(w), mt));
+        break;
+      }
+      const f3 g = {h[0] / 2.0f, h[1] / 2.0f, h[2] / 2.0f};
+      const fixed_set loc = solve(minus_identity(w), {-(t[0] - g[0]), -(t[1] - g[1]), -(t[2] - g[2])});
+      char l = 'g';
+      if (near3(g, 0.5f, 0, 0)) l = 'a';
+      if (near3(g, 0, 0.5f, 0)) l = 'b';
+      if (near3(g, 0, 0, 0.5f)) l = 'c';
+      if (near3(g, 0.5f, 0.5f, 0) || near3(g, 0, 0.5f, 0.5f) || near3(g, 0.5f, 0, 0.5f) ||
+          near3(g, 0.5f, 0.5f, 0.5f) || near3(g, -0.5f, 0.5f, 0.5f) || near3(g, 0.5f, -0.5f, 0.5f) ||
+          near3(g, 0.5f, 0.5f, -0.5f))
+        l = 'n';
+      f3 r;
+      for (int i = 0; i < 3; ++i) {
+        const float v = g[i] + 10.0f;
+        r[i] = v - std::trunc(v);
+        if (r[i] > 0.5f) r[i] -= 1.0f;
+      }
+      const float q = 0.25f;
+      bool dd = near3(r, q, q, 0) || near3(r, q, -q, 0) || near3(r, 0, q, q) || near3(r, 0, q, -q) ||
+                near3(r, q, 0, q) || near3(r, -q, 0, q);
+      if (std::fabs(std::fabs(r[0]) - q) <= 0.0002f && std::fabs(std::fabs(r[1]) - q) <= 0.0002f &&
+          std::fabs(std::fabs(r[2]) - q) <= 0.0002f && !near3(r, -q, -q, -q))
+        dd = true;
+      if (dd) l = 'd';
+      if (l == 'a' || l == 'b' || l == 'c') symbol = std::string(1, l) + " " + set_text(loc);
+      else symbol = std::string(1, l) + " (" + vector_text(g) + ") " + set_text(loc);
+      break;
+    }
+    case 2:
+    case 3:
+    case 4:
+    case 6: {
+      f3 s = t;
+      i3 p = identity3();
+      for (int k = 1; k < K; ++k) {
+        p = mul(p, w);
+        const f3 pt = mul(p, t);
+        for (int i = 0; i < 3; ++i) s[i] += pt[i];
+      }
+      const bool pure = std::fabs(s[0]) <= 0.0002f && std::fabs(s[1]) <= 0.0002f && std::fabs(s[2]) <= 0.0002f;
+      const float inv = 1.0f / static_cast<float>(K);
+      const f3 g = {s[0] * inv, s[1] * inv, s[2] * inv};
+      const fixed_set loc = pure ? solve(minus_identity(w), mt)
+                                 : solve(minus_identity(w), {-(t[0] - g[0]), -(t[1] - g[1]), -(t[2] - g[2])});
+      symbol = order_text(K);
+      if (K != 2) symbol += sense(w, t, loc, true);
+      if (pure) symbol += " " + set_text(loc);
+      else symbol += " (" + vector_text(g) + ") " + set_text(loc);
+      break;
+    }
+    case -3:
+    case -4:
+    case -6: {
+      const fixed_set q = solve(minus_identity(w), mt);
+      const i3 w2 = mul(w, w);
+      const f3 wt = mul(w, t);
+      const fixed_set axis = solve(minus_identity(w2), {-(wt[0] + t[0]), -(wt[1] + t[1]), -(wt[2] + t[2])});
+      symbol = order_text(K) + sense(w, t, axis, false) + " " + set_text(axis) + "; " + vector_text(q.p);
+      break;
+    }
+    default:
+      break;
+  }
+  init_err_symm();
+}
+
+void symmetry_symbol_op(const symop_record& op, std::string& symbol) {
+  symmetry_symbol_str(op.rot, op.tr, symbol);
+}
+
+namespace {
+i3 xyz_s{};
+f3 xyz_t{};
+}  // namespace
+
+void symmetry_symbol_xyz(std::string_view text, std::string& symbol) {
+  read_xsym(text, 1, xyz_s, &xyz_t);
+  symmetry_symbol_str(xyz_s, xyz_t, symbol);
+}
+
+// ------------------------------------------------------------ generalized Hall
+
+void get_gensymb_from_gener(std::span<const std::string> generators, int32_t count,
+                            std::string& symbol) {
+  symbol.clear();
+  if (count <= 0 || generators.empty()) return;
+  const int n = std::min<int>(count, static_cast<int>(generators.size()));
+  // A lattice code stands alone as the first text.
+  static const char* codes[] = {"-I", "-A", "-B", "-C", "-R", "-F", "-Z", "-P",
+                                "I",  "A",  "B",  "C",  "R",  "F",  "P",  "Z"};
+  const std::string first = kvx_base::upper(kvx_base::trimmed(left(generators[0])));
+  std::string code;
+  for (const char* c : codes)
+    if (first == c) code = c;
+  std::string latsymb = "P";
+  int from = 0;
+  if (!code.empty()) {
+    from = 1;
+    if (code.size() == 1) latsymb = code;
+  }
+  std::vector<i3> ss;
+  std::vector<f3> ts;
+  for (int k = from; k < n; ++k) {
+    i3 r{};
+    f3 t{};
+    read_xsym(generators[static_cast<size_t>(k)], 1, r, &t);
+    ss.push_back(r);
+    ts.push_back(t);
+  }
+  const i3 I = identity3(), mI = neg(I);
+  if (code.empty()) {
+    Mat<float> latc(3, std::max<int>(192, static_cast<int>(ss.size())), 0.0f);
+    int32_t nc = 0;
+    for (size_t k = 0; k < ss.size(); ++k) {
+      if (ss[k] != I) continue;
+      for (int i = 0; i < 3; ++i) latc(i, nc) = ts[k][static_cast<size_t>(i)];
+      ++nc;
+      ss[k] = i3{};
+    }
+    if (nc > 0) {
+      std::string l;
+      get_centring_vectors(nc, latc, l);
+      latsymb = kvx_base::trimmed(l);
+    }
+  }
+  bool inversion = false;
+  f3 tc{};
+  for (size_t k = 0; k < ss.size(); ++k) {
+    if (ss[k] == mI) {
+      inversion = true;
+      tc = ts[k];
+      ss[k] = i3{};
+      break;
+    }
+  }
+  std::string centr;
+  const std::string lattice_part = code.empty() ? latsymb : code;
+  if (!inversion) {
+    symbol = lattice_part;
+  } else if (std::fabs(tc[0]) + std::fabs(tc[1]) + std::fabs(tc[2]) < 0.0002f) {
+    symbol = "-" + latsymb;
+  } else {
+    for (float& x : tc) x /= 2.0f;
+    centr = cut("-1" + frac_trans_2dig(tc), 20);
+    symbol = lattice_part;
+  }
+  for (size_t k = 0; k < ss.size(); ++k) {
+    if (is_zero(ss[k])) continue;
+    std::string gs;
+    symmetry_symbol_str(ss[k], ts[k], gs);
+    gs = cut(gs, 40);
+    if (kvx_base::trimmed(gs).empty()) {
+      gs = left(kvx_base::fmt_i(axes_rotation(ss[k]), 12)) + "[]";
+    } else if (gs.find(')') != std::string::npos) {
+      gs = gs.substr(0, gs.find(')') + 1);
+      const size_t plus = gs.find('+');
+      if (plus != std::string::npos) gs[plus] = ' ';
+      gs = packed(gs);
+    } else {
+      gs = gs.substr(0, gs.find(' '));
+      const size_t plus = gs.find('+');
+      if (plus != std::string::npos) gs = gs.substr(0, plus);
+    }
+    symbol = kvx_base::trimmed(symbol) + " " + kvx_base::trimmed(gs);
+  }
+  symbol = kvx_base::trimmed(kvx_base::trimmed(symbol) + " " + kvx_base::trimmed(centr));
+}
+
+// ------------------------------------------------------------ Hall symbol
+
+namespace {
+
+struct generador {
+  int order = 0;
+  char axes = ' ';
+  char axes2 = ' ';
+  std::string tras;
+};
+
+const vec3<int32_t> tras_vals[8] = {{6, 6, 6}, {6, 0, 0}, {0, 6, 0}, {0, 0, 6},
+                                    {3, 3, 3}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}};
+const char tras_letters[8] = {'n', 'a', 'b', 'c', 'd', 'u', 'v', 'w'};
+
+void centring_reduce(char lat, vec3<int32_t>& tt) {
+  std::vector<vec3<int32_t>> l;
+  switch (lat) {
+    case 'A': l = {{0, 6, 6}}; break;
+    case 'B': l = {{6, 0, 6}}; break;
+    case 'C': l = {{6, 6, 0}}; break;
+    case 'I': l = {{6, 6, 6}}; break;
+    case 'R': l = {{8, 4, 4}, {4, 8, 8}}; break;
+    case 'F': l = {{6, 6, 0}, {6, 0, 6}, {0, 6, 6}}; break;
+    default: return;
+  }
+  const vec3<int32_t> orig = tt;
+  for (const vec3<int32_t>& v : l) {
+    vec3<int32_t> alt;
+    for (int i = 0; i < 3; ++i) alt[i] = mod12(orig[i] - v[i]);
+    if (alt[0] + alt[1] + alt[2] < tt[0] + tt[1] + tt[2]) tt = alt;
+  }
+}
+
+void letter_code(vec3<int32_t> tt, std::string& tras) {
+  for (int pass = 0; pass < 3; ++pass) {
+    if (tt == vec3<int32_t>{0, 0, 0}) return;
+    for (int c = 0; c < 8; ++c) {
+      const vec3<int32_t>& v = tras_vals[c];
+      if (v[0] <= tt[0] && v[1] <= tt[1] && v[2] <= tt[2]) {
+        tras += tras_letters[c];
+        for (int i = 0; i < 3; ++i) tt[i] -= v[i];
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text) {
+  const int nops = group.num_ops;
+  if (nops > 24 || nops > static_cast<int>(group.symop.size())) {
+    set_err(" Error in generators");
+    return;
+  }
+  std::string hall;
+  std::vector<generador> gen;
+  const char lat = group.lattice_char.empty() ? ' ' : group.lattice_char[0];
+  std::vector<i3> ss;
+  std::vector<f3> ts;
+  for (int k = 0; k < nops; ++k) {
+    ss.push_back(group.symop[static_cast<size_t>(k)].rot);
+    ts.push_back(group.symop[static_cast<size_t>(k)].tr);
+  }
+  if (group.centred == 0 || group.centred == 1) hall = std::string(1, lat);
+  else if (group.centred == 2) hall = std::string("-") + lat;
+  if (group.centred == 0) {
+    vec3<int32_t> tt;
+    for (int i = 0; i < 3; ++i)
+      tt[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(group.centre_coord[i])));
+    centring_reduce(lat, tt);
+    generador g;
+    g.order = -1;
+    g.axes = 'z';
+    letter_code(tt, g.tras);
+    gen.push_back(g);
+  }
+  // Only the reference rotations take part.
+  for (i3& r : ss) {
+    bool ref = false;
+    for (const hall_ref& h : hall_refs)
+      if (r == h.rot || r == neg(h.rot)) ref = true;
+    if (!ref) r = i3{};
+  }
+  auto ord = [](const i3& r) { return std::abs(axes_rotation(r)); };
+  int norden[7] = {};
+  for (const i3& r : ss)
+    if (!is_zero(r)) ++norden[ord(r)];
+  int c = 0;
+  for (int n = 6; n >= 1; --n) {
+    if (norden[n] == 0) continue;
+    for (int k = 0; k < nops; ++k) {
+      if (!is_zero(ss[static_cast<size_t>(k)]) && ord(ss[static_cast<size_t>(k)]) == n) {
+        std::swap(ss[static_cast<size_t>(k)], ss[static_cast<size_t>(c)]);
+        std::swap(ts[static_cast<size_t>(k)], ts[static_cast<size_t>(c)]);
+        ++c;
+      }
+    }
+  }
+  const int t = c;
+  if (t == 0) {
+    generador g;
+    g.order = 1;
+    g.axes = 'z';
+    gen.push_back(g);
+  }
+  for (int& x : norden) x = 0;
+  for (int k = 0; k < t; ++k) ++norden[ord(ss[static_cast<size_t>(k)])];
+  if (norden[6] > 0) norden[3] = 0;
+  for (int k = 0; k < t; ++k) {
+    const i3& r = ss[static_cast<size_t>(k)];
+    const int s = axes_rotation(r), n = std::abs(s);
+    if (norden[n] == 0) continue;
+    char axes = ' ', axes2 = ' ';
+    const i3 rr = s > 0 ? r : neg(r);
+    for (const hall_ref& h : hall_refs) {
+      if (h.order == n && h.rot == rr) {
+        axes = h.axis;
+        axes2 = h.axis2;
+        break;
+      }
+    }
+    vec3<int32_t> tt;
+    for (int i = 0; i < 3; ++i) tt[i] = mod12(kvx_base::nint(12.0 * static_cast<double>(ts[static_cast<size_t>(k)][i])));
+    centring_reduce(lat, tt);
+    std::string tras;
+    if ((n == 3 || n == 6) && (axes == 'x' || axes == 'y' || axes == 'z')) {
+      const int ax = axes - 'x';
+      bool off_zero = true;
+      for (int i = 0; i < 3; ++i)
+        if (i != ax && tt[i] != 0) off_zero = false;
+      char digit = ' ';
+      const int v = tt[ax];
+      if (off_zero) {
+        if (n == 3) digit = v == 4 ? '1' : (v == 8 ? '2' : ' ');
+        else digit = v == 2 ? '1' : (v == 4 ? '2' : (v == 8 ? '4' : (v == 10 ? '5' : ' ')));
+      }
+      if (digit != ' ') {
+        tras += digit;
+        tt[ax] = 0;
+      }
+    }
+    letter_code(tt, tras);
+    bool take = false, keep2 = false;
+    if (t == 1) {
+      take = true;
+      keep2 = true;
+    } else if (norden[6] > 0) {
+      if (n == 6 && axes == 'z') take = true;
+      if (n == 2 && (axes == '\'' || axes == '"') && axes2 == 'z') take = keep2 = true;
+    } else if (norden[4] > 0) {
+      if ((n == 4 && axes == 'z') || (n == 3 && axes == '*') || (n == 2 && axes == 'x')) take = true;
+    } else if (norden[3] > 0) {
+      if (n == 3 && (axes == 'z' || axes == '*')) take = true;
+      if (n == 2 && (axes == 'z' || axes == 'x' || axes == '\'' || axes == '"')) take = keep2 = true;
+    } else {
+      if (n == 2 && (axes == 'z' || axes == 'x')) take = true;
+    }
+    if (!take) continue;
+    if (gen.size() >= 4) {
+      set_err(" Error in generators");
+      return;
+    }
+    generador g;
+    g.order = s;
+    g.axes = axes;
+    g.axes2 = keep2 ? axes2 : ' ';
+    g.tras = tras;
+    gen.push_back(g);
+  }
+  // One kind of diagonal two-fold.
+  if (gen.size() >= 2) {
+    int v = -1, w = -1;
+    for (size_t i = 0; i < gen.size(); ++i) {
+      if (gen[i].axes == '\'') v = static_cast<int>(i);
+      if (gen[i].axes == '"') w = static_cast<int>(i);
+    }
+    if (v >= 0 && w >= 0) gen.erase(gen.begin() + (gen[static_cast<size_t>(v)].axes2 == 'z' ? w : v));
+  }
+  // Order of the generators.
+  auto m = [&](size_t i) { return std::abs(gen[i].order); };
+  auto to_end = [&](size_t i) {
+    const generador x = gen[i];
+    gen.erase(gen.begin() + static_cast<long>(i));
+    gen.push_back(x);
+  };
+  auto final_test = [&]() {
+    if (m(0) < m(1) || (m(0) == m(1) && gen[1].axes == 'z')) std::swap(gen[0], gen[1]);
+  };
+  if (gen.size() == 2) {
+    final_test();
+  } else if (gen.size() == 3) {
+    if (m(0) == 1 || m(0) == 3) to_end(0);
+    if (m(1) == 1 || m(1) == 3) std::swap(gen[1], gen[2]);
+    final_test();
+  } else if (gen.size() == 4) {
+    if (m(0) == 1) to_end(0);
+    if (m(1) == 1) to_end(1);
+    if (m(2) == 1) std::swap(gen[2], gen[3]);
+    if (m(0) == 3) {
+      const generador x = gen[0];
+      gen.erase(gen.begin());
+      gen.insert(gen.begin() + 2, x);
+    }
+    if (m(1) == 3) std::swap(gen[1], gen[2]);
+    final_test();
+  }
+  // Writing.
+  for (size_t l = 0; l < gen.size(); ++l) {
+    const generador& g = gen[l];
+    const int o = g.order, ao = std::abs(o);
+    std::string part = std::to_string(o);
+    bool axis = false;
+    if (l == 0) {
+      axis = g.axes != 'z';
+    } else if (l == 1) {
+      const int m1 = std::abs(gen[0].order);
+      axis = (ao == 2 && (m1 == 2 || m1 == 4) && g.axes != 'x') ||
+             (ao == 2 && (m1 == 3 || m1 == 6) && g.axes != '\'') || (ao != 1 && ao != 2);
+    } else if (l == 2) {
+      axis = ao != 3 && ao != 1;
+    }
+    if (axis && g.axes != ' ') part += g.axes;
+    part += g.tras;
+    hall = kvx_base::trimmed(hall) + " " + part;
+  }
+  // A second minus after the lattice minus goes.
+  if (!hall.empty() && hall[0] == '-') {
+    const size_t last = hall.rfind('-');
+    if (last > 0) hall.erase(last, 1);
+  }
+  hall = kvx_base::trimmed(hall);
+  int row = 0;
+  const std::string key = kvx_base::trimmed(hall.substr(0, std::min<size_t>(16, hall.size())));
+  for (size_t i = 0; i < tab::spgr_info.size() && row == 0; ++i)
+    if (kvx_base::same_text(tab::spgr_info[i].hall_symbol, key)) row = static_cast<int>(i) + 1;
+  if (hall.empty() || hall[0] != '-') hall = " " + hall;
+  hall = cut(hall, 20);
+  group.hall_symbol = cut(hall, 16);
+  if (row > 0) {
+    const tab::spgr_info_row& r = tab::spgr_info[static_cast<size_t>(row - 1)];
+    group.number = r.group_number;
+    group.hm_symbol = cut(r.hm_symbol, 12);
+    get_laue_str(r.laue_index, group.laue);
+    get_pointgroup_str(r.point_group_index, group.point_group);
+    group.table_setting = cut(r.setting_code, 5);
+    for (int i = 0; i < 3; ++i) {
+      group.asym_unit[static_cast<size_t>(i)][0] = static_cast<float>(r.asu_limits[static_cast<size_t>(i)]) / 24.0f;
+      group.asym_unit[static_cast<size_t>(i)][1] = static_cast<float>(r.asu_limits[static_cast<size_t>(i + 3)]) / 24.0f;
+    }
+  } else {
+    group.hm_symbol = "Unknown";
+    group.table_setting = "User-";
+  }
+  if (symbol_text) *symbol_text = hall;
+}
+
+}  // namespace kvx_crystallographic_symmetry
