@@ -179,6 +179,14 @@ bool write_line(int unit, std::string_view line) {
   return true;
 }
 
+bool write_no_advance(int unit, std::string_view text) {
+  unit_entry* u = find(unit);
+  if (u == nullptr || !is_writer(*u)) return false;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->fp) != text.size()) return false;
+  if (u->mode == unit_mode::std_out) std::fflush(u->fp);
+  return true;
+}
+
 bool write_lines(int unit, const std::vector<std::string>& lines) {
   for (const std::string& l : lines)
     if (!write_line(unit, l)) return false;

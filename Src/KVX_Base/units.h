@@ -31,6 +31,9 @@ bool open_unformatted_write(int unit, const std::string& path);
 read_status read_line(int unit, std::string& line, int* iostat = nullptr);
 // Write one line (a newline is appended).
 bool write_line(int unit, std::string_view line);
+// Write text without ending the line (a prompt answered on the same line);
+// standard output is flushed.
+bool write_no_advance(int unit, std::string_view text);
 // Write several lines.
 bool write_lines(int unit, const std::vector<std::string>& lines);
 // Step back one line: the next read returns the last line read again.

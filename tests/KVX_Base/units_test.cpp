@@ -104,7 +104,9 @@ TEST_F(Units, WriteThenReadLines) {
   ASSERT_TRUE(open_write(12, f));
   EXPECT_TRUE(write_line(12, "alpha"));
   EXPECT_TRUE(write_line(12, ""));
-  EXPECT_TRUE(write_lines(12, {"  gamma  ", "delta"}));
+  EXPECT_TRUE(write_no_advance(12, "  gam"));
+  EXPECT_TRUE(write_line(12, "ma  "));
+  EXPECT_TRUE(write_lines(12, {"delta"}));
   std::string l;
   int ios = 0;
   EXPECT_EQ(read_line(12, l, &ios), read_status::error);  // not a reading unit
@@ -114,6 +116,7 @@ TEST_F(Units, WriteThenReadLines) {
 
   ASSERT_TRUE(open_read(12, f));
   EXPECT_FALSE(write_line(12, "x"));  // not a writing unit
+  EXPECT_FALSE(write_no_advance(12, "x"));
   EXPECT_EQ(all_lines(12), (std::vector<std::string>{"alpha", "", "  gamma  ", "delta"}));
   EXPECT_EQ(read_line(12, l, &ios), read_status::end);
   EXPECT_EQ(ios, -1);
