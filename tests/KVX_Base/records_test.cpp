@@ -227,7 +227,10 @@ TEST_F(RecordFiles, WriteAndReadThroughAUnit) {
   EXPECT_EQ(r.read(21), rec_status::end);
   EXPECT_EQ(r.read(21), rec_status::end);
   close_unit(21);
-  EXPECT_EQ(r.read(21), rec_status::io_error);
+  EXPECT_EQ(r.read(21), rec_status::io_error);  // not open
+  ASSERT_TRUE(open_read(21, f));
+  EXPECT_EQ(r.read(21), rec_status::io_error);  // open for text, not records
+  EXPECT_FALSE(r.message().empty());
 }
 
 TEST_F(RecordFiles, DamagedFilesAreRefused) {
