@@ -33,6 +33,19 @@ TEST(Bessel, TabulatedValues) {
   EXPECT_NEAR(mg::bessj(5, 1.0f) / 2.497577302e-4, 1.0, 1e-5);
 }
 
+TEST(Bessel, AgreesWithTheStandardLibrary) {
+  // std::cyl_bessel_j is an independent double-precision implementation; the
+  // single-precision approximations stay within a few 1e-7 of it.
+  for (int n = 0; n <= 6; ++n) {
+    for (int k = -120; k <= 120; ++k) {
+      const float x = 0.25f * static_cast<float>(k);
+      const double ref = std::cyl_bessel_j(static_cast<double>(n), std::fabs(static_cast<double>(x))) *
+                         (x < 0 && n % 2 == 1 ? -1.0 : 1.0);
+      ASSERT_NEAR(mg::bessj(n, x), ref, 2e-6) << "J" << n << "(" << x << ")";
+    }
+  }
+}
+
 TEST(Bessel, OriginAndSymmetry) {
   EXPECT_EQ(mg::bessj0(0.0f), 1.0f);
   EXPECT_EQ(mg::bessj1(0.0f), 0.0f);
