@@ -1,0 +1,363 @@
+// MOLE and MOLEX blocks of the description file, read from a text unit or
+// from an array of lines.
+//
+// A block is a header (keyword, atom count, name, coordinate kind); for
+// MOLEX a placement line, its codes and the T, L and S tensors the thermal
+// word asks for, each with its codes; then one line per atom, each followed
+// by a code line when it closes with "VARY". After the header, lines that
+// start with "!" are skipped and everything from the first "!" on is a
+// comment. Lines are 150 characters.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "KVX_Base/texts.h"
+#include "KVX_Base/units.h"
+#include "KVX_Molecules.h"
+#include "KVX_String_Util.h"
+
+namespace kvx_molecular_crystals {
+
+namespace {
+
+using kvx_base::fit;
+using kvx_base::text_array;
+using kvx_base::trimmed;
+
+constexpr int line_len = 150;
+constexpr int word_len = 20;
+constexpr int n_dire = 10;
+constexpr int n_vet = 10;
+
+// Where the lines come from, and the two texts that differ between sources.
+struct line_source {
+  // Next line into `line` (150 characters, left-adjusted); false when the
+  // lines have ended.
+  std::function<bool(std::string&)> next;
+  const char* mess_not_found;
+  const char* mess_header;
+  bool adjust_torsions;
+};
+
+void fail(std::string_view text, std::string_view appended = {}) {
+  std::string m(text);
+  m += trimmed(appended);
+  kvx_base::set_error(err_molec, err_molec_mess, m);
+}
+
+// Removes the comment: the first "!" and all that follows.
+void strip_comment(std::string& line) {
+  const size_t p = line.find('!');
+  if (p != std::string::npos) line = fit(line.substr(0, p), line_len);
+}
+
+// Next line of the block: "!" lines are skipped, the comment removed.
+bool block_line(const line_source& src, std::string& line) {
+  for (;;) {
+    if (!src.next(line)) return false;
+    if (line[0] == '!') continue;
+    strip_comment(line);
+    return true;
+  }
+}
+
+// Numbers of a line into vet / ivet, their count.
+int32_t numbers(std::string_view text, std::array<float, n_vet>& vet,
+                std::array<int32_t, n_vet>& ivet) {
+  int32_t n = 0;
+  kvx_string_utilities::getnum(text, vet, ivet, n);
+  return n;
+}
+
+// The atom count of the header: an optional sign and digits, inside int32.
+bool read_count(std::string_view word, int32_t& n) {
+  const std::string w = trimmed(word);
+  size_t i = 0;
+  bool negative = false;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) {
+    negative = w[i] == '-';
+    ++i;
+  }
+  if (i == w.size()) return false;
+  int64_t v = 0;
+  for (; i < w.size(); ++i) {
+    if (w[i] < '0' || w[i] > '9') return false;
+    v = v * 10 + (w[i] - '0');
+    if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return false;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return false;
+  n = static_cast<int32_t>(v);
+  return true;
+}
+
+// Reads `count` numbers of the next block line into `out`; false (with the
+// message set) when the line is missing or holds another count.
+template <size_t K>
+bool numbers_line(const line_source& src, std::array<float, K>& out, std::string_view mess,
+                  std::string_view name) {
+  std::string line;
+  if (!block_line(src, line)) {
+    fail("Error reading Molecule information! ");
+    return false;
+  }
+  std::array<float, n_vet> vet{};
+  std::array<int32_t, n_vet> ivet{};
+  if (numbers(line, vet, ivet) != static_cast<int32_t>(K)) {
+    fail(mess, name);
+    return false;
+  }
+  std::copy_n(vet.begin(), K, out.begin());
+  return true;
+}
+
+void read_block(const line_source& src, molecule_record& mol) {
+  mol = molecule_record{};
+  init_err_molec();
+
+  // Search for the header.
+  std::string line;
+  for (;;) {
+    if (!src.next(line)) {
+      fail(src.mess_not_found);
+      return;
+    }
+    if (kvx_base::upper(line.substr(0, 4)) == "MOLE") break;
+  }
+  const bool extended = kvx_base::upper(line.substr(0, 5)) == "MOLEX";
+  strip_comment(line);
+  text_array dire(n_dire, word_len);
+  int32_t nw = 0;
+  kvx_string_utilities::getword(line, dire, nw);
+  if (nw != 4) {
+    fail(src.mess_header);
+    return;
+  }
+  int32_t n = 0;
+  if (!read_count(dire.at1(2), n) || n < 1) {
+    fail("Error reading the number of atoms in a molecule: ", line);
+    return;
+  }
+
+  init_molecule(mol, n);
+  mol.name = trimmed(dire.at1(3));
+  const std::string& name = mol.name;
+  switch (kvx_base::upper_char(dire.at1(4)[0])) {
+    case 'C': mol.coordinate_kind = "C"; break;
+    case 'F': mol.coordinate_kind = "F"; break;
+    case 'S': mol.coordinate_kind = "S"; break;
+    case 'Z': mol.coordinate_kind = "Z"; break;
+    default:
+      fail("Coordinates Type for Molecule Unknown! ");
+      return;
+  }
+  mol.in_crystal = false;
+  mol.has_euler_matrix = false;
+  mol.thermal_kinds = "   ";
+
+  std::array<float, n_vet> vet{};
+  std::array<int32_t, n_vet> ivet{};
+
+  if (extended) {
+    const char* mess_place = "Error reading the position and angles of the molecule: ";
+    if (!block_line(src, line)) {
+      fail("Error reading Molecule information! ");
+      return;
+    }
+    kvx_string_utilities::getword(line, dire, nw);
+    if (nw != 8) {
+      fail(mess_place, name);
+      return;
+    }
+    for (int part = 0; part < 2; ++part) {
+      const int w = 3 * part + 1;
+      const std::string joined = trimmed(dire.at1(w)) + "   " + trimmed(dire.at1(w + 1)) + "   " +
+                                 trimmed(dire.at1(w + 2));
+      if (numbers(joined, vet, ivet) != 3) {
+        fail(mess_place, name);
+        return;
+      }
+      vec3<float>& target = part == 0 ? mol.centre : mol.orientation;
+      for (int j = 0; j < 3; ++j) target[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
+    }
+    mol.rotation_kind = kvx_base::upper_char(dire.at1(7)[0]) == 'E' ? "E" : "P";
+    mol.thermal_kinds = fit(kvx_base::upper(dire.at1(8)), 3);
+
+    std::array<float, 6> codes{};
+    if (!numbers_line(src, codes, mess_place, name)) return;
+    for (size_t j = 0; j < 3; ++j) {
+      mol.centre_multipliers[j] = codes[j];
+      mol.orientation_multipliers[j] = codes[j + 3];
+    }
+
+    mol.in_crystal = true;
+    mat3<float> eu{};
+    set_euler_matrix(mol.rotation_kind, mol.orientation[0], mol.orientation[1],
+                     mol.orientation[2], eu);
+    mol.euler_matrix = eu;
+    mol.has_euler_matrix = true;
+
+    if (mol.thermal_kinds[0] == 'T') {
+      if (!numbers_line(src, mol.tls_t, "Error reading the tensor T of the molecule: ", name)) return;
+      if (!numbers_line(src, mol.tls_t_multipliers,
+                        "Error reading the codes of tensor T of the molecule: ", name))
+        return;
+    }
+    if (mol.thermal_kinds[1] == 'L') {
+      if (!numbers_line(src, mol.tls_l, "Error reading the tensor L of the molecule: ", name)) return;
+      if (!numbers_line(src, mol.tls_l_multipliers,
+                        "Error reading the codes of the tensor L of the molecule: ", name))
+        return;
+    }
+    if (mol.thermal_kinds[2] == 'S') {
+      std::array<float, 9> s{};
+      if (!numbers_line(src, s, "Error reading the tensor S of the molecule: ", name)) return;
+      for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 0; c < 3; ++c) mol.tls_s[r][c] = s[3 * r + c];
+      if (!numbers_line(src, s, "Error reading the code of tensor S of the molecule: ", name))
+        return;
+      for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 0; c < 3; ++c) mol.tls_s_multipliers[r][c] = s[3 * r + c];
+    }
+  }
+
+  // Atoms. The word table of an atom line is large enough for every word a
+  // line of 150 characters can hold, so the closing word tested is the
+  // real last word of the line.
+  mol.has_connectivity = true;
+  text_array atom_words(line_len / 2 + 1, word_len);
+  for (int32_t i = 1; i <= n; ++i) {
+    const auto k = static_cast<size_t>(i - 1);
+    if (!block_line(src, line)) {
+      fail("Error reading Molecule information! ");
+      return;
+    }
+    std::string label(word_len, ' ');
+    std::string symbol(4, ' ');
+    kvx_string_utilities::cutst(line, nullptr, &label);
+    kvx_string_utilities::cutst(line, nullptr, &symbol);
+    mol.atom_label[k] = trimmed(label);
+    mol.atom_symbol[k] = trimmed(symbol);
+
+    std::string rest = trimmed(line);
+    kvx_string_utilities::getword(rest, atom_words, nw);
+    bool vary = false;
+    if (nw > 0 && kvx_base::upper(atom_words.at1(std::min(nw, atom_words.count())).substr(0, 4)) == "VARY") {
+      vary = true;
+      const size_t p = rest.rfind(' ');
+      if (p == std::string::npos) {
+        fail("Error reading Molecule information (II)! ");
+        return;
+      }
+      rest = trimmed(rest.substr(0, p + 1));
+    }
+
+    const int32_t nn = numbers(rest, vet, ivet);
+    if (nn > 8) {
+      fail("Error reading the atoms in the molecule: ", name);
+      return;
+    }
+    vec3<float>& x = mol.coords[k];
+    x = {0.0f, 0.0f, 0.0f};
+    for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
+    const int32_t n1 = nn >= 4 ? ivet[3] : 0;
+    const int32_t n2 = nn >= 5 ? ivet[4] : 0;
+    const int32_t n3 = nn >= 6 ? ivet[5] : 0;
+    mol.connectivity[k] = {n1, n2, n3};
+    mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
+    mol.occupancy[k] = nn >= 8 ? vet[7] : 1.0f;
+
+    // Reference atoms: each below the atom; atom 3 needs two, later atoms
+    // three.
+    const bool wrong = n1 >= i || n2 >= i || n3 >= i || (i == 3 && (n1 == 0 || n2 == 0)) ||
+                       (i > 3 && (n1 == 0 || n2 == 0 || n3 == 0));
+    if (mol.coordinate_kind == "Z") {
+      if (i == 2 && n1 == 0 && n2 == 0 && n3 == 0) mol.connectivity[k][0] = 1;
+      if (src.adjust_torsions) {
+        // One turn toward -180 .. 180.
+        if (x[2] > 180.0f) x[2] = x[2] - 360.0f;
+        if (x[2] < -180.0f) x[2] = x[2] + 360.0f;
+      }
+      if (wrong) {
+        fail("The Z-matrix connectivity is wrong: ", rest);
+        return;
+      }
+    } else if (wrong) {
+      mol.has_connectivity = false;
+    }
+
+    mol.coord_multipliers[k] = {0.0f, 0.0f, 0.0f};
+    mol.biso_multiplier[k] = 0.0f;
+    mol.occupancy_multiplier[k] = 0.0f;
+    if (vary) {
+      const char* mess_codes = "Error reading the refinement codes of atoms in the molecule: ";
+      if (!block_line(src, line)) {
+        fail(mess_codes, name);
+        return;
+      }
+      const int32_t nc = numbers(line, vet, ivet);
+      if (nc != 3 && nc != 5) {
+        fail(mess_codes, name);
+        return;
+      }
+      for (size_t j = 0; j < 3; ++j) mol.coord_multipliers[k][j] = vet[j];
+      if (nc == 5) {
+        mol.biso_multiplier[k] = vet[3];
+        mol.occupancy_multiplier[k] = vet[4];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void read_molecule_in_file(int32_t unit, molecule_record& molecule) {
+  line_source src;
+  src.next = [unit](std::string& line) {
+    std::string raw;
+    if (kvx_base::read_line(unit, raw) != kvx_base::read_status::ok) return false;
+    // The first 150 characters of the record, then left-adjusted.
+    line = kvx_base::adjustl(fit(raw, line_len));
+    return true;
+  };
+  src.mess_not_found = "Molecule not found in file! ";
+  src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found in file! ";
+  src.adjust_torsions = true;
+  read_block(src, molecule);
+}
+
+void read_molecule_in_var(std::span<const std::string> lines, int32_t& current_line,
+                          int32_t last_line, molecule_record& molecule) {
+  const int64_t limit = std::min<int64_t>(last_line, static_cast<int64_t>(lines.size()));
+  if (current_line < 1 || current_line > last_line) {
+    // Nothing to read: the position is left as it came.
+    molecule = molecule_record{};
+    init_err_molec();
+    fail("Not found Molecule");
+    return;
+  }
+  bool first = true;
+  line_source src;
+  src.next = [&](std::string& line) {
+    if (!first) {
+      if (static_cast<int64_t>(current_line) > limit) return false;
+      ++current_line;
+    }
+    first = false;
+    if (static_cast<int64_t>(current_line) > limit) return false;
+    // The element left-adjusted within its own length, then 150 characters.
+    const std::string& e = lines[static_cast<size_t>(current_line - 1)];
+    line = fit(kvx_base::adjustl(e), line_len);
+    return true;
+  };
+  src.mess_not_found = "Not found Molecule";
+  src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found! ";
+  src.adjust_torsions = false;
+  read_block(src, molecule);
+}
+
+}  // namespace kvx_molecular_crystals
