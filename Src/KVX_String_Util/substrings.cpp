@@ -62,7 +62,12 @@ void sstring_replace(std::string& text, std::string_view find, std::string_view 
       const size_t at = text.find(find);
       if (at == std::string::npos) return;
       const int p = static_cast<int>(at) + 1;
-      text = fit(text.substr(0, at) + std::string(repl) + kvx_base::trimmed(detail::tail(text, p + lf)), n);
+      std::string next =
+          fit(text.substr(0, at) + std::string(repl) + kvx_base::trimmed(detail::tail(text, p + lf)), n);
+      // A `find` ending in blanks can be formed again by the padding alone
+      // ('a ' by 'a'): a pass that changes nothing would repeat for ever.
+      if (next == text) return;
+      text = std::move(next);
     }
   }
 

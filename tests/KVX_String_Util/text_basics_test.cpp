@@ -78,6 +78,8 @@ TEST(SstringReplace, BothPaths) {
       {"x ab y", "ab", "ab ", "xab y"},             // trailing blank of repl dropped
       {"x ab y", "  ", "z", "x ab y"},              // all-blank find: nothing
       {"x ab y", "", "z", "x ab y"},
+      {"xa", "a ", "a", "xa"},                      // refilled by the padding: stops
+      {"a b a", "a ", "c", "cb c"},
   };
   for (const auto& c : cases) {
     std::string text = kvx_base::fit(c.text, 20);
