@@ -159,7 +159,9 @@ bool read_number_word(const std::string& w, float& value, int32_t& int_value) {
   }
 
   float v = sum * (negative ? -1.0f : 1.0f);
-  if (q > 0) {
+  // A zero mantissa stays zero whatever the exponent (0 times an infinite
+  // power of ten would give NaN).
+  if (q > 0 && sum != 0.0f) {
     const float p10 = powi_f(10.0f, expo);
     v = exp_negative ? v * (1.0f / p10) : v * p10;
   }
