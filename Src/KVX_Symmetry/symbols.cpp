@@ -553,6 +553,7 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
     if (last > 0) hall.erase(last, 1);
   }
   hall = kvx_base::trimmed(hall);
+  if (tab::spgr_info.empty()) tab::set_spgr_info();
   int row = 0;
   const std::string key = kvx_base::trimmed(hall.substr(0, std::min<size_t>(16, hall.size())));
   for (size_t i = 0; i < tab::spgr_info.size() && row == 0; ++i)
