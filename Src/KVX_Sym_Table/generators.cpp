@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "KVX_Base/texts.h"
+#include "KVX_String_Util.h"
 #include "KVX_Sym_Table.h"
 
 namespace kvx_symmetry_tables {
@@ -64,12 +65,12 @@ void get_generators(const std::string& input, std::string& output) {
   }
 
   // A symbol: compared over the input's whole length, case ignored.
-  const std::string key = kvx_base::upper(input);
+  const std::string key = kvx_string_utilities::u_case(input);
   const int len = static_cast<int>(input.size());
   for (int i = 1; i <= num_spg_gen; ++i) {
     const std::string_view row = spg_gen[static_cast<size_t>(i - 1)];
     const std::string_view symbol = row.substr(0, row.size() < 10 ? row.size() : 10);
-    if (kvx_base::fit(kvx_base::upper(symbol), len) == key) {
+    if (kvx_base::fit(kvx_string_utilities::u_case(symbol), len) == key) {
       write_piece(i, output);
       return;
     }

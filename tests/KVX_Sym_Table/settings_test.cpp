@@ -374,7 +374,8 @@ TEST_F(Settings, FirstMatchLookUps) {
       {Key::number, "1", 1}, {Key::number, "2", 8}, {Key::number, "3", 15}, {Key::number, "14", 125},
       {Key::number, "48", 283}, {Key::number, "62", 347}, {Key::number, "66", 373},
       {Key::number, "70", 395}, {Key::number, "85", 420}, {Key::number, "139", 488},
-      {Key::number, "146", 498}, {Key::number, "230", 611}};
+      {Key::number, "146", 498}, {Key::number, "227", 603}, {Key::number, "230", 611},
+      {Key::hm, "F D -3 M", 604}, {Key::hm, "F D 3 M", 605}, {Key::hall_any_case, "-F 4vw 2vw 3", 604}};
   for (const Case& c : cases) EXPECT_EQ(find_row(c.how, c.text), c.row) << "'" << c.text << "'";
 
   // First rows of the groups 47-74 as listed for the range.
@@ -423,6 +424,9 @@ TEST_F(Settings, RowsNamedByIndex) {
                          Named{14, 2, "F -1", "-F 1", ""},
                          Named{162, 15, "I 2/B 1 1", "-I 2xb", "-a3"},
                          Named{410, 75, "P 4", "P 4", ""},
+                         Named{603, 227, "F D -3 M:1", "F 4d 2 3 -1d", "1"},
+                         Named{604, 227, "F D -3 M", "-F 4vw 2vw 3", "2"},
+                         Named{605, 227, "F D 3 M", "-F 4vw 2vw 3", "2"},
                          Named{612, 230, "I A 3 D", "-I 4bd 2c 3", ""}}) {
     const kst::spgr_info_row& r = row(n.row);
     EXPECT_EQ(r.group_number, n.group) << n.row;
