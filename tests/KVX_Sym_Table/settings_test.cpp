@@ -345,6 +345,53 @@ TEST_F(Settings, RepeatedRows) {
   }
 }
 
+// Counts stated for the ranges of the table.
+TEST_F(Settings, RangeCounts) {
+  std::map<char, int> lattice;
+  std::map<int, int> pg;
+  std::map<std::string, int> code;
+  std::map<int, int> rows_per_group;
+  for (int i = 163; i <= 281; ++i) {
+    ++lattice[row(i).hm_symbol[0]];
+    ++pg[row(i).point_group_index];
+    ++code[trimmed(row(i).setting_code)];
+    ++rows_per_group[row(i).group_number];
+  }
+  EXPECT_EQ(lattice, (std::map<char, int>{{'P', 56}, {'A', 14}, {'B', 14}, {'C', 14}, {'I', 14}, {'F', 7}}));
+  EXPECT_EQ(pg, (std::map<int, int>{{6, 17}, {7, 34}, {8, 34}, {9, 34}}));
+  EXPECT_EQ(code, (std::map<std::string, int>{
+                      {"", 31}, {"ba-c", 12}, {"-cba", 12}, {"a-cb", 12}, {"cab", 26}, {"bca", 26}}));
+  for (const auto& [g, n] : rows_per_group) {
+    const int expected = (g == 16 || (g >= 19 && g <= 24 && g != 20 && g != 21)) ? 1
+                         : std::set<int>{17, 18, 20, 21, 25, 27, 32, 34, 35, 37, 42, 43, 44, 45}.count(g) ? 3
+                                                                                                            : 6;
+    EXPECT_EQ(n, expected) << "group " << g;
+  }
+  // Rows per group 47-74.
+  const int per_group[] = {1, 2, 3, 6, 6, 6, 6, 6, 3, 3, 6, 3, 6, 6, 2, 9, 7, 7, 3, 3, 6, 12, 1, 2, 1, 4, 2, 6};
+  std::map<int, int> n47;
+  for (int i = 282; i <= 409; ++i) ++n47[row(i).group_number];
+  for (int g = 47; g <= 74; ++g) EXPECT_EQ(n47[g], per_group[g - 47]) << g;
+  // Rows 410-612: 19 origin-choice-1 and 25 origin-choice-2 rows; 36 rows
+  // with a negative lower limit.
+  int one = 0, two = 0, negative = 0;
+  for (int i = 410; i <= 612; ++i) {
+    one += trimmed(row(i).setting_code) == "1";
+    two += trimmed(row(i).setting_code) == "2";
+    const auto& a = row(i).asu_limits;
+    negative += (a[0] < 0 || a[1] < 0 || a[2] < 0);
+  }
+  EXPECT_EQ(one, 19);
+  EXPECT_EQ(two, 25);
+  EXPECT_EQ(negative, 36);
+  // Lower limits below 0 in rows 282-409: -6 in rows 284, 334, 336, 338; -3 in row 396.
+  std::map<int, int> low;
+  for (int i = 282; i <= 409; ++i)
+    for (int k = 0; k < 3; ++k)
+      if (row(i).asu_limits[static_cast<size_t>(k)] < 0) low[i] = row(i).asu_limits[static_cast<size_t>(k)];
+  EXPECT_EQ(low, (std::map<int, int>{{284, -6}, {334, -6}, {336, -6}, {338, -6}, {396, -3}}));
+}
+
 TEST_F(Settings, FirstMatchLookUps) {
   struct Case { Key how; const char* text; int row; };
   const Case cases[] = {
