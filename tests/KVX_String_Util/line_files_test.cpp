@@ -81,6 +81,21 @@ TEST(ReadingLines, RefusalsLeaveLinesUntouched) {
   EXPECT_EQ(lines.at1(1), "keep");
 }
 
+TEST(ReadingLines, FileAlreadyConnectedElsewhere) {
+  // A file is connected to one unit at a time: a file the caller holds open
+  // cannot be opened again.
+  const std::string name = data + "four_lines.txt";
+  ASSERT_TRUE(kvx_base::open_read(40, name));
+  kvx_base::text_array lines(2, 4);
+  su::reading_lines(name, 1, lines);
+  EXPECT_TRUE(su::err_string);
+  EXPECT_EQ(su::err_string_mess, "The file " + name + " cannot be opened");
+  int32_t n = -1;
+  su::number_lines(name, n);
+  EXPECT_EQ(n, 0);
+  kvx_base::close_unit(40);
+}
+
 kvx_base::text_array make_lines(const std::vector<std::string>& v, int len = 20) {
   kvx_base::text_array a(static_cast<int>(v.size()), len);
   for (size_t i = 0; i < v.size(); ++i) a.set1(static_cast<int>(i + 1), v[i]);
