@@ -232,6 +232,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   tab::set_spgr_info();
   tab::set_wyckoff_info();
   std::string opcion;
+  bool itc_by_number = false;
   std::string spgm = kvx_base::trimmed(kvx_base::upper(kvx_base::fit(left(text), 20)));
   int row = 0;
 
@@ -243,7 +244,8 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     } else if (opcion == "ITC") {
       kvx_base::list_reader rd(spgm.substr(0, std::min<size_t>(12, spgm.size())));
       int32_t n = 0;
-      if (rd.read_int(n)) row = find_number(n);
+      itc_by_number = rd.read_int(n);
+      if (itc_by_number) row = find_number(n);
       else row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
     } else if (opcion == "HAL") {
       row = find_hall_upper(spgm.substr(0, std::min<size_t>(16, spgm.size())));
@@ -406,7 +408,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     s.n = static_cast<int32_t>(pieces.size());
     std::string letter;
     get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);
-    if (!err_symm && row > 0) {
+    if (!err_symm && row > 0 && itc_by_number) {
       // Groups with two origin choices: name the group by the row whose
       // operators are the ones built.
       const int same = row_with_same_ops(row_of(row).group_number, s);

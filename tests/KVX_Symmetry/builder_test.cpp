@@ -1,0 +1,400 @@
+// The space-group builder: routes, completed records, failures, and a sweep
+// of every tabulated setting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry.h"
+
+using namespace kvx_crystallographic_symmetry;
+namespace tab = kvx_symmetry_tables;
+
+namespace {
+
+using M = mat3<int32_t>;
+using V = vec3<float>;
+using texts = std::vector<std::string>;
+
+spacegroup_record build(std::string_view text, std::optional<std::string_view> mode = std::nullopt) {
+  spacegroup_record g;
+  set_spacegroup(text, g, nullptr, std::nullopt, mode);
+  return g;
+}
+
+spacegroup_record build_gen(const texts& gen, std::string_view mode = "GEN", std::string_view text = " ") {
+  spacegroup_record g;
+  set_spacegroup(text, g, &gen, static_cast<int32_t>(gen.size()), mode);
+  return g;
+}
+
+texts orbit(const spacegroup_record& g, int k) {
+  const wyckoff_site_record& o = g.wyckoff.orbit[static_cast<size_t>(k - 1)];
+  return texts(o.str_orbit.begin(), o.str_orbit.begin() + o.norb);
+}
+
+TEST(Builder, P21cByHermannMauguinSymbol) {
+  for (const char* text : {"P 21/c", "p 21/c", "  P 21/C"}) {
+    const spacegroup_record g = build(text);
+    ASSERT_FALSE(err_symm) << text << err_symm_mess;
+    EXPECT_EQ(g.number, 14);
+    EXPECT_EQ(g.hm_symbol, "P 21/c");
+    EXPECT_EQ(g.hall_symbol, "-P 2ybc");
+    EXPECT_EQ(g.setting_type, "IT (Generated from Hermann-Mauguin symbol)");
+    EXPECT_EQ(g.crystal_system, "Monoclinic");
+    EXPECT_EQ(g.laue, "2/m");
+    EXPECT_EQ(g.point_group, "2/m");
+    EXPECT_EQ(g.table_setting, "b1");
+    EXPECT_EQ(g.lattice_char, "P");
+    EXPECT_EQ(g.lattice_symbol, "mP");
+    EXPECT_EQ(g.bravais, "  P: { 000 }");
+    EXPECT_EQ(g.centred, 2);
+    EXPECT_EQ(g.centre, "Centric (-1 at origin)");
+    EXPECT_EQ(g.num_lattice, 1);
+    EXPECT_EQ(g.num_ops, 2);
+    EXPECT_EQ(g.multip, 4);
+    EXPECT_EQ(g.num_gen, 1);
+    EXPECT_FALSE(g.hexa);
+    EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+    EXPECT_FLOAT_EQ(g.asym_unit[1][1], 0.25f);
+    EXPECT_FLOAT_EQ(g.asym_unit[0][1], 1.0f);
+    // Wyckoff positions 2a, 2b, 2c, 2d.
+    ASSERT_EQ(g.wyckoff.num_orbit, 4);
+    EXPECT_EQ(orbit(g, 1), (texts{"0,0,0", "0,1/2,1/2"}));
+    EXPECT_EQ(orbit(g, 2), (texts{"1/2,0,0", "1/2,1/2,1/2"}));
+    EXPECT_EQ(orbit(g, 3), (texts{"0,0,1/2", "0,1/2,0"}));
+    EXPECT_EQ(orbit(g, 4), (texts{"1/2,0,1/2", "1/2,1/2,0"}));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(g.wyckoff.orbit[static_cast<size_t>(k)].multp, 2);
+    EXPECT_TRUE(hexa == false);
+    EXPECT_EQ(nlat, 1);
+  }
+}
+
+TEST(Builder, NumberAndHallSymbol) {
+  for (const char* text : {"14", "14.7", "-P 2ybc", "-p 2YBC"}) {
+    const spacegroup_record g = build(text);
+    ASSERT_FALSE(err_symm) << text;
+    EXPECT_EQ(g.number, 14);
+    EXPECT_EQ(g.hm_symbol, "P 1 21/c 1");
+    EXPECT_EQ(g.hall_symbol, "-P 2ybc");
+    EXPECT_EQ(g.table_setting, "b1");
+    EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
+    EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+    EXPECT_EQ(g.wyckoff.num_orbit, 0);  // the full symbol has no Wyckoff row
+  }
+  // An H-M symbol with force_hall, whatever its value.
+  spacegroup_record g;
+  set_spacegroup("P 21/c", g, nullptr, std::nullopt, std::nullopt, false);
+  EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
+  EXPECT_EQ(g.number, 14);
+  // Rows built from their Hall symbols without a mode.
+  g = build("P N M 21");
+  EXPECT_EQ(g.hall_symbol, "P 2bc -2bc");
+  EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
+  EXPECT_EQ(g.number, 31);
+  g = build("P N M 21", "HMS");
+  EXPECT_EQ(g.setting_type, "IT (Generated from Hermann-Mauguin symbol)");
+  // An untabulated Hall symbol.
+  g = build("p 2n 2n");
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.hall_symbol, "P 2N 2N");
+  EXPECT_EQ(g.hm_symbol, "");
+  EXPECT_EQ(g.number, 0);
+  EXPECT_EQ(g.laue, "mmm");
+  EXPECT_EQ(g.point_group, "222");
+}
+
+TEST(Builder, OriginChoicesOfFd3m) {
+  spacegroup_record g = build("F D -3 M:1", "HMS");
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.number, 227);
+  EXPECT_EQ(g.hall_symbol, "F 4d 2 3 -1d");
+  EXPECT_EQ(g.hm_symbol, "F d -3 m:1");
+  EXPECT_EQ(g.table_setting, "1");
+  EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
+  EXPECT_EQ(g.centred, 0);
+  EXPECT_FLOAT_EQ(g.centre_coord[0], 0.125f);
+  EXPECT_EQ(g.centre, "Centric (-1 not at origin)  Gen(-1):-x+1/4,-y+1/4,-z+1/4");
+  EXPECT_EQ(g.num_lattice, 4);
+  EXPECT_EQ(g.multip, 192);
+  EXPECT_EQ(g.lattice_symbol, "cF");
+  EXPECT_EQ(g.bravais, "  F: { 000;  0  1/2 1/2; 1/2  0  1/2; 1/2 1/2  0 }+");
+  // F centring blocks follow (1/2,1/2,0), (1/2,0,1/2), (0,1/2,1/2).
+  EXPECT_EQ(g.symop_symb[48], "x+1/2,y+1/2,z");
+  EXPECT_EQ(g.symop_symb[96], "x+1/2,y,z+1/2");
+  EXPECT_EQ(g.symop_symb[144], "x,y+1/2,z+1/2");
+  // Special positions 8a ... 96h of International Tables.
+  const int multp[8] = {8, 8, 16, 16, 32, 48, 96, 96};
+  ASSERT_EQ(g.wyckoff.num_orbit, 8);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(g.wyckoff.orbit[static_cast<size_t>(k)].multp, multp[k]) << k;
+  EXPECT_EQ(orbit(g, 1), (texts{"0,0,0", "1/4,1/4,1/4"}));
+
+  g = build("F D -3 M");
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.number, 227);
+  EXPECT_EQ(g.table_setting, "2");
+  EXPECT_EQ(g.centred, 2);
+  EXPECT_EQ(g.setting_type, "IT (Generated from Hermann-Mauguin symbol)");
+  EXPECT_EQ(g.num_gen, 3);
+  EXPECT_EQ(g.hm_symbol, "F d -3 m");
+}
+
+TEST(Builder, HexagonalAndRhombohedral) {
+  spacegroup_record g = build("R 3");
+  EXPECT_TRUE(g.hexa);
+  EXPECT_TRUE(hexa);
+  EXPECT_EQ(g.num_lattice, 3);
+  EXPECT_EQ(g.multip, 9);
+  EXPECT_EQ(g.crystal_system, "Trigonal");
+  EXPECT_EQ(g.lattice_symbol, "hR");
+  g = build("P 63/m m c");
+  EXPECT_EQ(g.number, 194);
+  EXPECT_TRUE(g.hexa);
+  EXPECT_EQ(g.multip, 24);
+  EXPECT_EQ(g.crystal_system, "Hexagonal");
+  g = build("R 3:R", "HMS");
+  EXPECT_EQ(g.number, 146);
+  EXPECT_EQ(g.num_lattice, 1);
+  EXPECT_EQ(g.lattice_char, "P");
+  EXPECT_FALSE(g.hexa);
+  g = build("P 4/m m m");
+  EXPECT_FALSE(g.hexa);
+  EXPECT_FALSE(hexa);
+}
+
+TEST(Builder, CentredGroupBlocks) {
+  const spacegroup_record g = build("C 2/c");
+  ASSERT_EQ(g.multip, 8);
+  EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y,-z+1/2", "-x,-y,-z", "x,-y,z+1/2", "x+1/2,y+1/2,z",
+                                 "-x+1/2,y+1/2,-z+1/2", "-x+1/2,-y+1/2,-z", "x+1/2,-y+1/2,z+1/2"}));
+  // 4e: 0,y,1/4 and 0,-y,3/4.
+  ASSERT_EQ(g.wyckoff.num_orbit, 5);
+  EXPECT_EQ(orbit(g, 5), (texts{"0,y,1/4", "0,-y,3/4"}));
+  EXPECT_EQ(g.wyckoff.orbit[4].multp, 4);
+}
+
+TEST(Builder, InternationalTablesGenerators) {
+  spacegroup_record g = build("14", "ITC");
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.number, 14);
+  EXPECT_EQ(g.setting_type, "Generated from explicit IT generators");
+  EXPECT_EQ(g.multip, 4);
+  g = build("P 21/C", "itc");
+  EXPECT_EQ(g.number, 14);
+  EXPECT_EQ(g.hm_symbol, "P 21/c");
+  // The generators give origin choice 2; the record names that row.
+  g = build("227", "ITC");
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.table_setting, "2");
+  EXPECT_EQ(g.centred, 2);
+  EXPECT_EQ(g.multip, 192);
+  g = build("85", "ITC");
+  EXPECT_EQ(g.table_setting, "2");
+  EXPECT_EQ(g.hm_symbol.substr(0, 6), "P 4/n");
+  g = build("230", " itc");
+  EXPECT_EQ(g.number, 230);
+  EXPECT_EQ(g.multip, 96);
+}
+
+TEST(Builder, Generators) {
+  spacegroup_record g = build_gen({"-x,y+1/2,-z+1/2", "-x,-y,-z"});
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(g.hall_symbol, "-P 2ybc");
+  EXPECT_EQ(g.number, 14);
+  EXPECT_EQ(g.hm_symbol, "P 1 21/c 1");
+  EXPECT_EQ(g.generalized_hall, "-P 2(0,1/2,0)");
+  EXPECT_EQ(g.setting_type, "Non-Conventional (user-given operators)");
+  EXPECT_EQ(g.num_gen, 1);
+  EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+
+  g = build_gen({"x,y,z", "-x+1/2,-y+1/2,z"}, "gen");
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.hall_symbol, " P 2ab");
+  EXPECT_EQ(g.hm_symbol, "Unknown");
+  EXPECT_EQ(g.table_setting, "User-");
+  EXPECT_EQ(g.number, 0);
+  EXPECT_EQ(g.laue, "2/m");
+  EXPECT_EQ(g.point_group, "2");
+  EXPECT_EQ(g.crystal_system, "Monoclinic");
+
+  // Triclinic groups count no generator.
+  g = build_gen({"-x,-y,-z"});
+  EXPECT_EQ(g.number, 2);
+  EXPECT_EQ(g.num_gen, 0);
+
+  // No mode and an untabulated text: the generators decide.
+  const texts gen = {"-y,x,z", "x+1/2,y+1/2,z+1/2"};
+  set_spacegroup("my group", g, &gen, 2);
+  ASSERT_FALSE(err_symm);
+  EXPECT_EQ(g.number, 79);
+  EXPECT_EQ(g.lattice_char, "I");
+  EXPECT_EQ(g.multip, 8);
+}
+
+TEST(Builder, FixedOperatorList) {
+  const texts p21c = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};
+  spacegroup_record g = build_gen(p21c, "FIX");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(g.hm_symbol, "unknown");
+  EXPECT_EQ(g.hall_symbol, "unknown");
+  EXPECT_EQ(g.table_setting, "Fixed");
+  EXPECT_EQ(g.setting_type, "Non-Conventional (user-given operators)");
+  EXPECT_EQ(g.crystal_system, "");
+  EXPECT_EQ(g.num_ops, 4);
+  EXPECT_EQ(g.multip, 4);
+  EXPECT_EQ(g.num_gen, 3);
+  EXPECT_EQ(g.centred, 2);
+  EXPECT_EQ(g.lattice_symbol, "mP");
+  EXPECT_EQ(g.laue, "2/m");
+  EXPECT_EQ(g.point_group, "2/m");
+  EXPECT_EQ(g.symop_symb, p21c);
+
+  g = build_gen({"x,y,z", "-x,-y,z"}, "FIX", "C");
+  EXPECT_EQ(g.lattice_char, "C");
+  EXPECT_EQ(g.num_lattice, 2);
+  EXPECT_EQ(g.multip, 2);
+
+  g = build_gen({"x,y,z", "-x+1/2,-y,-z"}, "FIX");
+  EXPECT_EQ(g.centred, 0);
+  EXPECT_EQ(g.centre, "Centric (-1 not at origin)  Gen(-1):-x+1/2,-y,-z");
+  EXPECT_EQ(g.laue, "-1");
+  EXPECT_EQ(g.point_group, "-1");
+}
+
+TEST(Builder, Failures) {
+  struct c {
+    const char* text;
+    std::optional<std::string_view> mode;
+    const char* mess;
+  };
+  const c cases[] = {
+      {"231", std::nullopt, " Number of Space Group out of limits"},
+      {"0", std::nullopt, " Number of Space Group out of limits"},
+      {"P 21/c", "ABC", " Problems in SpaceGroup"},
+      {"P 21/c", " fix", " Generators should be provided if FIX option is Used"},
+      {" ", "GEN", " Generators should be provided in GEN calling Set_SpaceGroup"},
+      {"231", "ITC", " Problems in SpaceGroup: 231 => the HM symbol or the number is incorrect "},
+      {"Q 1", "ITC", " Problems in SpaceGroup: Q 1 => the HM symbol or the number is incorrect "},
+      {"P 4 3", std::nullopt, " Dimension of Table exceeded (II)"},
+      {"X 2", std::nullopt, " IBRAVL is Equal Zero"},
+      {"P 5", "HMS", " The fivefold axis is not allowed"},
+  };
+  for (const c& x : cases) {
+    hexa = true;
+    const spacegroup_record g = build(x.text, x.mode);
+    EXPECT_TRUE(err_symm) << x.text;
+    EXPECT_EQ(err_symm_mess, x.mess) << x.text;
+    EXPECT_EQ(g.multip, 0);
+    EXPECT_TRUE(g.symop.empty());
+    EXPECT_TRUE(hexa);  // unchanged by a failed build
+  }
+  hexa = false;
+  spacegroup_record g = build_gen({"x,y"});
+  EXPECT_EQ(err_symm_mess,
+            "The matrix corresponding to a generator has a determinant with absolute value different of 1.0");
+  g = build_gen({"x,y,z", "x+a,y,z"}, "FIX");
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Invalid character... a in operator string");
+  EXPECT_EQ(g.multip, 0);
+  const texts one = {"x,y,z"};
+  set_spacegroup(" ", g, &one, 2, "GEN");
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(g.multip, 0);
+}
+
+// ---------------------------------------------------------------- sweep
+
+using key = std::tuple<M, int, int, int>;
+
+key key_of(const M& r, const V& t) {
+  auto k24 = [](float x) {
+    const int n = static_cast<int>(std::lround(x * 24.0f));
+    return ((n % 24) + 24) % 24;
+  };
+  return {r, k24(t[0]), k24(t[1]), k24(t[2])};
+}
+
+std::set<key> op_set(const spacegroup_record& g) {
+  std::set<key> s;
+  for (const symop_record& o : g.symop) s.insert(key_of(o.rot, o.tr));
+  return s;
+}
+
+// Every tabulated setting builds from its Hall symbol into a closed group
+// whose record satisfies the invariants of the record.
+TEST(Builder, EverySettingFromItsHallSymbol) {
+  tab::set_spgr_info();
+  const std::vector<tab::spgr_info_row> rows = tab::spgr_info;
+  ASSERT_EQ(rows.size(), 612u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const tab::spgr_info_row& r = rows[i];
+    const spacegroup_record g = build(r.hall_symbol, "HAL");
+    ASSERT_FALSE(err_symm) << i + 1 << ": " << err_symm_mess;
+    EXPECT_EQ(g.number, r.group_number) << i + 1;
+    const int k = g.centred == 1 ? 1 : 2;
+    EXPECT_EQ(g.multip, g.num_lattice * g.num_ops * k) << i + 1;
+    ASSERT_EQ(static_cast<int>(g.symop.size()), g.multip);
+    ASSERT_EQ(static_cast<int>(g.symop_symb.size()), g.multip);
+    EXPECT_EQ(g.lattice_trans.cols(), g.num_lattice);
+    EXPECT_EQ(g.symop[0].rot, (M{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}));
+    EXPECT_EQ(g.symop_symb[0], "x,y,z");
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.lattice_trans(c, 0), 0.0f);
+    const std::set<key> ops = op_set(g);
+    EXPECT_EQ(static_cast<int>(ops.size()), g.multip) << i + 1 << " repeated operators";
+    for (const symop_record& a : g.symop) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(a.tr[c], 0.0f);
+        EXPECT_LT(a.tr[c], 1.0f);
+      }
+      for (const symop_record& b : g.symop) {
+        const symop_record p = sym_prod(a, b);
+        if (!ops.count(key_of(p.rot, p.tr))) {
+          ADD_FAILURE() << i + 1 << " " << r.hall_symbol << " not closed";
+          goto next_row;
+        }
+      }
+    }
+    for (int o = 0; o < g.wyckoff.num_orbit; ++o)
+      EXPECT_EQ(g.wyckoff.orbit[static_cast<size_t>(o)].multp,
+                g.num_lattice * g.wyckoff.orbit[static_cast<size_t>(o)].norb);
+  next_row:;
+  }
+}
+
+// Hermann-Mauguin symbols give the operators of their Hall symbols, and the
+// operators given back as generators rebuild and name the same group.
+TEST(Builder, SymbolsAndGeneratorsAgreeWithHallSymbols) {
+  tab::set_spgr_info();
+  const std::vector<tab::spgr_info_row> rows = tab::spgr_info;
+  const std::set<size_t> hall_rows = {211, 213, 215, 429, 457, 463};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const tab::spgr_info_row& r = rows[i];
+    const spacegroup_record h = build(r.hall_symbol, "HAL");
+    if (r.hm_symbol.find(':') == std::string::npos && !hall_rows.count(i + 1)) {
+      const spacegroup_record m = build(r.hm_symbol, "HMS");
+      ASSERT_FALSE(err_symm) << r.hm_symbol;
+      EXPECT_EQ(op_set(m), op_set(h)) << i + 1 << " " << r.hm_symbol;
+    }
+    texts gen(h.symop_symb.begin(), h.symop_symb.begin() + h.num_ops);
+    if (h.centred != 1) gen.push_back(h.symop_symb[static_cast<size_t>(h.num_ops)]);
+    const int block = h.multip / h.num_lattice;
+    for (int c = 1; c < h.num_lattice; ++c) gen.push_back(h.symop_symb[static_cast<size_t>(c * block)]);
+    const spacegroup_record g = build_gen(gen);
+    ASSERT_FALSE(err_symm) << i + 1 << " " << err_symm_mess;
+    EXPECT_EQ(op_set(g), op_set(h)) << i + 1 << " " << r.hall_symbol;
+    // Not derived from operators: settings with a change of basis, on
+    // rhombohedral axes, and two origin rows whose inversion centre lies on
+    // a centring translation (their symbols write the centre, the operators
+    // reduce it away).
+    const bool derived = r.hall_symbol.find('(') == std::string::npos &&
+                         r.hall_symbol.find('*') == std::string::npos && i + 1 != 362 && i + 1 != 365;
+    if (derived) {
+      EXPECT_EQ(g.number, r.group_number) << i + 1;
+    }
+  }
+}
+
+}  // namespace
