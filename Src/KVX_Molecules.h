@@ -146,4 +146,82 @@ void create_connectivity_cartesian(molecule_record& molecule,
 
 // ------------------------------------------------------------ conversions
 
+// Every conversion below works on a copy of its molecule. An output
+// molecule, when given, is emptied on entry, before any check, and receives
+// the result; the input is then only read. Without it the result replaces
+// the input. A failure sets err_molec with its message and delivers
+// nothing; no conversion clears the error pair (a caller that needs the
+// outcome of one call clears it first). Kind letters are the upper-case
+// "C", "F", "S" and "Z" only. An output pointer equal to the input counts
+// as absent.
+
+using kvx_crystal_metrics::crystal_cell_record;
+
+// Brings the origin, x-axis and plane atoms (places 1, 2, 3 when absent)
+// to places 1, 2 and 3, the other atoms keeping their order; references
+// are renumbered when has_connectivity is set. Clears the error pair first.
+void fix_reference(molecule_record& molecule, molecule_record* new_molecule = nullptr,
+                   std::optional<int32_t> origin = std::nullopt,
+                   std::optional<int32_t> x_axis = std::nullopt,
+                   std::optional<int32_t> xy_plane = std::nullopt);
+
+// Moves a Cartesian molecule into the frame of its reference atoms: atom 1
+// at the origin, atom 2 on +x, atom 3 in the xy plane at positive y. The
+// optional frame matrix receives the axes of the new frame as columns. A
+// molecule of one or two atoms gets atom 1 at the origin and atom 2 on +x.
+void fix_orient_cartesian(molecule_record& molecule, molecule_record* new_molecule = nullptr,
+                          std::optional<int32_t> origin = std::nullopt,
+                          std::optional<int32_t> x_axis = std::nullopt,
+                          std::optional<int32_t> xy_plane = std::nullopt,
+                          mat3<float>* frame = nullptr);
+
+// One atom from its distance, bond angle and torsion (z = d, a, t) against
+// the positions of N1, N2, N3, and back. The torsion is positive when the
+// atom lies on the side of the plane N1 N2 N3 towards which
+// (xN2 - xN1) x (xN3 - xN2) points; a measured torsion within 0.001 of
+// -180 is given as 180. Degenerate geometry is not checked here.
+void get_cartesian_from_z(const vec3<float>& z, vec3<float>& x, const vec3<float>& xn1,
+                          const vec3<float>& xn2, const vec3<float>& xn3);
+void get_z_from_cartesian(vec3<float>& z, const vec3<float>& x, const vec3<float>& xn1,
+                          const vec3<float>& xn2, const vec3<float>& xn3);
+
+// Direct conversions.
+void cartesian_to_spherical(molecule_record& molecule, molecule_record* new_molecule = nullptr);
+void spherical_to_cartesian(molecule_record& molecule, molecule_record* new_molecule = nullptr);
+void fractional_to_cartesian(molecule_record& molecule, const crystal_cell_record& cell,
+                             molecule_record* new_molecule = nullptr);
+void cartesian_to_fractional(molecule_record& molecule, const crystal_cell_record& cell,
+                             molecule_record* new_molecule = nullptr);
+void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecule = nullptr);
+// Builds the connectivity of the input itself when it has none (the
+// distance limits go to that search) and may so reorder its atoms, also
+// when an output molecule is given or a later step fails.
+void cartesian_to_zmatrix(molecule_record& molecule, molecule_record* new_molecule = nullptr,
+                          const crystal_cell_record* cell = nullptr,
+                          std::optional<float> dmin = std::nullopt,
+                          std::optional<float> dmax = std::nullopt);
+
+// Conversions through Cartesian coordinates.
+void fractional_to_zmatrix(molecule_record& molecule, const crystal_cell_record& cell,
+                           molecule_record* new_molecule = nullptr);
+void fractional_to_spherical(molecule_record& molecule, const crystal_cell_record& cell,
+                             molecule_record* new_molecule = nullptr);
+void spherical_to_fractional(molecule_record& molecule, const crystal_cell_record& cell,
+                             molecule_record* new_molecule = nullptr);
+void spherical_to_zmatrix(molecule_record& molecule, molecule_record* new_molecule = nullptr,
+                          const crystal_cell_record* cell = nullptr);
+void zmatrix_to_fractional(molecule_record& molecule, const crystal_cell_record& cell,
+                           molecule_record* new_molecule = nullptr);
+void zmatrix_to_spherical(molecule_record& molecule, molecule_record* new_molecule = nullptr);
+
+// Atom list of one molecule, coordinates in the kind named by the first
+// non-blank character of `kind` ("F" when absent). The molecule is not
+// changed.
+void molec_to_atomlist(const molecule_record& molecule, kvx_atom_typedef::atom_list_record& list,
+                       std::optional<std::string_view> kind = std::nullopt,
+                       const crystal_cell_record* cell = nullptr);
+// Free atoms followed by the atoms of every placed molecule, fractional.
+void molcrys_to_atomlist(const molecular_crystal_record& crystal,
+                         kvx_atom_typedef::atom_list_record& list);
+
 }  // namespace kvx_molecular_crystals
