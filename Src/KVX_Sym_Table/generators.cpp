@@ -41,10 +41,10 @@ bool read_group_number(std::string_view s, int32_t& n) {
 }
 
 // Positions 12 to 120 of row n, assigned at the output's own length.
-void write_piece(int n, std::string& output) {
+void write_generators(int n, std::string& output) {
   const std::string_view row = spg_gen[static_cast<size_t>(n - 1)];
-  const std::string_view piece = row.size() > 11 ? row.substr(11) : std::string_view();
-  output = kvx_base::fit(piece, static_cast<int>(output.size()));
+  const std::string_view text = row.size() > 11 ? row.substr(11) : std::string_view();
+  output = kvx_base::fit(text, static_cast<int>(output.size()));
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ void get_generators(const std::string& input, std::string& output) {
   int32_t n = 0;
   if (read_group_number(input, n)) {
     if (n >= 1 && n <= num_spg_gen) {
-      write_piece(n, output);
+      write_generators(n, output);
     } else {
-      write_piece(1, output);
+      write_generators(1, output);
       kvx_base::set_error(err_symtab, err_symtab_mess, bad_group);
     }
     return;
@@ -71,7 +71,7 @@ void get_generators(const std::string& input, std::string& output) {
     const std::string_view row = spg_gen[static_cast<size_t>(i - 1)];
     const std::string_view symbol = row.substr(0, row.size() < 10 ? row.size() : 10);
     if (kvx_base::fit(kvx_string_utilities::u_case(symbol), len) == key) {
-      write_piece(i, output);
+      write_generators(i, output);
       return;
     }
   }

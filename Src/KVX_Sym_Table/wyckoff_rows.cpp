@@ -4,8 +4,8 @@
 // as the settings table spells it), number of special positions, and one
 // representative coordinate text per position in Wyckoff-letter order.
 //
-// The texts of most standard-setting rows that are not written out by the
-// design of this table were taken from the Wyckoff list of PyXtal
+// The texts of most standard-setting rows (those not transcribed by hand
+// from International Tables) were taken from the Wyckoff list of PyXtal
 // (github.com/MaterSim/PyXtal, pyxtal/database/wyckoff_list.csv), which
 // carries this notice:
 //
