@@ -101,6 +101,12 @@ namespace {
 
 std::string row5(std::string_view s) { return kvx_base::fit(s, 5); }
 
+// The two-fold axes and mirrors of one orientation class are conjugate under
+// the principal axis, so a name is decided by the class of the first one
+// found: two-folds y,x,-z / x-y,-y,-z / -x,-x+y,-z (rows 31-33) or
+// -y,-x,-z / -x+y,y,-z / x,x-y,-z (34-36); mirrors y,x,z / x-y,-y,z /
+// -x,-x+y,z (22-24 of the hexagonal list); mirrors -x,y,z / x,-y,z (28, 27
+// of the cubic list).
 // Search of the first reduced operator of order code `code`; p untouched
 // (0) when there is none.
 int first_position(const spacegroup_record& g, int code, int first, int last) {
@@ -170,7 +176,7 @@ void get_laue_pg(const spacegroup_record& group, std::string& laue, std::string&
       if (acentric) {
         if (N(-6) == 2 && has_code(group, 2)) {
           const int p = first_position(group, 2, 25, 36);
-          pg = p == 31 ? "-62m" : "-6m2";
+          pg = (p >= 31 && p <= 33) ? "-62m" : "-6m2";
         }
         if (N(6) == 2) {
           if (N(2) == 7) pg = "622";
@@ -199,24 +205,24 @@ void get_laue_pg(const spacegroup_record& group, std::string& laue, std::string&
         if (has_code(group, -2)) {
           p = first_position(group, -2, 25, 36);
           if (p < 0) p = -p - 12;
-          pg = lc = (p == 22) ? "-31m" : "-3m";
+          pg = lc = (p >= 22 && p <= 24) ? "-31m" : "-3m";
         } else {
           // Proper rotations only: named from the first two-fold axis.
           p = first_position(group, 2, 25, 36);
           if (p < 0) p = -p - 12;
-          pg = lc = (p == 34) ? "-31m" : "-3m";
+          pg = lc = (p >= 34 && p <= 36) ? "-31m" : "-3m";
         }
       } else {
         if (N(2) == 3) {
           int p = first_position(group, 2, 25, 36);
           if (p < 0) p = -p - 12;
-          if (p == 34) pg = "312", lc = "-31m";
+          if (p >= 34 && p <= 36) pg = "312", lc = "-31m";
           else pg = "32", lc = "-3m";
         }
         if (N(-2) == 3) {
           int p = first_position(group, -2, 25, 36);
           if (p < 0) p = -p - 12;
-          if (p == 22) pg = "31m", lc = "-31m";
+          if (p >= 22 && p <= 24) pg = "31m", lc = "-31m";
           else pg = "3m", lc = "-3m";
         }
       }
@@ -235,7 +241,7 @@ void get_laue_pg(const spacegroup_record& group, std::string& laue, std::string&
         if (N(-4) == 2) {
           int p = first_position(group, -2, 1, 24);
           if (p < 0) p = 24 - p;
-          pg = p == 28 ? "-4m2" : "-42m";
+          pg = (p == 27 || p == 28) ? "-4m2" : "-42m";
         }
         if (N(4) == 2) {
           if (N(2) == 5) pg = "422";

@@ -357,6 +357,18 @@ TEST(Builder, EverySettingFromItsHallSymbol) {
         }
       }
     }
+    // The Laue class and point group found from the operators are those of
+    // the table (trigonal Laue classes are written without "1" and "R";
+    // rows 457 and 463 are tetragonal groups on cells turned by 45 degrees).
+    std::string laue, pg;
+    get_laue_pg(g, laue, pg);
+    std::string table_laue = g.laue;
+    if (table_laue == "-3m1" || table_laue == "-3m R") table_laue = "-3m";
+    if (table_laue == "-3 R") table_laue = "-3";
+    EXPECT_EQ(laue, table_laue) << i + 1;
+    if (i + 1 != 457 && i + 1 != 463) {
+      EXPECT_EQ(pg, g.point_group) << i + 1 << " " << r.hall_symbol;
+    }
     for (int o = 0; o < g.wyckoff.num_orbit; ++o)
       EXPECT_EQ(g.wyckoff.orbit[static_cast<size_t>(o)].multp,
                 g.num_lattice * g.wyckoff.orbit[static_cast<size_t>(o)].norb);

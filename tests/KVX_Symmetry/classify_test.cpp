@@ -172,6 +172,14 @@ TEST(GetLauePg, ReducedSets) {
                 "x,x-y,z", "-y,-x,-z", "-x+y,y,-z", "x,x-y,-z"},
                1, true),
        "6/mmm", "-6m2"},
+      // The first two-fold or mirror found decides by its orientation class.
+      {reduced({"x,y,z", "-x+y,-x,-z", "-y,x-y,z", "x,y,-z", "-x+y,-x,z", "-y,x-y,-z", "x-y,-y,-z", "y,x,-z",
+                "-x,-x+y,-z", "x-y,-y,z", "y,x,z", "-x,-x+y,z"},
+               1, true),
+       "6/mmm", "-62m"},
+      {reduced({"x,y,z", "y,-x,-z", "-x,-y,z", "-y,x,-z", "x,-y,z", "-x,y,z", "y,x,-z", "-y,-x,-z"}, 1), "4/mmm",
+       "-4m2"},
+      {reduced({"x,y,z", "-y,x-y,z", "-x+y,-x,z", "x-y,-y,z", "y,x,z", "-x,-x+y,z"}, 1, true), "-31m", "31m"},
   };
   for (const c& x : cases) {
     std::string laue = "?", pg = "?";
