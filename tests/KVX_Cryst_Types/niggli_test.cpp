@@ -155,3 +155,24 @@ TEST(Niggli, MetricNotPositiveDefiniteIsRefused) {
   niggli_cell(p);
   EXPECT_FALSE(err_crys);
 }
+
+TEST(Niggli, PassLimit) {
+  // b = 150 a + b0: each pass of step 6 takes one a off b, so 100 passes
+  // cannot finish; the matrix holds the values reached.
+  niggli_matrix n = {{{1, 150.0f * 150.0f + 1.0f, 1}, {0, 0, 150}}};
+  std::array<float, 5> nf = {7, 7, 7, 7, 7};
+  crystal_cell_record rc;
+  rc.cell = {1, 2, 3};
+  niggli_cell(n, &nf, &rc);
+  EXPECT_TRUE(err_crys);
+  EXPECT_EQ(err_crys_mess, " The limit of iterations in Niggli_Cell_NiggliMat has been reached!");
+  EXPECT_LT(n[0][1], 150.0f * 150.0f);
+  EXPECT_EQ(nf[0], 7.0f);
+  EXPECT_EQ(rc.cell, (vec3<float>{1, 2, 3}));
+  // Fifty multiples of a are removed within the limit.
+  n = {{{1, 50.0f * 50.0f + 1.0f, 1}, {0, 0, 50}}};
+  niggli_cell(n, &nf, &rc);
+  EXPECT_FALSE(err_crys);
+  EXPECT_NEAR(rc.cell[1], 1.0, 1e-3);
+  EXPECT_NEAR(rc.ang[2], 90.0, 1e-2);
+}
