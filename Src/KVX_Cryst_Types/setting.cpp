@@ -55,13 +55,14 @@ void get_basis_from_uvw(float dmin, const vec3<int32_t>& u, const crystal_cell_r
   vec3<int32_t> b2 = {117, 91, -111};
 
   // Largest component (first on ties) and the two others, in order.
+  // (64-bit, so that no component overflows when negated)
   int e = 0;
   for (int i = 1; i < 3; ++i)
-    if (std::abs(u[i]) > std::abs(u[e])) e = i;
-  int g = u[e];
-  vec3<int32_t> m = u;
+    if (std::llabs(u[i]) > std::llabs(u[e])) e = i;
+  int64_t g = u[e];
+  std::array<int64_t, 3> m = {u[0], u[1], u[2]};
   if (g < 0) {
-    m = {-u[0], -u[1], -u[2]};
+    m = {-m[0], -m[1], -m[2]};
     g = -g;
   }
   const int l = (e == 0) ? 1 : 0;
@@ -81,7 +82,7 @@ void get_basis_from_uvw(float dmin, const vec3<int32_t>& u, const crystal_cell_r
     for (int32_t i = bi; i >= -bi; --i) {
       for (int32_t j = bj; j >= -bj; --j) {
         if (i == 0 && j == 0) continue;
-        const int64_t v = -(static_cast<int64_t>(i) * m[l] + static_cast<int64_t>(j) * m[h]);
+        const int64_t v = -(i * m[l] + j * m[h]);
         if (v % g != 0) continue;
         vec3<int32_t> hv{};
         hv[e] = static_cast<int32_t>(v / g);

@@ -116,3 +116,17 @@ TEST(GetBasisFromUvw, BadMinimumSpacingSearchesNothing) {
   get_basis_from_uvw(1e-30f, {0, 0, 1}, c, z, ok);
   EXPECT_TRUE(ok);
 }
+
+TEST(GetBasisFromUvw, ExtremeIndices) {
+  const crystal_cell_record c = make({4, 5, 6}, {90, 90, 90});
+  zone_basis_record z;
+  bool ok = false;
+  get_basis_from_uvw(3, {0, 0, std::numeric_limits<int32_t>::min()}, c, z, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(z.basis_1, (vec3<int32_t>{0, 1, 0}));
+  EXPECT_EQ(z.basis_2, (vec3<int32_t>{1, 0, 0}));
+  // Only the direction (0, 1, -1) is orthogonal within reach: one vector.
+  get_basis_from_uvw(3, {std::numeric_limits<int32_t>::max(), 1, 1}, c, z, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(z.basis_1, (vec3<int32_t>{0, 1, -1}));
+}
