@@ -52,7 +52,7 @@ void get_twofold_axes(const crystal_cell_record& cell, float tol, twofold_axes_r
                                      h * as[1] + k * bs[1] + l * cs[1],
                                      h * as[2] + k * bs[2] + l * cs[2]};
               const float angle = atand(norm(cross(d, r)) / static_cast<float>(m));
-              if (angle > tol) continue;
+              if (!(angle <= tol)) continue;  // NaN (a degenerate cell) never passes
               // Every direction is kept once, as first met.
               done = true;
               bool known = false;

@@ -90,6 +90,7 @@ TEST(TwofoldAxes, NumberOfAxesBySystem) {
   const count_case cases[] = {
       {{4, 4, 7}, {90, 90, 120}, 7}, {{4, 4, 7}, {90, 90, 90}, 5},   {{4, 5, 7}, {90, 90, 90}, 3},
       {{4, 5, 7}, {90, 100, 90}, 1}, {{4, 5, 7}, {80, 100, 110}, 0}, {{5, 5, 5}, {70, 70, 70}, 3},
+      {{0, 5, 7}, {90, 90, 90}, 0},  // a degenerate cell has no axes
   };
   for (const auto& k : cases) EXPECT_EQ(axes_of(k.l, k.a).n_axes, k.n);
 }
