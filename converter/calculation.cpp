@@ -1,0 +1,194 @@
+// The per-molecule work: a framed molecule is placed in the crystal by the
+// frame of its three points, listed, converted into the three other
+// coordinate kinds, listed again in every form and written as rigid-body
+// blocks; a molecule without a frame is converted and listed only.
+#include <cstdint>
+#include <string>
+
+#include "KVX_Base/format.h"
+#include "KVX_Base/texts.h"
+#include "KVX_Base/units.h"
+#include "KVX_Geom_Calc.h"
+#include "mol_param.h"
+
+namespace mol_param {
+
+namespace {
+
+namespace kmc = kvx_molecular_crystals;
+using kvx_base::rec;
+using kvx_base::write_line;
+
+// First the frame matrix of the current molecule, then the orientation
+// matrix rebuilt from its angles.
+mat3<float> EUM{};
+
+void list_directed(std::string_view text, int32_t i) {
+  kvx_base::list_writer lw;
+  lw << text << i;
+  write_line(screen, lw.str());
+}
+
+void write_rec(int unit, const rec& r) {
+  for (const std::string& l : r.lines()) write_line(unit, l);
+}
+
+void full_copy(molecule_record& target, const molecule_record& source) {
+  kmc::init_molecule(target, source.atom_count);
+  target = source;
+}
+
+void frame_report(int32_t i) {
+  const size_t k = static_cast<size_t>(i - 1);
+  write_rec(unit_out, rec().slash().a(" => INPUT MOLECULE #").i(i, 2));
+  write_line(unit_out, "  Conversion of Fractional coordinates to internal coordinates given P1,P2,P3");
+  write_rec(unit_out,
+            rec().a("  z//P1-P3, x within the plane (P1-P3,P2-P3), y completes the direct frame ").slash());
+  write_line(unit_out, std::string(" => Euler Matrix (get_euler_from_fract)                      ") +
+                           "Input Points                      Fractional to Cartesian");
+  const vec3<float>* points[3] = {&x1[k], &x2[k], &x3[k]};
+  for (int r = 0; r < 3; ++r) {
+    rec line;
+    line.x(10);
+    for (int c = 0; c < 3; ++c) line.f(EUM[r][c], 10, 5);
+    line.x(10);
+    for (int c = 0; c < 3; ++c) line.f((*points[r])[c], 10, 5);
+    line.x(10);
+    for (int c = 0; c < 3; ++c) line.f(celda.Cr_Orth_cel[r][c], 10, 5);
+    write_rec(unit_out, line);
+  }
+}
+
+// Places molecule i in the crystal by its frame and lists it.
+void place_framed(int32_t i) {
+  const size_t k = static_cast<size_t>(i - 1);
+  molecule_record& m = mol[k];
+
+  float phi = 0.0f, theta = 0.0f, chi = 0.0f;
+  kvx_geometry_calc::init_err_geom();
+  kvx_geometry_calc::get_euler_from_fract(x1[k], x2[k], x3[k], celda.Cr_Orth_cel, phi, theta, chi,
+                                          &EUM, "D");
+  if (kvx_geometry_calc::err_geom)
+    write_line(screen, rec()
+                           .a(" => Warning for Molecule #")
+                           .i(i, 2)
+                           .a(kvx_base::trimmed(kvx_geometry_calc::err_geom_mess))
+                           .str());
+
+  frame_report(i);
+
+  m.centre = x3[k];
+  m.orientation = {phi, theta, chi};
+  // The angles are those of the frame (polar angles); a molecule given with
+  // Euler angles keeps its kind, so that its listing names them as such,
+  // while its matrix is the frame's.
+  const std::string kind = kvx_base::same_text(m.rotation_kind, "E") ? "P" : m.rotation_kind;
+  kmc::set_euler_matrix(kind, phi, theta, chi, EUM);
+  m.euler_matrix = EUM;
+  m.has_euler_matrix = true;
+  m.in_crystal = true;
+  // Every atom carries its place in the file through the conversions, so
+  // that the blocks can pair the forms atom by atom.
+  for (int32_t a = 0; a < m.atom_count && static_cast<size_t>(a) < m.atom_number.size(); ++a)
+    m.atom_number[static_cast<size_t>(a)] = a + 1;
+
+  kmc::write_molecule(m, unit_out);
+}
+
+// Runs one conversion with a clean error pair; a failure leaves its code.
+template <class F>
+void convert(int32_t& ierr, int32_t code, F&& f) {
+  kmc::init_err_molec();
+  f();
+  if (kmc::err_molec) ierr = code;
+}
+
+void convert_framed(int32_t i) {
+  molecule_record& m = mol[static_cast<size_t>(i - 1)];
+  int32_t ierr = 0;
+  const std::string& kind = m.coordinate_kind;
+
+  if (kind == "F") {
+    full_copy(molf, m);
+    convert(ierr, 2, [&] { kmc::fractional_to_spherical(m, celda, &moln); });
+    convert(ierr, 3, [&] { kmc::spherical_to_cartesian(moln, &molc); });
+    convert(ierr, 4, [&] { kmc::fractional_to_zmatrix(m, celda, &molz); });
+  } else if (kind == "C") {
+    full_copy(molc, m);
+    convert(ierr, 2, [&] { kmc::cartesian_to_spherical(m, &moln); });
+    convert(ierr, 1, [&] { kmc::cartesian_to_fractional(m, celda, &molf); });
+    convert(ierr, 4, [&] { kmc::cartesian_to_zmatrix(m, &molz); });
+  } else if (kind == "S") {
+    full_copy(moln, m);
+    convert(ierr, 1, [&] { kmc::spherical_to_fractional(m, celda, &molf); });
+    convert(ierr, 3, [&] { kmc::spherical_to_cartesian(m, &molc); });
+    convert(ierr, 4, [&] { kmc::spherical_to_zmatrix(m, &molz); });
+  } else if (kind == "Z") {
+    full_copy(molz, m);
+    convert(ierr, 2, [&] { kmc::zmatrix_to_spherical(m, &moln); });
+    convert(ierr, 1, [&] { kmc::zmatrix_to_fractional(m, celda, &molf); });
+    convert(ierr, 3, [&] { kmc::zmatrix_to_cartesian(m, &molc); });
+  } else {
+    return;  // the reader stores no other kind
+  }
+
+  if (kmc::err_molec) {
+    const std::string mess = kvx_base::trimmed(kmc::err_molec_mess);
+    write_rec(unit_out, rec().slash().a(" => ERROR for Molecule #").i(i, 2));
+    write_rec(unit_out, rec().a("   ").a(mess).slash());
+    write_rec(screen, rec().slash().a(" => ERROR for Molecule #").i(i, 2));
+    write_rec(screen, rec().a("    ").a(mess).slash());
+  }
+
+  write_rec(unit_out, rec().slash().a(" => OUTPUT MOLECULE #").i(i, 2));
+  if (ierr != 2) kmc::write_molecule(moln, unit_out);
+  if (ierr != 1) kmc::write_molecule(molf, unit_out);
+  if (ierr != 3) kmc::write_molecule(molc, unit_out);
+  if (ierr != 4) kmc::write_molecule(molz, unit_out);
+
+  write_zqrf(ierr);
+}
+
+void convert_unframed(int32_t i) {
+  molecule_record& m = mol[static_cast<size_t>(i - 1)];
+  list_directed(" => No XYZ_Frame instruction has been given for molecule #", i);
+  if (cell_read) {
+    list_directed(" => Transformation to Z-matrix of molecule #", i);
+    kmc::init_err_molec();
+    kmc::fractional_to_cartesian(m, celda, &molc);
+    kmc::init_err_molec();
+    kmc::fractional_to_zmatrix(m, celda, &molz);
+    full_copy(molf, m);
+    kmc::write_molecule(molf, unit_out);
+    kmc::write_molecule(molc, unit_out);
+    kmc::write_molecule(molz, unit_out);
+  } else {
+    list_directed(" => Transformation from Z-matrix to cartesian of molecule #", i);
+    full_copy(molz, m);
+    kmc::init_err_molec();
+    kmc::zmatrix_to_spherical(m, &moln);
+    kmc::init_err_molec();
+    kmc::zmatrix_to_cartesian(m, &molc);
+    kmc::write_molecule(m, unit_out);
+    kmc::write_molecule(moln, unit_out);
+    kmc::write_molecule(molc, unit_out);
+  }
+}
+
+}  // namespace
+
+void calculation() {
+  if (cell_read) kvx_crystal_metrics::write_crystal_cell(celda, unit_out);
+  const int32_t n = nmol;
+  for (int32_t i = 1; i <= n; ++i) {
+    imol = i;
+    if (fracframe_read[static_cast<size_t>(i - 1)]) {
+      place_framed(i);
+      convert_framed(i);
+    } else {
+      convert_unframed(i);
+    }
+  }
+}
+
+}  // namespace mol_param

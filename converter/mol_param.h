@@ -1,0 +1,68 @@
+// State and steps of the converter mol_zqrf. The steps take no arguments
+// and share the variables below; they run once each, in the order of main:
+// file names, loading, the per-molecule work, closing the files.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KVX_Base/matrix.h"
+#include "KVX_Cryst_Types.h"
+#include "KVX_Molecules.h"
+
+namespace mol_param {
+
+using kvx_base::mat3;
+using kvx_base::vec3;
+using kvx_crystal_metrics::crystal_cell_record;
+using kvx_molecular_crystals::molecule_record;
+
+inline constexpr int max_mol = 10;
+inline constexpr int unit_in = 21;   // the description file (.kvxf)
+inline constexpr int unit_out = 22;  // the output file (.zqrf)
+inline constexpr int screen = 6;
+
+// The command-line arguments after the program name (set by main).
+inline std::vector<std::string> command_args;
+
+inline std::string fildat;  // input description file
+inline std::string filout;  // output file
+inline bool ierror = false;  // no usable input name
+
+inline std::array<molecule_record, max_mol> mol{};  // molecules 1..nmol
+inline int32_t nmol = 0;
+// Frame points P1, P2, P3 of molecule i (fractional), at index i-1.
+inline std::array<vec3<float>, max_mol> x1{};
+inline std::array<vec3<float>, max_mol> x2{};
+inline std::array<vec3<float>, max_mol> x3{};
+inline std::array<bool, max_mol> fracframe_read{};
+inline crystal_cell_record celda{};
+inline bool cell_read = false;
+
+// The current molecule in fractional, Cartesian, spherical and Z-matrix
+// coordinates.
+inline molecule_record molf{};
+inline molecule_record molc{};
+inline molecule_record moln{};
+inline molecule_record molz{};
+
+// Number (1-based) of the molecule being worked on by calculation.
+inline int32_t imol = 0;
+
+void getinfo_command();
+void load_data();
+void calculation();
+void write_zqrf(const int32_t& ierr);
+void close_files();
+
+// Ends the run at once with the given exit status after closing the files
+// (the caller has shown the reason).
+[[noreturn]] void stop_run(int status);
+
+// Derived names (the rules of getinfo_command), exposed for the steps.
+std::string complete_input_name(std::string_view given);
+std::string output_name_from(std::string_view given);
+
+}  // namespace mol_param
