@@ -1,0 +1,442 @@
+// Z-matrices: the single-atom helpers, Z-matrix to Cartesian and Cartesian
+// to Z-matrix, with the torsion sign of the system (the negative of IUPAC).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "KVX_Molecules.h"
+#include "conv_test_util.h"
+
+namespace {
+
+using namespace kvx_molecular_crystals;
+using namespace conv_test;
+
+constexpr double deg = std::numbers::pi / 180.0;
+
+// With N1 at the origin, N2 on +x and N3 in the xy plane at +y the atom
+// lies at (d cos a, d sin a cos t, d sin a sin t).
+vec3<double> closed_form(double d, double a, double t) {
+  return {d * std::cos(a * deg), d * std::sin(a * deg) * std::cos(t * deg),
+          d * std::sin(a * deg) * std::sin(t * deg)};
+}
+
+const vec3<float> n1{0, 0, 0}, n2{1.5f, 0, 0}, n3{2, 1, 0};
+
+TEST(ZmatrixHelpers, PlacementAgainstTheClosedForm) {
+  struct row {
+    float d, a, t;
+    double tol;
+  };
+  const row rows[] = {
+      {1, 90, 90, 1e-6},    {1, 90, -90, 1e-6},  {1, 120, 0, 1e-6},    {1, 120, 180, 1e-6},
+      {1.54f, 109.47f, 60, 2e-6}, {1.54f, 109.47f, -60, 2e-6}, {2.1f, 35, 137, 2e-6},
+      {0.96f, 104.5f, -171, 2e-6},
+      // Only the cosine of the angle and the sign of the torsion count.
+      {1.2f, -70, 45, 2e-6},
+  };
+  for (const row& r : rows) {
+    vec3<float> x{};
+    get_cartesian_from_z({r.d, r.a, r.t}, x, n1, n2, n3);
+    vec3<double> want = closed_form(r.d, std::fabs(r.a), r.t);
+    expect_near3(x, want, r.tol, std::to_string(r.t));
+  }
+  // 200 acts like 160, 270 like 90, 360 like 0, -200 like -160.
+  const float same[][2] = {{200, 160}, {270, 90}, {360, 0}, {-200, -160}};
+  for (const auto& p : same) {
+    vec3<float> a{}, b{};
+    get_cartesian_from_z({1.3f, 100, p[0]}, a, n1, n2, n3);
+    get_cartesian_from_z({1.3f, 100, p[1]}, b, n1, n2, n3);
+    expect_near3(a, {b[0], b[1], b[2]}, 1e-6, std::to_string(p[0]));
+  }
+}
+
+TEST(ZmatrixHelpers, PlacementInAMovedFrameAndMeasuringBack) {
+  // The same three reference atoms turned 90 degrees about z and shifted:
+  // the placed atom turns with them.
+  const vec3<float> m1{1, 1, 1}, m2{1, 2.5f, 1}, m3{0, 3, 1};
+  struct row {
+    float d, a, t;
+  };
+  const row rows[] = {{1.1f, 111, 65}, {1.4f, 95, -120}, {0.9f, 130, 10}, {1.6f, 80, -35}};
+  for (const row& r : rows) {
+    vec3<float> x{};
+    get_cartesian_from_z({r.d, r.a, r.t}, x, m1, m2, m3);
+    const vec3<double> c = closed_form(r.d, r.a, r.t);
+    expect_near3(x, {1 - c[1], 1 + c[0], 1 + c[2]}, 3e-6);
+    vec3<float> z{};
+    get_z_from_cartesian(z, x, m1, m2, m3);
+    EXPECT_NEAR(z[0], r.d, 2e-6);
+    EXPECT_NEAR(z[1], r.a, 2e-3);
+    EXPECT_NEAR(z[2], r.t, 2e-3);
+  }
+}
+
+TEST(ZmatrixHelpers, MeasuredTorsionSign) {
+  // Atom (1, 0, 0) about the bond (0,0,0)-(0,0,1), against four N3.
+  struct row {
+    vec3<float> r3;
+    float t;
+  };
+  const row rows[] = {{{0, 1, 1}, -90}, {{0, -1, 1}, 90}, {{-1, 0, 1}, 180}, {{1, 0, 1}, 0}};
+  for (const row& r : rows) {
+    vec3<float> z{};
+    get_z_from_cartesian(z, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, r.r3);
+    EXPECT_NEAR(z[0], 1.0f, 1e-7);
+    EXPECT_NEAR(z[1], 90.0f, 1e-5);
+    EXPECT_EQ(z[2], r.t);
+  }
+  // Cis is 0 (a negative zero), trans is stored as +180.
+  vec3<float> cis{}, trans{};
+  get_z_from_cartesian(cis, {-0.5f, 1, 0}, n1, n2, n3);
+  get_z_from_cartesian(trans, {-0.5f, -1, 0}, n1, n2, n3);
+  EXPECT_EQ(cis[2], 0.0f);
+  EXPECT_TRUE(std::signbit(cis[2]));
+  EXPECT_EQ(trans[2], 180.0f);
+}
+
+// ------------------------------------------------------ Z-matrix to Cartesian
+
+TEST(ZmatrixToCartesian, FirstThreeAtoms) {
+  struct row {
+    vec3<int32_t> refs3;
+    float a;
+    vec3<double> want;
+    vec3<int32_t> out3;
+  };
+  const double s120 = std::sqrt(3.0) / 2;
+  const row rows[] = {
+      {{1, 0, 0}, 120, {-0.5, s120, 0}, {1, 2, 0}}, {{2, 1, 0}, 120, {2, s120, 0}, {2, 1, 0}},
+      {{0, 0, 0}, 120, {2, s120, 0}, {2, 1, 0}},    {{2, 3, 0}, 120, {2, s120, 0}, {2, 1, 0}},
+      {{1, 2, 0}, 90, {0, 1, 0}, {1, 2, 0}},        {{2, 1, 0}, 90, {1.5, 1, 0}, {2, 1, 0}},
+      {{1, 2, 0}, -30, {s120, -0.5, 0}, {1, 2, 0}},
+  };
+  for (const row& r : rows) {
+    // Atom 1, the angle and torsion of atom 2 and the torsion of atom 3
+    // are not used.
+    molecule_record m = make_molecule('Z', {{9, 9, 9}, {1.5f, 77, 33}, {1, r.a, 55}});
+    m.connectivity = {{3, 3, 3}, {2, 2, 2}, r.refs3};
+    molecule_record out;
+    init_err_molec();
+    zmatrix_to_cartesian(m, &out);
+    ASSERT_FALSE(err_molec);
+    EXPECT_EQ(out.coordinate_kind, "C");
+    expect_near3(out.coords[0], {0, 0, 0}, 0);
+    expect_near3(out.coords[1], {1.5, 0, 0}, 0);
+    expect_near3(out.coords[2], r.want, 1e-6);
+    EXPECT_EQ(out.connectivity[0], (vec3<int32_t>{0, 0, 0}));
+    EXPECT_EQ(out.connectivity[1], (vec3<int32_t>{1, 0, 0}));
+    EXPECT_EQ(out.connectivity[2], r.out3);
+    EXPECT_EQ(m.coordinate_kind, "Z") << "the input stays a Z-matrix";
+    EXPECT_EQ(m.coords[1][1], 77.0f);
+  }
+}
+
+TEST(ZmatrixToCartesian, SmallMoleculesAndAtomsPassedOver) {
+  init_err_molec();
+  molecule_record one = make_molecule('Z', {{3, 4, 5}});
+  zmatrix_to_cartesian(one);
+  EXPECT_FALSE(err_molec);
+  expect_near3(one.coords[0], {0, 0, 0}, 0);
+  molecule_record two = make_molecule('Z', {{3, 4, 5}, {1.2f, 4, 5}});
+  two.connectivity[1] = {0, 0, 0};
+  zmatrix_to_cartesian(two);
+  EXPECT_FALSE(err_molec);
+  EXPECT_EQ(two.coords[1], (vec3<float>{1.2f, 0, 0}));
+  EXPECT_EQ(two.connectivity[1], (vec3<int32_t>{1, 0, 0}));
+
+  // A zero reference, one past N, one to the atom itself or to a later
+  // atom: the atom keeps its three values and the call succeeds.
+  for (const vec3<int32_t>& bad :
+       {vec3<int32_t>{1, 0, 3}, vec3<int32_t>{1, 2, 6}, vec3<int32_t>{4, 2, 1}, vec3<int32_t>{5, 2, 1},
+        vec3<int32_t>{-1, 2, 3}}) {
+    molecule_record m =
+        make_molecule('Z', {{0, 0, 0}, {1.5f, 0, 0}, {1.2f, 110, 0}, {1.1f, 100, 60}, {1.3f, 105, 70}});
+    set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, bad, {1, 2, 3}});
+    zmatrix_to_cartesian(m);
+    EXPECT_FALSE(err_molec);
+    EXPECT_EQ(m.coords[3], (vec3<float>{1.1f, 100, 60}));
+    EXPECT_EQ(m.connectivity[3], bad);
+  }
+}
+
+TEST(ZmatrixToCartesian, CollinearReferencesAreRefused) {
+  // Atom 3 straight on from atom 2 (angle 180): atoms 1, 2, 3 on the x axis
+  // give atom 4 no plane to be placed from.
+  molecule_record m = make_molecule('Z', {{0, 0, 0}, {1.2f, 0, 0}, {1.06f, 180, 0}, {1.0f, 110, 60}});
+  set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 2, 1}});
+  m.atom_label[3] = "H4";
+  const molecule_record before = m;
+  molecule_record out = m;
+  init_err_molec();
+  zmatrix_to_cartesian(m, &out);
+  EXPECT_TRUE(err_molec);
+  EXPECT_EQ(err_molec_mess,
+            "Error in Zmatrix_to_Cartesian: the reference atoms are on one line for atom: H4                  ");
+  EXPECT_TRUE(same_record(m, before));
+  expect_empty(out);
+}
+
+// ------------------------------------------------------ Cartesian to Z-matrix
+
+TEST(CartesianToZmatrix, ThirdAtomByItsFirstReference) {
+  struct row {
+    vec3<int32_t> refs3;
+    vec3<double> want;
+    vec3<int32_t> out3;
+  };
+  const double a1 = std::atan2(1.0, 2.0) / deg;                  // 26.565051
+  const double a2 = 180.0 - std::atan2(1.0, 0.5) / deg;          // 116.565051
+  const row rows[] = {
+      {{2, 1, 0}, {std::sqrt(1.25), a2, 0}, {2, 1, 0}},
+      {{1, 2, 0}, {std::sqrt(5.0), a1, 0}, {1, 2, 0}},
+      {{2, 3, 0}, {std::sqrt(1.25), a2, 0}, {2, 1, 0}},
+      {{0, 0, 0}, {std::sqrt(1.25), a2, 0}, {2, 1, 0}},
+  };
+  for (const row& r : rows) {
+    molecule_record m = make_molecule('C', {{0, 0, 0}, {1.5f, 0, 0}, {2, 1, 0}});
+    set_refs(m, {{2, 3, 1}, {3, 3, 3}, r.refs3});
+    molecule_record z;
+    init_err_molec();
+    cartesian_to_zmatrix(m, &z);
+    ASSERT_FALSE(err_molec);
+    EXPECT_EQ(z.coordinate_kind, "Z");
+    expect_near3(z.coords[0], {0, 0, 0}, 0);
+    expect_near3(z.coords[1], {1.5, 0, 0}, 0);
+    expect_near3(z.coords[2], r.want, 2e-5);
+    EXPECT_EQ(z.connectivity[0], (vec3<int32_t>{0, 0, 0}));
+    EXPECT_EQ(z.connectivity[1], (vec3<int32_t>{1, 0, 0}));
+    EXPECT_EQ(z.connectivity[2], r.out3);
+    // And back: atom 3 lands where it was.
+    molecule_record c;
+    zmatrix_to_cartesian(z, &c);
+    expect_near3(c.coords[2], {2, 1, 0}, 2e-6);
+  }
+}
+
+TEST(CartesianToZmatrix, TorsionSignCisAndTrans) {
+  molecule_record m = make_molecule('C', {{0, 0, 0}, {1.5f, 0, 0}, {2, 1, 0}, {-0.5f, 1, 0}, {-0.5f, -1, 0},
+                                          {-0.5f, 0.5f, 0.8f}});
+  set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+  init_err_molec();
+  cartesian_to_zmatrix(m);
+  ASSERT_FALSE(err_molec);
+  EXPECT_EQ(m.coords[3][2], 0.0f);
+  EXPECT_TRUE(std::signbit(m.coords[3][2])) << "cis is -0.0";
+  EXPECT_EQ(m.coords[4][2], 180.0f) << "trans, measured -180, is kept as 180";
+  // Atom 6 lies on the side (+z) towards which (x2 - x1) x (x3 - x2)
+  // points: a positive torsion, atan2(0.8, 0.5) in degrees.
+  EXPECT_NEAR(m.coords[5][2], std::atan2(0.8, 0.5) / deg, 2e-4);
+  EXPECT_NEAR(m.coords[5][0], std::sqrt(0.25 + 0.25 + 0.64), 2e-6);
+  EXPECT_NEAR(m.coords[5][1], std::acos(-0.5 / std::sqrt(1.14)) / deg, 2e-4);
+}
+
+TEST(CartesianToZmatrix, Refusals) {
+  const auto base = [] {
+    molecule_record m =
+        make_molecule('C', {{0, 0, 0}, {1.5f, 0, 0}, {2, 1, 0}, {-0.5f, 0.5f, 0.8f}, {2.5f, 1.5f, -0.7f}});
+    set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {1, 2, 3}, {3, 2, 1}});
+    m.atom_label[4] = "C5";
+    return m;
+  };
+  const std::string atom5 = "Error in Cartesian_to_Zmatrix: the connectivity is wrong for atom: C5                  ";
+  struct row {
+    const char* what;
+    void (*edit)(molecule_record&);
+    std::string message;
+  };
+  const row rows[] = {
+      {"lower-case kind", [](molecule_record& m) { m.coordinate_kind = "c"; },
+       "Error in Cartesian_to_Zmatrix: the input molecule is not in Cartesian coordinates"},
+      {"no atoms", [](molecule_record& m) { m = molecule_record{}; m.coordinate_kind = "C"; },
+       "Error in Cartesian_to_Zmatrix: Not atoms are defined"},
+      {"two atoms", [](molecule_record& m) { m = make_molecule('C', {{0, 0, 0}, {1, 0, 0}}); },
+       "Error in Cartesian_to_Zmatrix: You need at least three atoms"},
+      {"placed, no cell, atom 1 off the origin",
+       [](molecule_record& m) {
+         place(m, {0.5f, 0.5f, 0.5f}, identity);
+         for (auto& x : m.coords) x[0] += 0.01f;
+       },
+       "Error in Cartesian_to_Zmatrix: First atom not at the origin => a cell has to be provided "},
+      {"zero reference", [](molecule_record& m) { m.connectivity[4] = {3, 2, 0}; }, atom5},
+      {"reference past N", [](molecule_record& m) { m.connectivity[4] = {3, 9, 1}; }, atom5},
+      {"reference to itself", [](molecule_record& m) { m.connectivity[4] = {5, 2, 1}; }, atom5},
+      {"placed, atoms 1 to 3 on one line",
+       [](molecule_record& m) {
+         place(m, {0, 0, 0}, identity);
+         m.coords[2] = {3, 0, 0};
+       },
+       "Error in Cartesian_to_Zmatrix: the first three atoms are on one line"},
+      {"atom on its first reference",
+       [](molecule_record& m) { m.coords[4] = m.coords[2]; },
+       "Error in Cartesian_to_Zmatrix: coincident atoms give no bond angle for atom: C5                  "},
+  };
+  for (const row& r : rows) {
+    molecule_record m = base();
+    r.edit(m);
+    const molecule_record before = m;
+    molecule_record out = base();
+    init_err_molec();
+    cartesian_to_zmatrix(m, &out);
+    EXPECT_TRUE(err_molec) << r.what;
+    EXPECT_EQ(err_molec_mess, r.message) << r.what;
+    EXPECT_TRUE(same_record(m, before)) << r.what;
+    expect_empty(out);
+  }
+  // A placed molecule whose atom 1 is within the limit needs no cell.
+  molecule_record near = base();
+  place(near, {0.5f, 0.5f, 0.5f}, identity);
+  for (auto& x : near.coords)
+    for (float& c : x) c += 0.001f;
+  init_err_molec();
+  cartesian_to_zmatrix(near);
+  EXPECT_FALSE(err_molec);
+  EXPECT_EQ(near.centre, (vec3<float>{0.5f, 0.5f, 0.5f}));
+}
+
+TEST(CartesianToZmatrix, ConnectivitySearchWritesIntoTheInput) {
+  // Water-like chain O-H..., no connectivity yet; the search runs on the
+  // input even though an output is given and the call then fails.
+  molecule_record m = make_molecule('C', {{0.01f, 0, 0}, {0.97f, 0, 0}, {-0.23f, 0.93f, 0}, {1.3f, 0.9f, 0.2f}});
+  place(m, {0.5f, 0.5f, 0.5f}, identity);
+  ASSERT_FALSE(m.has_connectivity);
+  molecule_record out;
+  init_err_molec();
+  cartesian_to_zmatrix(m, &out);
+  EXPECT_EQ(err_molec_mess,
+            "Error in Cartesian_to_Zmatrix: First atom not at the origin => a cell has to be provided ");
+  EXPECT_TRUE(m.has_connectivity);
+  EXPECT_EQ(m.coordinate_kind, "C");
+  EXPECT_EQ(m.connectivity[0], (vec3<int32_t>{0, 0, 0}));
+  EXPECT_NE(m.connectivity[3][0], 0);
+  expect_empty(out);
+
+  // An earlier failure still standing: the search runs, the call fails with
+  // the connectivity message and the flag stays unset in the molecule.
+  molecule_record fresh = make_molecule('C', {{0, 0, 0}, {0.96f, 0, 0}, {-0.24f, 0.93f, 0}});
+  stale_error();
+  cartesian_to_zmatrix(fresh);
+  EXPECT_EQ(err_molec_mess, "Error in Cartesian_to_Zmatrix: the connectivity is wrong");
+  EXPECT_FALSE(fresh.has_connectivity);
+  EXPECT_EQ(fresh.coordinate_kind, "C");
+
+  // With its connectivity the same molecule converts, and the old flag and
+  // message stay.
+  fresh.has_connectivity = true;
+  cartesian_to_zmatrix(fresh, nullptr, nullptr, 5.0f, 6.0f);
+  EXPECT_TRUE(err_molec);
+  EXPECT_EQ(err_molec_mess, "Error in Cartesian_to_Zmatrix: the connectivity is wrong");
+  EXPECT_EQ(fresh.coordinate_kind, "Z");
+  EXPECT_NEAR(fresh.coords[2][1], std::acos(-0.24 / std::sqrt(0.24 * 0.24 + 0.93 * 0.93)) / deg, 2e-4);
+}
+
+TEST(CartesianToZmatrix, PlacementReexpressedForTheFrameOfAtoms123) {
+  // The molecule's frame turned by +90 (and -90) degrees about z.
+  struct row {
+    vec3<float> x2, x3;
+    mat3<float> m;
+    float chi;
+  };
+  const row rows[] = {
+      {{0, 2, 0}, {-1, 0, 0}, {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, 90},
+      {{0, -2, 0}, {1, 0, 0}, {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, -90},
+  };
+  for (const row& r : rows) {
+    molecule_record m = make_molecule('C', {{0, 0, 0}, r.x2, r.x3});
+    set_refs(m, {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}});
+    place(m, {0.1f, 0.2f, 0.3f}, identity);
+    init_err_molec();
+    cartesian_to_zmatrix(m);
+    ASSERT_FALSE(err_molec);
+    EXPECT_TRUE(m.has_euler_matrix);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(m.euler_matrix[i][j], r.m[i][j], 1e-7);
+    EXPECT_NEAR(m.orientation[0], 0.0f, 1e-5);
+    EXPECT_NEAR(m.orientation[1], 0.0f, 1e-5);
+    EXPECT_NEAR(m.orientation[2], r.chi, 1e-4);
+    EXPECT_EQ(m.centre, (vec3<float>{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(m.rotation_kind, "P");
+  }
+}
+
+TEST(CartesianToZmatrix, NewCentreIsTheFirstAtomInTheCrystal) {
+  // Cubic cell of 10: the new centre is centre + (EU . x1) / 10, whatever
+  // atoms 2 and 3 are.
+  const mat3<float> quarter{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};  // x -> y
+  struct row {
+    mat3<float> eu;
+    vec3<float> x2, x3;
+    vec3<double> want;
+  };
+  const row rows[] = {
+      {identity, {2.2f, 2, 3}, {1, 3, 3}, {0.6, 0.7, 0.8}},
+      {identity, {1, 2, 4.4f}, {2, 3.1f, 3}, {0.6, 0.7, 0.8}},
+      // EU . (1, 2, 3) = (-2, 1, 3)
+      {quarter, {2.2f, 2, 3}, {1, 3, 3}, {0.3, 0.6, 0.8}},
+  };
+  const auto cell = cubic(10);
+  for (const row& r : rows) {
+    molecule_record m = make_molecule('C', {{1, 2, 3}, r.x2, r.x3});
+    set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});
+    place(m, {0.5f, 0.5f, 0.5f}, r.eu);
+    init_err_molec();
+    cartesian_to_zmatrix(m, nullptr, &cell);
+    ASSERT_FALSE(err_molec);
+    expect_near3(m.centre, r.want, 2e-7);
+  }
+}
+
+TEST(CartesianToZmatrix, StoredMatrixNotOrthogonalKeepsTheAngles) {
+  molecule_record m = make_molecule('C', {{0, 0, 0}, {1.5f, 0, 0}, {2, 1, 0}});
+  set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});
+  place(m, {0, 0, 0}, {{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}});
+  m.orientation = {10, 20, 30};
+  init_err_molec();
+  cartesian_to_zmatrix(m);
+  EXPECT_FALSE(err_molec);
+  EXPECT_EQ(m.orientation, (vec3<float>{10, 20, 30}));
+  EXPECT_EQ(m.euler_matrix[0][0], 2.0f);
+}
+
+// A chiral, non-planar molecule of seven atoms in general position.
+molecule_record chiral() {
+  molecule_record m = make_molecule('C', {{0.31f, -0.42f, 0.17f},
+                                          {1.72f, -0.25f, 0.40f},
+                                          {2.20f, 1.02f, 1.05f},
+                                          {-0.35f, 0.71f, -0.48f},
+                                          {2.51f, -1.30f, -0.22f},
+                                          {3.38f, 1.61f, 0.37f},
+                                          {-0.12f, -1.41f, 1.08f}});
+  set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {1, 2, 3}, {2, 1, 3}, {3, 2, 1}, {1, 2, 4}});
+  return m;
+}
+
+TEST(ZmatrixRoundTrip, CartesianToZmatrixAndBack) {
+  const molecule_record m = chiral();
+  molecule_record in = m, z, c;
+  init_err_molec();
+  cartesian_to_zmatrix(in, &z);
+  zmatrix_to_cartesian(z, &c);
+  ASSERT_FALSE(err_molec);
+  // The rebuilt molecule is the same rigid body, same hand, in the frame of
+  // atoms 1, 2, 3.
+  for (int i = 0; i < 7; ++i)
+    for (int j = i + 1; j < 7; ++j)
+      EXPECT_NEAR(dist(c.coords[i], c.coords[j]), dist(m.coords[i], m.coords[j]), 2e-5) << i << j;
+  for (int i = 3; i < 7; ++i)
+    EXPECT_GT(triple(c.coords[0], c.coords[1], c.coords[2], c.coords[i]) *
+                  triple(m.coords[0], m.coords[1], m.coords[2], m.coords[i]),
+              0.0);
+  EXPECT_NEAR(c.coords[1][1], 0.0f, 0);
+  EXPECT_NEAR(c.coords[2][2], 0.0f, 0);
+  EXPECT_GT(c.coords[2][1], 0.0f);
+
+  // The internal frame reached directly gives the same coordinates.
+  molecule_record f = m;
+  fix_orient_cartesian(f);
+  for (int i = 0; i < 7; ++i) expect_near3(c.coords[i], {f.coords[i][0], f.coords[i][1], f.coords[i][2]}, 2e-5);
+}
+
+}  // namespace
