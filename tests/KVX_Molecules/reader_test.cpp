@@ -449,6 +449,25 @@ TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsTurnOnce) {
   kvx_base::close_unit(unit);
 }
 
+TEST(ReadMoleculeInFile, RecordsAreCutBeforeTheyAreLeftAdjusted) {
+  // The same atom line as read from an array (LinesAndWords): from a file
+  // the record is cut at 150 characters first, so the fourth number is lost.
+  const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_reader_test.kvxf";
+  int unit = kvx_base::free_unit();
+  ASSERT_TRUE(kvx_base::open_write(unit, path));
+  kvx_base::write_line(unit, "MOLE 1 m C");
+  kvx_base::write_line(unit, std::string(20, ' ') + "A2 C 1 2 3" + std::string(139, ' ') + "4 5 6");
+  kvx_base::close_unit(unit);
+  unit = kvx_base::free_unit();
+  ASSERT_TRUE(kvx_base::open_read(unit, path));
+  molecule_record m;
+  read_molecule_in_file(unit, m);
+  kvx_base::close_unit(unit);
+  ASSERT_FALSE(err_molec) << err_molec_mess;
+  EXPECT_EQ(m.coords[0], (v3{1, 2, 3}));
+  EXPECT_EQ(m.connectivity[0], (i3{0, 0, 0}));
+}
+
 TEST(ReadMoleculeInFile, FileOnlyMessages) {
   const int unit = kvx_base::free_unit();
   ASSERT_TRUE(kvx_base::open_read(unit, data("bad_header.kvxf")));
