@@ -59,7 +59,12 @@ bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string&
     get_centring_vectors(count, vecs, letter);
     if (err_symm) return false;
   }
-  code = static_cast<int32_t>(red.find(letter[0])) + 1;
+  const size_t pos = letter.empty() ? std::string_view::npos : red.find(letter[0]);
+  if (pos == std::string_view::npos) {
+    set_err(" Lattice Type couldn't be determined");
+    return false;
+  }
+  code = static_cast<int32_t>(pos) + 1;
   if (code != 8) {
     // The conventional vectors.
     const float h = 0.5f, a = 2.0f / 3.0f, b = 1.0f / 3.0f;

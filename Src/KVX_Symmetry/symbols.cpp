@@ -532,7 +532,7 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
   for (size_t l = 0; l < gen.size(); ++l) {
     const generador& g = gen[l];
     const int o = g.order, ao = std::abs(o);
-    std::string part = std::to_string(o);
+    std::string part = left(kvx_base::fmt_i(o, 2));
     bool axis = false;
     if (l == 0) {
       axis = g.axes != 'z';

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "KVX_Base/numeric.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
@@ -311,7 +312,7 @@ using key = std::tuple<M, int, int, int>;
 
 key key_of(const M& r, const V& t) {
   auto k24 = [](float x) {
-    const int n = static_cast<int>(std::lround(x * 24.0f));
+    const int n = kvx_base::nint(x * 24.0);
     return ((n % 24) + 24) % 24;
   };
   return {r, k24(t[0]), k24(t[1]), k24(t[2])};
