@@ -220,6 +220,24 @@ std::vector<symop_record> reduced_from_list(const std::vector<symop_record>& ops
   return red;
 }
 
+// Generator texts: each must pass the check; the generalized Hall symbol
+// describes them.
+bool check_and_describe_generators(std::span<const std::string> texts, spacegroup_record& group) {
+  for (const std::string& t : texts) {
+    bool ok = false;
+    check_generator(t, ok);
+    if (!ok) return false;
+  }
+  std::string gh;
+  get_gensymb_from_gener(texts, static_cast<int32_t>(texts.size()), gh);
+  init_err_symm();
+  group.generalized_hall = cut(gh, 90);
+  return true;
+}
+
+// A group built from generators is named through its derived Hall symbol.
+void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(group); }
+
 }  // namespace
 
 void set_spacegroup(std::string_view text, spacegroup_record& group,
@@ -329,15 +347,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       return;
     }
     const std::span<const std::string> texts(gen->data(), static_cast<size_t>(count));
-    for (const std::string& t : texts) {
-      bool ok = false;
-      check_generator(t, ok);
-      if (!ok) return;
-    }
-    std::string gh;
-    get_gensymb_from_gener(texts, count, gh);
-    init_err_symm();
-    group.generalized_hall = cut(gh, 90);
+    if (!check_and_describe_generators(texts, group)) return;
     if (!read_texts(texts, s)) return;
     s.n = count;
     std::string letter;
@@ -477,7 +487,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.centre = cut(kvx_base::trimmed(group.centre) + "  Gen(-1):" + inv, 80);
   }
   // 14. Naming of groups built from generators.
-  if (opcion == "GEN") get_hallsymb_from_gener(group);
+  if (opcion == "GEN") name_from_operators(group);
   // 15-16. Special positions.
   if (!kvx_base::trimmed(group.hm_symbol).empty()) {
     const std::string key = kvx_base::fit(group.hm_symbol, 12);

@@ -24,6 +24,10 @@ const char* too_many_centring = " Too many centring vectors (at most 191 besides
 
 }  // namespace
 
+std::string detail::table_overflow_message(int count) {
+  return " Dimension of Table exceeded (II): " + kvx_base::fmt_i(count, 5);
+}
+
 bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string& letter,
                                        int32_t& code, Mat<float>& vecs, int32_t& count) {
   vecs = Mat<float>(3, 192, 0.0f);
@@ -418,8 +422,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
           reduce_gen(L, m2.t);
           if (present_gen(L, table, m2)) continue;
           if (static_cast<int>(table.size()) >= table_cap) {
-            set_err(" Dimension of Table exceeded (II): " +
-                    kvx_base::fmt_i(static_cast<int64_t>(table.size()) + 1, 5));
+            set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
             return;
           }
           table.push_back(m2);
@@ -456,7 +459,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     reduced = table;
   }
   if (reduced.size() > 24) {
-    set_err(" Dimension of Table exceeded (II): " + kvx_base::fmt_i(static_cast<int64_t>(reduced.size()), 5));
+    set_err(table_overflow_message(static_cast<int>(reduced.size())));
     return;
   }
   n = static_cast<int32_t>(reduced.size());

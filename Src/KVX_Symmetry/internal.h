@@ -140,6 +140,19 @@ Mat<float> current_lattice();
 bool lattice_from_translations(const std::vector<f3>& pure, std::string& letter, int32_t& code,
                                Mat<float>& vecs, int32_t& count);
 
+// Points where the editor's build of this module differs are kept in these
+// small functions.
+// Most centring vectors besides the null vector (ltr holds 192 columns).
+inline constexpr int max_centring = 191;
+// Letters that name an unconventional centring.
+inline bool z_letter(char c) { return c == 'Z' || c == 'z' || c == 'X' || c == 'x'; }
+// Message of a closure table that overflows while products are stored.
+std::string table_overflow_message(int count);
+// Text of an integer coefficient other than 0 and +-1 before its letter.
+std::string coefficient_text(int32_t c, char letter);
+// Text of a translation term of an operator row.
+std::string translation_text(float t);
+
 // ---- services of the foundation (one place for their calling forms) ----
 float tol_epss();
 bool zbelong(float v);                 // |v - nint(v)| <= epss

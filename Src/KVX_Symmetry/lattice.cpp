@@ -14,7 +14,6 @@ namespace {
 
 char lat_kept = '\0';  // the character examined by the previous latsym
 
-constexpr int max_centring = 191;  // ltr holds 192 columns, the first null
 
 void set_col(int c, float x, float y, float z) {
   ltr[0][static_cast<size_t>(c - 1)] = x;
@@ -59,6 +58,25 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
     return;
   }
   const char c = lat_kept;
+  if (z_letter(c)) {
+    if (!count || !vectors) {
+      lat_ch = c;
+      set_err("Unconventional Lattice Symbol Z needs centring vectors");
+      return;
+    }
+    const int n = *count;
+    if (n < 0 || n > max_centring || vectors->rows() < 3 || vectors->cols() < n) {
+      lat_ch = c;
+      set_err(" Too many centring vectors (at most 191 besides the null vector)");
+      return;
+    }
+    inlat = 8;
+    nlat = n + 1;
+    for (int k = 1; k <= n; ++k)
+      set_col(k + 1, (*vectors)(0, k - 1), (*vectors)(1, k - 1), (*vectors)(2, k - 1));
+    lat_ch = 'Z';
+    return;
+  }
   switch (kvx_base::upper_char(c)) {
     case 'P':
       inlat = 1;
@@ -91,26 +109,6 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
       set_col(3, 0.5f, 0.0f, 0.5f);
       set_col(4, 0.0f, 0.5f, 0.5f);
       break;
-    case 'Z':
-    case 'X': {
-      if (!count || !vectors) {
-        lat_ch = c;
-        set_err("Unconventional Lattice Symbol Z needs centring vectors");
-        return;
-      }
-      const int n = *count;
-      if (n < 0 || n > max_centring || vectors->rows() < 3 || vectors->cols() < n) {
-        lat_ch = c;
-        set_err(" Too many centring vectors (at most 191 besides the null vector)");
-        return;
-      }
-      inlat = 8;
-      nlat = n + 1;
-      for (int k = 1; k <= n; ++k)
-        set_col(k + 1, (*vectors)(0, k - 1), (*vectors)(1, k - 1), (*vectors)(2, k - 1));
-      lat_ch = 'Z';
-      return;
-    }
     default:
       lat_ch = c;
       set_err(std::string("Wrong Lattice Symbol ") + c);

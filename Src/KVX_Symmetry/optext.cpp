@@ -121,6 +121,16 @@ namespace {
 const char letters[3] = {'x', 'y', 'z'};
 }
 
+// A coefficient in three columns ("***" when wider), "+" before a positive one.
+std::string detail::coefficient_text(int32_t c, char letter) {
+  std::string s = kvx_base::fmt_i(c, 3) + letter;
+  if (c > 0) s = "+" + s;
+  return packed(s);
+}
+
+// Integers, fractions with terms up to 24, else four decimals.
+std::string detail::translation_text(float t) { return fraction_2dig(t); }
+
 void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& text) {
   std::string out;
   for (int i = 0; i < 3; ++i) {
@@ -135,12 +145,10 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
         field += '-';
         field += letters[j];
       } else {
-        std::string s = kvx_base::fmt_i(c, 3) + letters[j];
-        if (c > 0) s = "+" + s;
-        field += packed(s);
+        field += coefficient_text(c, letters[j]);
       }
     }
-    if (std::fabs(tr[i]) > 2.0e-4f) field += fraction_2dig(tr[i]);
+    if (std::fabs(tr[i]) > 2.0e-4f) field += translation_text(tr[i]);
     field = packed(field);
     if (!field.empty() && field[0] == '+') field.erase(0, 1);
     if (field.size() > 25) field.resize(25);
