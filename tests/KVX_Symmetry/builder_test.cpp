@@ -303,7 +303,11 @@ TEST(Builder, Failures) {
   const texts one = {"x,y,z"};
   set_spacegroup(" ", g, &one, 2, "GEN");
   EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Too many generators given (at most 384 and no more than the list holds)");
   EXPECT_EQ(g.multip, 0);
+  const texts many(385, "x,y,z");
+  set_spacegroup(" ", g, &many, 385, "FIX");
+  EXPECT_EQ(err_symm_mess, " Too many operators given (at most 384 and no more than the list holds)");
 }
 
 // ---------------------------------------------------------------- sweep

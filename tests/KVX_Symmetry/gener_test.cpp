@@ -218,7 +218,15 @@ TEST(GetSoFromGener, Failures) {
   EXPECT_EQ(o.n, 24);
   o = gener({"-y,x,z+1/3", "x,-z,y"});
   EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess.substr(0, 30), " Dimension of Table exceeded (");
+  EXPECT_EQ(err_symm_mess, " Dimension of Table exceeded (II):    49");
+  EXPECT_EQ(o.n, 2);
+  // The 23 rotations of 432 besides the identity and a hexagonal three-fold
+  // axis: 24 generators do not fit the table.
+  o = gener({"-x,-y,z", "-x,y,-z", "x,-y,-z", "z,x,y", "z,-x,-y", "-z,-x,y", "-z,x,-y", "y,z,x",
+             "-y,z,-x", "y,-z,-x", "-y,-z,x", "y,x,-z", "-y,-x,-z", "y,-x,z", "-y,x,z", "x,z,-y",
+             "-x,z,y", "-x,-z,-y", "x,-z,y", "z,y,-x", "z,-y,x", "-z,y,x", "-z,-y,-x", "-y,x-y,z"});
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Dimension of Table exceeded (I)");
 }
 
 struct fix_out {
