@@ -166,6 +166,32 @@ TEST(Builder, HexagonalAndRhombohedral) {
   EXPECT_FALSE(hexa);
 }
 
+// Multiplicities of the special positions, International Tables Vol. A.
+TEST(Builder, SpecialPositionMultiplicities) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"P 63/m m c", {2, 2, 2, 2, 4, 4, 6, 6, 12, 12, 12}},
+      {"I a -3 d", {16, 16, 24, 24, 32, 48, 48}},
+      {"P m -3 m", {1, 1, 3, 3, 6, 6, 8, 12, 12, 12, 24, 24, 24}},
+      {"R -3 m", {3, 3, 6, 9, 9, 18, 18, 18}},
+      {"F m -3 m", {4, 4, 8, 24, 24, 32, 48, 48, 48, 96, 96}},
+      {"P 4/n m m", {2, 2, 2, 4, 4, 4, 8, 8, 8, 8}},
+      {"P 21 21 21", {}},
+      {"P n m a", {4, 4, 4}},
+      {"C m c m", {4, 4, 4, 8, 8, 8, 8}},
+      {"P 6 2 2", {1, 1, 2, 2, 2, 3, 3, 4, 6, 6, 6, 6, 6}},
+      {"P 3 2 1", {1, 1, 2, 2, 3, 3}},
+      {"P 3 1 2", {1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3}},
+      {"I 41/a m d", {4, 4, 8, 8, 8, 16, 16, 16}},
+      {"P 4 2 2", {1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4, 4}},
+  };
+  for (const auto& [symbol, multp] : cases) {
+    const spacegroup_record g = build(symbol);
+    ASSERT_FALSE(err_symm) << symbol;
+    ASSERT_EQ(g.wyckoff.num_orbit, static_cast<int>(multp.size())) << symbol;
+    for (size_t k = 0; k < multp.size(); ++k) EXPECT_EQ(g.wyckoff.orbit[k].multp, multp[k]) << symbol << " " << k;
+  }
+}
+
 TEST(Builder, CentredGroupBlocks) {
   const spacegroup_record g = build("C 2/c");
   ASSERT_EQ(g.multip, 8);
