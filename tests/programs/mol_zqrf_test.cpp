@@ -1,0 +1,804 @@
+// End-to-end runs of mol_zqrf: the built program is run as a child process
+// in a fresh temporary folder holding copies of the fixtures. Every number is
+// checked against values computed here from the geometry the fixture was
+// built from (polar angles, centre, internal coordinates), never against
+// earlier output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string program = KVX_BINARY_DIR "/converter/mol_zqrf";
+const fs::path fixtures = KVX_TEST_DATA "/converter";
+
+using V3 = std::array<double, 3>;
+using M3 = std::array<V3, 3>;
+
+constexpr double deg = 3.14159265358979323846 / 180.0;
+
+// ------------------------------------------------------------ geometry
+
+M3 rz(double t) {
+  const double c = std::cos(t * deg), s = std::sin(t * deg);
+  return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+}
+M3 ry(double t) {
+  const double c = std::cos(t * deg), s = std::sin(t * deg);
+  return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
+}
+M3 mul(const M3& a, const M3& b) {
+  M3 r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
+  return r;
+}
+V3 mul(const M3& a, const V3& v) {
+  V3 r{};
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) r[i] += a[i][k] * v[k];
+  return r;
+}
+// The orientation of polar angles: Rz(phi) Ry(theta) Rz(chi); its columns
+// are the molecule's axes in the Cartesian frame of the cell.
+M3 polar(double phi, double theta, double chi) { return mul(mul(rz(phi), ry(theta)), rz(chi)); }
+V3 sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+V3 cross(const V3& a, const V3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double norm(const V3& a) { return std::sqrt(dot(a, a)); }
+double angle(const V3& u, const V3& v) { return std::acos(dot(u, v) / (norm(u) * norm(v))) / deg; }
+
+// Fractional position of an internal point x of a molecule placed at p3 with
+// orientation r in an orthorhombic cell of edges (a, b, c).
+V3 placed(const V3& x, const M3& r, const V3& p3, const V3& cell) {
+  const V3 c = mul(r, x);
+  return {p3[0] + c[0] / cell[0], p3[1] + c[1] / cell[1], p3[2] + c[2] / cell[2]};
+}
+// r, theta, phi (degrees) of a Cartesian point.
+V3 spherical(const V3& x) {
+  const double r = norm(x);
+  if (r == 0) return {0, 0, 0};
+  return {r, std::acos(x[2] / r) / deg, std::atan2(x[1], x[0]) / deg};
+}
+// Distance to n1, angle at n1 towards n2, and torsion about n1-n2 towards n3,
+// positive on the side to which (n2 - n1) x (n3 - n2) points.
+V3 zmatrix(const V3& x, const V3& n1, const V3& n2, const V3& n3) {
+  const V3 b1 = sub(n2, n1), b2 = sub(n3, n2), d = sub(x, n1);
+  const V3 na = cross(b1, d), nb = cross(b1, b2);
+  double t = angle(na, nb);
+  if (dot(d, cross(b1, b2)) < 0) t = -t;
+  return {norm(d), angle(d, b1), t};
+}
+
+// ------------------------------------------------------------ the runs
+
+struct run_result {
+  int status = -1;
+  std::string screen;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+// A fresh folder that is also the working folder of the program.
+class sandbox {
+ public:
+  sandbox() {
+    std::string tmpl = (fs::temp_directory_path() / "mol_zqrf_XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
+  }
+  ~sandbox() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& dir() const { return dir_; }
+  fs::path path(const std::string& name) const { return dir_ / name; }
+  void copy(const std::string& fixture, const std::string& as) const {
+    fs::create_directories(path(as).parent_path());
+    fs::copy_file(fixtures / fixture, path(as), fs::copy_options::overwrite_existing);
+  }
+  void copy(const std::string& fixture) const { copy(fixture, fixture); }
+  void write(const std::string& name, const std::string& text) const {
+    fs::create_directories(path(name).parent_path());
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  bool exists(const std::string& name) const { return fs::exists(path(name)); }
+  std::vector<std::string> lines(const std::string& name) const { return split_lines(slurp(path(name))); }
+
+  run_result run(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::string& cwd = "", const std::string& env = "") const {
+    write(".stdin", input);
+    std::string cmd = "cd " + quoted((dir_ / cwd).string()) + " && " + env + " " + quoted(program);
+    for (const std::string& a : args) cmd += " " + quoted(a);
+    cmd += " < " + quoted(path(".stdin").string()) + " > " + quoted(path(".screen").string()) +
+           " 2>&1";
+    const int w = std::system(cmd.c_str());
+    run_result r;
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    r.screen = slurp(path(".screen"));
+    return r;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+// ------------------------------------------------------------ checking
+
+// The number in columns c1..c1+w-1 (1-based) of a line, within two units of
+// its last printed decimal (and a relative 2e-6).
+void expect_num(const std::string& line, int c1, int w, int decimals, double want) {
+  ASSERT_GE(static_cast<int>(line.size()), c1 + w - 1) << line;
+  const std::string field = line.substr(static_cast<size_t>(c1 - 1), static_cast<size_t>(w));
+  char* end = nullptr;
+  const double got = std::strtod(field.c_str(), &end);
+  ASSERT_NE(end, field.c_str()) << "no number in [" << field << "] of: " << line;
+  EXPECT_NEAR(got, want, 2.0 * std::pow(10.0, -decimals) + 2e-6 * std::fabs(want))
+      << "columns " << c1 << "-" << c1 + w - 1 << " of: " << line;
+}
+void expect_nums(const std::string& line, int c1, int w, int decimals, const V3& want) {
+  for (int k = 0; k < 3; ++k) expect_num(line, c1 + k * w, w, decimals, want[k]);
+}
+
+// Index of the first line equal to `text` from `from` on; -1 if none.
+int find_line(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+  for (int k = from; k < static_cast<int>(lines.size()); ++k)
+    if (lines[static_cast<size_t>(k)] == text) return k;
+  return -1;
+}
+int find_prefix(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+  for (int k = from; k < static_cast<int>(lines.size()); ++k)
+    if (lines[static_cast<size_t>(k)].rfind(text, 0) == 0) return k;
+  return -1;
+}
+int count_prefix(const std::vector<std::string>& lines, const std::string& text) {
+  int n = 0;
+  for (const std::string& l : lines) n += l.rfind(text, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+const std::string hyphens = "  " + std::string(70, '-');
+const std::vector<std::string> banner = {
+    hyphens,
+    "  PROGRAM MOL_ZQRF: Conversion of molecules to rigid bodies for Rimelda",
+    hyphens,
+    "                  (Korvex project version: December 2004)",
+    "                  ",
+    "  Information about the unit cell and reference frames: "};
+
+std::string screen_head(int nmol) {
+  std::string s;
+  for (int k = 0; k < 5; ++k) s += banner[static_cast<size_t>(k)] + "\n";
+  s += " => Number of molecules read: " + std::string(nmol < 10 ? " " : "") + std::to_string(nmol) + "\n";
+  return s;
+}
+
+const std::string kind_line = "            Type of Molecular description: ";
+
+// The description lines of every listing, in file order.
+std::vector<std::string> listing_kinds(const std::vector<std::string>& lines) {
+  std::vector<std::string> kinds;
+  for (const std::string& l : lines)
+    if (l.rfind(kind_line, 0) == 0) kinds.push_back(l.substr(kind_line.size()));
+  return kinds;
+}
+
+const std::string title_s = " => Spherical internal coordinates r,the,phi";
+const std::string title_c = " => Cartesian internal coordinates xc,yc,zc";
+const std::string title_z = " => Z-matrix type: distance - bond angle - torsion angle";
+const std::string comment_1 =
+    "!Atom Typ       x        y        z         B      Occ       P6     THETA     PHI  Spc";
+const std::string comment_2_sc =
+    "!  r/xc/rho the/yc/phi phi/zc/z   X0       Y0       Z0      CHI    P16:SAT   DEG  KIND";
+const std::string comment_2_z =
+    "!   dist   Bond-ang  Torsion-ang  X0       Y0       Z0      CHI    Connectiv DEG  KIND";
+const std::string zeros_8 = std::string(11, ' ') + [] {
+  std::string s;
+  for (int k = 0; k < 8; ++k) s += "     0.00";
+  return s;
+}();
+const std::string zeros_5 = zeros_8.substr(0, 56);
+const std::string zeros_7 = "  " + zeros_8.substr(11, 63);
+const std::string zeros_3 = zeros_7.substr(0, 29);
+
+// One atom of a block as the checks expect it.
+struct block_atom {
+  std::string label4, symbol4;
+  V3 frac;         // fractional position (from the fractional form)
+  double b, occ;   // B and Occ
+  V3 internal;     // r/theta/phi, xc/yc/zc or distance/angle/torsion
+  std::array<int, 3> refs;  // N1 N2 N3 (Z-matrix block)
+};
+
+struct block_head {
+  double theta, phi, chi;
+  V3 centre;
+};
+
+// Checks one block starting at the empty line before its title; returns the
+// index of the line after it.
+int check_block(const std::vector<std::string>& lines, int at, char kind, const block_head& h,
+                const std::vector<block_atom>& atoms) {
+  const std::string& title = kind == 'S' ? title_s : kind == 'C' ? title_c : title_z;
+  EXPECT_EQ(lines.at(at), "");
+  EXPECT_EQ(lines.at(at + 1), title);
+  EXPECT_EQ(lines.at(at + 2), "");
+  EXPECT_EQ(lines.at(at + 3), comment_1);
+  EXPECT_EQ(lines.at(at + 4), kind == 'Z' ? comment_2_z : comment_2_sc);
+  EXPECT_EQ(comment_1.size(), 86u);
+  int k = at + 5;
+  for (size_t n = 0; n < atoms.size(); ++n) {
+    const block_atom& a = atoms[n];
+    const std::string& l1 = lines.at(k);
+    const std::string& l2 = lines.at(k + 1);
+    const std::string& l3 = lines.at(k + 2);
+    const std::string& l4 = lines.at(k + 3);
+    SCOPED_TRACE("block " + std::string(1, kind) + ", atom " + std::to_string(n + 1));
+    EXPECT_EQ(l1.substr(0, 11), a.label4 + " " + a.symbol4 + "  ");
+    expect_nums(l1, 12, 9, 5, a.frac);
+    expect_num(l1, 39, 9, 5, a.b);
+    expect_num(l1, 48, 9, 5, a.occ);
+    if (n == 0) {
+      EXPECT_EQ(l1.size(), 86u);
+      EXPECT_EQ(l1.substr(56), std::string(kind == 'Z' ? "  4.00000" : "  1.00000") +
+                                   l1.substr(65, 18) + "  0");
+      expect_num(l1, 66, 9, 3, h.theta);
+      expect_num(l1, 75, 9, 3, h.phi);
+      EXPECT_EQ(l2, zeros_8);
+      EXPECT_EQ(l3.size(), 86u);
+      EXPECT_EQ(l3.substr(0, 2), "  ");
+      expect_num(l3, 3, 9, 5, a.internal[0]);
+      expect_num(l3, 12, 9, 3, a.internal[1]);
+      expect_num(l3, 21, 9, 3, a.internal[2]);
+      expect_nums(l3, 30, 9, 5, h.centre);
+      expect_num(l3, 57, 9, 3, h.chi);
+      EXPECT_EQ(l3.substr(65), std::string("    0.000     1     ") +
+                                   (kind == 'S' ? "0" : kind == 'C' ? "1" : "3"));
+      EXPECT_EQ(l4, zeros_7);
+    } else {
+      EXPECT_EQ(l1.size(), 86u);
+      if (kind == 'Z') {
+        char refs[32];
+        std::snprintf(refs, sizeof refs, "%4d%4d%4d", a.refs[0], a.refs[1], a.refs[2]);
+        EXPECT_EQ(l1.substr(56), std::string(8, ' ') + refs + std::string(7, ' ') + "  0");
+      } else {
+        EXPECT_EQ(l1.substr(56), std::string(20, ' ') + " 0 0 0   0");
+      }
+      EXPECT_EQ(l2, zeros_5);
+      EXPECT_EQ(l3.size(), 29u);
+      EXPECT_EQ(l3.substr(0, 2), "  ");
+      expect_num(l3, 3, 9, 5, a.internal[0]);
+      expect_num(l3, 12, 9, 3, a.internal[1]);
+      expect_num(l3, 21, 9, 3, a.internal[2]);
+      EXPECT_EQ(l4, zeros_3);
+    }
+    k += 4;
+  }
+  return k;
+}
+
+// Rows of a matrix printed as 3f10.5 from column c1.
+void expect_matrix_rows(const std::vector<std::string>& lines, int first, int c1, const M3& m) {
+  for (int r = 0; r < 3; ++r) expect_nums(lines.at(first + r), c1, 10, 5, m[r]);
+}
+
+// ------------------------------------------------------------ framed molecules
+
+// The chain C1-C2-N3-O4 with bonds of 2 Å (and 2.000 Å), only neighbours
+// within 3 Å, placed by polar angles (30, 50, 70) at P3 in an 8 x 10 x 12 cell.
+TEST(MolZqrf, FramedCartesianMoleculeGetsFrameReportListingsAndThreeBlocks) {
+  sandbox box;
+  box.copy("framed_cartesian.kvxf");
+  const run_result r = box.run({"framed_cartesian"});
+  ASSERT_EQ(r.status, 0) << r.screen;
+  EXPECT_EQ(r.screen, screen_head(1) +
+                          "        Name of molecule # 1: chain\n"
+                          "        Type of coordinates : C\n"
+                          " => Program finished ... see output file: framed_cartesian.zqrf\n");
+
+  const std::vector<std::string> out = box.lines("framed_cartesian.zqrf");
+  ASSERT_GT(out.size(), 100u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(out[k], banner[k]);
+  EXPECT_EQ(out[5].size(), 56u);
+  EXPECT_EQ(out[7], "        Metric information:");  // the cell report follows directly
+
+  const V3 cell = {8, 10, 12};
+  const V3 p3 = {0.25, 0.30, 0.35};
+  const M3 rot = polar(30, 50, 70);
+  const std::vector<V3> x = {{0, 0, 0}, {2, 0, 0}, {3, 1.7320508, 0}, {4, 1.7320508, 1.7320508}};
+
+  // Frame report.
+  const int in = find_line(out, " => INPUT MOLECULE # 1");
+  ASSERT_GT(in, 0);
+  EXPECT_EQ(out[in - 1], "");
+  EXPECT_EQ(out[in + 1], "  Conversion of Fractional coordinates to internal coordinates given P1,P2,P3");
+  EXPECT_EQ(out[in + 2], "  z//P1-P3, x within the plane (P1-P3,P2-P3), y completes the direct frame ");
+  EXPECT_EQ(out[in + 2].size(), 75u);
+  EXPECT_EQ(out[in + 3], "");
+  EXPECT_EQ(out[in + 4], " => Euler Matrix (get_euler_from_fract)                      "
+                         "Input Points                      Fractional to Cartesian");
+  EXPECT_EQ(out[in + 4].size(), 118u);
+  const std::array<V3, 3> pts = {placed({0, 0, 1.5}, rot, p3, cell),
+                                 placed({1.2, 0, 0.4}, rot, p3, cell), p3};
+  for (int k = 0; k < 3; ++k) {
+    const std::string& row = out[static_cast<size_t>(in + 5 + k)];
+    EXPECT_EQ(row.size(), 120u);
+    EXPECT_EQ(row.substr(0, 10), std::string(10, ' '));
+    expect_nums(row, 11, 10, 5, rot[k]);
+    expect_nums(row, 51, 10, 5, pts[k]);
+    V3 orth{};
+    orth[k] = cell[k];
+    expect_nums(row, 91, 10, 5, orth);
+  }
+
+  // Listing of the placed molecule: centre P3, the frame's angles, its matrix.
+  EXPECT_EQ(out[in + 8], "");
+  EXPECT_EQ(out[in + 10], " =>  MOLECULE of name :  chain");
+  const int centre = find_prefix(out, "         Fractional coordinates of centre: ", in);
+  expect_nums(out.at(centre), 44, 11, 5, p3);
+  const int orient = find_prefix(out, "   Orientation POLAR angles (PHI,THE,CHI): ", in);
+  expect_nums(out.at(orient), 44, 11, 5, {30, 50, 70});
+  const int em = find_line(out, "  => Euler Matrix of molecule ( chain ):", in);
+  ASSERT_GT(em, 0);
+  expect_matrix_rows(out, em + 1, 29, rot);
+
+  // Forms: the placed molecule, then the heading and four listings.
+  const int head = find_line(out, " => OUTPUT MOLECULE # 1");
+  ASSERT_GT(head, em);
+  EXPECT_EQ(out[head - 1], "");
+  EXPECT_EQ(listing_kinds(out),
+            (std::vector<std::string>{"CARTESIAN COORDINATES", "SPHERICAL COORDINATES",
+                                      "FRACTIONAL COORDINATES", "CARTESIAN COORDINATES",
+                                      "Z-MATRIX"}));
+  EXPECT_EQ(find_prefix(out, " => ERROR"), -1);
+
+  // Blocks.
+  const std::vector<double> b = {1.5, 2.0, 2.5, 3.0}, occ = {1.0, 0.9, 0.8, 0.7};
+  const std::vector<std::string> labels = {"C1  ", "C2  ", "N3  ", "O4  "};
+  const std::vector<std::string> symbols = {"C   ", "C   ", "N   ", "O   "};
+  const std::array<std::array<int, 3>, 4> refs = {{{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 2, 1}}};
+  std::vector<block_atom> s, c, z;
+  for (size_t k = 0; k < 4; ++k) {
+    const V3 f = placed(x[k], rot, p3, cell);
+    V3 zm{};
+    if (k == 1) zm = {2, 0, 0};
+    if (k == 2) zm = {2, angle(sub(x[2], x[1]), sub(x[0], x[1])), 0};
+    if (k == 3) zm = zmatrix(x[3], x[2], x[1], x[0]);
+    s.push_back({labels[k], symbols[k], f, b[k], occ[k], spherical(x[k]), {}});
+    c.push_back({labels[k], symbols[k], f, b[k], occ[k], x[k], {}});
+    z.push_back({labels[k], symbols[k], f, b[k], occ[k], zm, refs[k]});
+  }
+  // The internal frame of the first three atoms is the molecule's own, so
+  // every block carries the frame's angles and centre.
+  const block_head h{50, 30, 70, p3};
+  const int sb = find_line(out, title_s) - 1;
+  ASSERT_GT(sb, head);
+  int next = check_block(out, sb, 'S', h, s);
+  next = check_block(out, next, 'C', h, c);
+  next = check_block(out, next, 'Z', h, z);
+  EXPECT_EQ(next, static_cast<int>(out.size()));  // nothing follows the last block
+}
+
+// A MOLEX block of rotation kind E: its centre and angles are replaced by
+// the frame's, the listing names them Euler angles, and the matrix of the
+// molecule is the frame matrix.
+TEST(MolZqrf, FramedMolexOfEulerKindTakesTheFrameMatrix) {
+  sandbox box;
+  box.copy("framed_euler.kvxf");
+  const run_result r = box.run({"framed_euler.kvxf"});
+  ASSERT_EQ(r.status, 0) << r.screen;
+  const std::vector<std::string> out = box.lines("framed_euler.zqrf");
+
+  const V3 cell = {8, 10, 12};
+  const V3 p3 = {0.6, 0.2, 0.1};
+  const M3 rot = polar(120, 35, -45);
+  const int in = find_line(out, " => INPUT MOLECULE # 1");
+  ASSERT_GT(in, 0);
+  expect_matrix_rows(out, in + 5, 11, rot);
+
+  const int centre = find_prefix(out, "         Fractional coordinates of centre: ", in);
+  expect_nums(out.at(centre), 44, 11, 5, p3);
+  const int orient = find_prefix(out, "   Orientation EULER angles (alp,bet,gam): ", in);
+  ASSERT_EQ(orient, centre + 2);
+  expect_nums(out.at(orient), 44, 11, 5, {120, 35, -45});
+  const int em = find_line(out, "  => Euler Matrix of molecule ( water ):", in);
+  expect_matrix_rows(out, em + 1, 29, rot);
+
+  // The fractional form: the Z-matrix built in its own frame (O at the
+  // origin, H1 on +x, H2 in the xy plane) and placed by the frame.
+  const double a = 104.5 * deg;
+  const std::vector<V3> x = {{0, 0, 0}, {0.957, 0, 0}, {0.957 * std::cos(a), 0.957 * std::sin(a), 0}};
+  const int head = find_line(out, " => OUTPUT MOLECULE # 1");
+  const int frac = find_line(out, kind_line + "FRACTIONAL COORDINATES", head);
+  ASSERT_GT(frac, head);
+  for (int k = 0; k < 3; ++k) expect_nums(out.at(frac + 7 + k), 55, 12, 5, placed(x[k], rot, p3, cell));
+
+  // All three blocks; the Z-matrix block (the molecule's own form) carries
+  // the frame's angles and centre.
+  EXPECT_EQ(count_prefix(out, " => Spherical internal"), 1);
+  EXPECT_EQ(count_prefix(out, " => Cartesian internal"), 1);
+  const int zb = find_line(out, title_z) - 1;
+  std::vector<block_atom> z = {
+      {"O1  ", "O   ", placed(x[0], rot, p3, cell), 0.5, 1.0, {0, 0, 0}, {}},
+      {"H1  ", "H   ", placed(x[1], rot, p3, cell), 0.5, 1.0, {0.957, 0, 0}, {1, 0, 0}},
+      {"H2  ", "H   ", placed(x[2], rot, p3, cell), 0.5, 1.0, {0.957, 104.5, 0}, {1, 2, 0}}};
+  const int next = check_block(out, zb, 'Z', {35, 120, -45, p3}, z);
+  EXPECT_EQ(next, static_cast<int>(out.size()));
+}
+
+// A frame whose z axis is Cartesian z, turned by -40 degrees about it: the
+// molecule keeps the frame's turn, not the opposite one.
+TEST(MolZqrf, FrameAlongCartesianZKeepsTheSignOfItsTurn) {
+  sandbox box;
+  box.copy("framed_zturn.kvxf");
+  ASSERT_EQ(box.run({"framed_zturn.kvxf"}).status, 0);
+  const std::vector<std::string> out = box.lines("framed_zturn.zqrf");
+  const M3 rot = rz(-40);
+  const V3 p3 = {0.5, 0.5, 0.5}, cell = {10, 10, 10};
+
+  const int in = find_line(out, " => INPUT MOLECULE # 1");
+  ASSERT_GT(in, 0);
+  expect_matrix_rows(out, in + 5, 11, rot);
+  const int orient = find_prefix(out, "   Orientation POLAR angles (PHI,THE,CHI): ", in);
+  ASSERT_GT(orient, in);
+  // theta 0: only phi + chi is defined.
+  const std::string& o = out[orient];
+  expect_num(o, 55, 11, 5, 0.0);
+  const double turn = std::strtod(o.substr(43, 11).c_str(), nullptr) +
+                      std::strtod(o.substr(65, 11).c_str(), nullptr);
+  EXPECT_NEAR(std::remainder(turn + 40.0, 360.0), 0.0, 2e-4) << o;
+  const int em = find_line(out, "  => Euler Matrix of molecule ( amide ):", in);
+  expect_matrix_rows(out, em + 1, 29, rot);
+
+  const std::vector<V3> x = {{0, 0, 0}, {1.5, 0, 0}, {2.0, 1.2, 0}};
+  const int frac = find_line(out, kind_line + "FRACTIONAL COORDINATES");
+  ASSERT_GT(frac, in);
+  for (int k = 0; k < 3; ++k) expect_nums(out.at(frac + 7 + k), 55, 12, 5, placed(x[k], rot, p3, cell));
+}
+
+// Water given H1, H2, O1: the Z-matrix form is renumbered H1, O1, H2, and
+// every block still joins each atom to its own fractional position.
+TEST(MolZqrf, ZMatrixBlockPairsRenumberedAtomsWithTheirOwnPositions) {
+  sandbox box;
+  box.copy("framed_hfirst.kvxf");
+  ASSERT_EQ(box.run({"framed_hfirst.kvxf"}).status, 0);
+  const std::vector<std::string> out = box.lines("framed_hfirst.zqrf");
+  const M3 rot = polar(-70, 110, 25);
+  const V3 p3 = {0.3, 0.4, 0.5}, cell = {10, 10, 10};
+  const V3 h1 = {0, 0, 0}, h2 = {1.5139, 0, 0}, o1 = {0.75695, 0.58588, 0};
+  const V3 f_h1 = placed(h1, rot, p3, cell), f_h2 = placed(h2, rot, p3, cell),
+           f_o1 = placed(o1, rot, p3, cell);
+
+  const int sb = find_line(out, title_s) - 1;
+  ASSERT_GT(sb, 0);
+  const block_head h{110, -70, 25, p3};
+  int next = check_block(out, sb, 'S', h,
+                         {{"H1  ", "H   ", f_h1, 3.0, 1.0, spherical(h1), {}},
+                          {"H2  ", "H   ", f_h2, 3.5, 0.5, spherical(h2), {}},
+                          {"O1  ", "O   ", f_o1, 2.0, 1.0, spherical(o1), {}}});
+  next = check_block(out, next, 'C', h,
+                     {{"H1  ", "H   ", f_h1, 3.0, 1.0, h1, {}},
+                      {"H2  ", "H   ", f_h2, 3.5, 0.5, h2, {}},
+                      {"O1  ", "O   ", f_o1, 2.0, 1.0, o1, {}}});
+  // The Z-matrix form turns into the frame of H1, O1, H2, so its angles
+  // differ; they are checked through the atom records only.
+  ASSERT_EQ(out.at(next + 1), title_z);
+  const int z1 = next + 5;
+  EXPECT_EQ(out.at(z1).substr(0, 11), "H1   H     ");
+  expect_nums(out.at(z1), 12, 9, 5, f_h1);
+  EXPECT_EQ(out.at(z1 + 4).substr(0, 11), "O1   O     ");
+  expect_nums(out.at(z1 + 4), 12, 9, 5, f_o1);
+  expect_num(out.at(z1 + 4), 39, 9, 5, 2.0);
+  EXPECT_EQ(out.at(z1 + 4).substr(56), std::string(8, ' ') + "   1   0   0" + std::string(7, ' ') + "  0");
+  expect_num(out.at(z1 + 6), 3, 9, 5, norm(o1));
+  EXPECT_EQ(out.at(z1 + 8).substr(0, 11), "H2   H     ");
+  expect_nums(out.at(z1 + 8), 12, 9, 5, f_h2);
+  expect_num(out.at(z1 + 8), 48, 9, 5, 0.5);
+  EXPECT_EQ(out.at(z1 + 8).substr(56), std::string(8, ' ') + "   2   1   0" + std::string(7, ' ') + "  0");
+  expect_num(out.at(z1 + 10), 3, 9, 5, norm(sub(h2, o1)));
+  expect_num(out.at(z1 + 10), 12, 9, 3, angle(sub(h2, o1), sub(h1, o1)));
+  EXPECT_EQ(z1 + 12, static_cast<int>(out.size()));
+}
+
+// A failed Z-matrix conversion: the ERROR report in the file and on the
+// screen, three listings, and no Z-matrix block.
+struct failure_case {
+  const char* fixture;
+  const char* message;
+};
+
+class MolZqrfZFailure : public testing::TestWithParam<failure_case> {};
+
+TEST_P(MolZqrfZFailure, ReportsTheErrorAndLeavesOutTheZMatrixForm) {
+  const failure_case& fc = GetParam();
+  sandbox box;
+  box.copy(fc.fixture);
+  const run_result r = box.run({fc.fixture});
+  ASSERT_EQ(r.status, 0);
+  const std::string msg = fc.message;
+  EXPECT_NE(r.screen.find("\n\n => ERROR for Molecule # 1\n    " + msg + "\n\n"), std::string::npos)
+      << r.screen;
+
+  const std::vector<std::string> out = box.lines(std::string(fc.fixture, std::string(fc.fixture).size() - 4) + "zqrf");
+  const int err = find_line(out, " => ERROR for Molecule # 1");
+  ASSERT_GT(err, 0);
+  EXPECT_EQ(out[err - 1], "");
+  EXPECT_EQ(out[err + 1], "   " + msg);
+  EXPECT_EQ(out[err + 2], "");
+  EXPECT_EQ(out[err + 3], "");
+  EXPECT_EQ(out[err + 4], " => OUTPUT MOLECULE # 1");
+  const std::vector<std::string> kinds = listing_kinds(out);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"CARTESIAN COORDINATES", "SPHERICAL COORDINATES",
+                                             "FRACTIONAL COORDINATES", "CARTESIAN COORDINATES"}));
+  EXPECT_EQ(count_prefix(out, title_s), 1);
+  EXPECT_EQ(count_prefix(out, title_c), 1);
+  EXPECT_EQ(count_prefix(out, title_z), 0);
+  // The file ends with the Cartesian block.
+  const int cb = find_line(out, title_c) - 1;
+  const int natoms = std::string(fc.fixture) == "framed_two_atoms.kvxf" ? 2 : 3;
+  EXPECT_EQ(cb + 5 + 4 * natoms, static_cast<int>(out.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MolZqrfZFailure,
+    testing::Values(
+        failure_case{"framed_two_atoms.kvxf", "Error in Cartesian_to_Zmatrix: You need at least three atoms"},
+        failure_case{"framed_off_origin.kvxf",
+                     "Error in Cartesian_to_Zmatrix: First atom not at the origin => a cell has to be "
+                     "provided"}));
+
+// ------------------------------------------------------------ unframed molecules
+
+TEST(MolZqrf, UnframedFractionalMoleculeWithACellGetsThreeListings) {
+  sandbox box;
+  box.copy("unframed_fractional.kvxf");
+  const run_result r = box.run({"unframed_fractional.kvxf"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.screen, screen_head(1) +
+                          "        Name of molecule # 1: bent\n"
+                          "        Type of coordinates : F\n"
+                          "  => No XYZ_Frame instruction has been given for molecule #           1\n"
+                          "  => Transformation to Z-matrix of molecule #           1\n"
+                          " => Program finished ... see output file: unframed_fractional.zqrf\n");
+  const std::vector<std::string> out = box.lines("unframed_fractional.zqrf");
+  EXPECT_EQ(listing_kinds(out), (std::vector<std::string>{"FRACTIONAL COORDINATES",
+                                                          "CARTESIAN COORDINATES", "Z-MATRIX"}));
+  EXPECT_EQ(count_prefix(out, " => INPUT"), 0);
+  EXPECT_EQ(count_prefix(out, " => OUTPUT"), 0);
+  EXPECT_EQ(find_line(out, title_s), -1);
+
+  // A1-A2 1.5 Å along a, A2-A3 1.0 Å along b: in the frame of its own atoms
+  // A1 at the origin, A2 on +x, A3 in the xy plane.
+  const int cart = find_line(out, kind_line + "CARTESIAN COORDINATES");
+  expect_nums(out.at(cart + 3), 55, 12, 5, {0, 0, 0});
+  expect_nums(out.at(cart + 4), 55, 12, 5, {1.5, 0, 0});
+  expect_nums(out.at(cart + 5), 55, 12, 5, {1.5, 1.0, 0});
+  const int zm = find_line(out, kind_line + "Z-MATRIX");
+  expect_nums(out.at(zm + 4), 55, 12, 5, {1.5, 0, 0});
+  expect_nums(out.at(zm + 5), 55, 12, 5, {1.0, 90.0, 0});
+  EXPECT_EQ(out.at(zm + 5).substr(90, 12), "   2   1   0");
+}
+
+TEST(MolZqrf, WithoutACellTheMoleculeIsTakenAsAZMatrix) {
+  sandbox box;
+  box.copy("no_cell_zmatrix.kvxf");
+  const run_result r = box.run({"no_cell_zmatrix.kvxf"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.screen, " => No cell given! ... program interrupted!\n" + screen_head(1) +
+                          "        Name of molecule # 1: zm\n"
+                          "        Type of coordinates : Z\n"
+                          "  => No XYZ_Frame instruction has been given for molecule #           1\n"
+                          "  => Transformation from Z-matrix to cartesian of molecule #           1\n"
+                          " => Program finished ... see output file: no_cell_zmatrix.zqrf\n");
+  const std::vector<std::string> out = box.lines("no_cell_zmatrix.zqrf");
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(out.at(k), banner[k]);
+  EXPECT_EQ(out.at(6), "");  // no cell report: the first listing follows
+  EXPECT_EQ(out.at(7), "");
+  EXPECT_EQ(out.at(8), " =>  MOLECULE of name :  zm");
+  EXPECT_EQ(listing_kinds(out), (std::vector<std::string>{"Z-MATRIX", "SPHERICAL COORDINATES",
+                                                          "CARTESIAN COORDINATES"}));
+  const double a = 104.5 * deg;
+  const int sph = find_line(out, kind_line + "SPHERICAL COORDINATES");
+  expect_nums(out.at(sph + 4), 55, 12, 5, {0.96, 90, 0});
+  expect_nums(out.at(sph + 5), 55, 12, 5, {0.96, 90, 104.5});
+  const int cart = find_line(out, kind_line + "CARTESIAN COORDINATES");
+  expect_nums(out.at(cart + 5), 55, 12, 5, {0.96 * std::cos(a), 0.96 * std::sin(a), 0});
+}
+
+// ------------------------------------------------------------ loading
+
+TEST(MolZqrf, FileWithoutMoleculesStopsWithAnEmptyOutput) {
+  sandbox box;
+  box.copy("no_molecule.kvxf");
+  const run_result r = box.run({"no_molecule"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.screen,
+            "  Error in read_molecule: Molecule not found in file!\n"
+            "  => No molecule is loaded!... program interrupted!\n");
+  ASSERT_TRUE(box.exists("no_molecule.zqrf"));
+  EXPECT_EQ(fs::file_size(box.path("no_molecule.zqrf")), 0u);
+}
+
+// Eleven blocks: ten are read. A frame line before block 1 belongs to no
+// molecule; molecule 2 takes its first good frame line (lower case, commas,
+// after a bad XYZ_FRAMES line); molecule 10 takes one written without a blank.
+TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
+  sandbox box;
+  box.copy("eleven_blocks.kvxf");
+  const run_result r = box.run({"eleven_blocks.kvxf"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.screen.find(" => Number of molecules read: 10\n"), std::string::npos);
+  EXPECT_NE(r.screen.find("        Name of molecule #10: m10\n"), std::string::npos);
+  EXPECT_EQ(r.screen.find("m11"), std::string::npos);
+  EXPECT_NE(r.screen.find("  => No XYZ_Frame instruction has been given for molecule #           1\n"),
+            std::string::npos);
+  EXPECT_EQ(r.screen.find("molecule #           2\n"), std::string::npos);
+  EXPECT_EQ(r.screen.find("molecule #          10\n"), std::string::npos);
+
+  const std::vector<std::string> out = box.lines("eleven_blocks.zqrf");
+  EXPECT_EQ(count_prefix(out, " => INPUT MOLECULE #"), 2);
+  const int in2 = find_line(out, " => INPUT MOLECULE # 2");
+  ASSERT_GT(in2, 0);
+  expect_nums(out.at(in2 + 5), 51, 10, 5, {0.1, 0.2, 0.4});
+  expect_nums(out.at(in2 + 6), 51, 10, 5, {0.2, 0.2, 0.3});
+  expect_nums(out.at(in2 + 7), 51, 10, 5, {0.1, 0.2, 0.3});
+  const int in10 = find_line(out, " => INPUT MOLECULE #10");
+  ASSERT_GT(in10, in2);
+  expect_nums(out.at(in10 + 5), 51, 10, 5, {0.1, 0.2, 0.5});
+  EXPECT_GT(find_line(out, " => OUTPUT MOLECULE #10"), in10);
+}
+
+TEST(MolZqrf, TheLastAcceptedCellLineWinsUntilOneIsRejected) {
+  sandbox box;
+  box.copy("two_cells.kvxf");
+  ASSERT_EQ(box.run({"two_cells.kvxf"}).status, 0);
+  const std::vector<std::string> out = box.lines("two_cells.zqrf");
+  const int a = find_prefix(out, "         a =");
+  ASSERT_GT(a, 0);
+  expect_num(out[a], 13, 13, 4, 5.0);
+  expect_num(out[a], 35, 13, 4, 6.0);
+  expect_num(out[a], 57, 13, 4, 7.0);
+  // (0.2, 0, 0) and (0, 0.5, 0) lie 1 Å and 3 Å from the origin in a 5 x 6 x 7 cell.
+  const int cart = find_line(out, kind_line + "CARTESIAN COORDINATES");
+  expect_nums(out.at(cart + 4), 55, 12, 5, {1.0, 0, 0});
+  expect_nums(out.at(cart + 5), 55, 12, 5, {0, 3.0, 0});
+}
+
+// ------------------------------------------------------------ names and exits
+
+struct name_case {
+  const char* what;
+  std::vector<std::string> setup;  // "file" copies a fixture there, "dir/" makes a folder
+  std::vector<std::string> args;
+  const char* input;               // standard input
+  const char* cwd;
+  int status;
+  const char* output;              // file expected to be written ("" none)
+  const char* screen_has;
+  std::vector<std::string> absent;  // files that must not exist afterwards
+};
+
+class MolZqrfNames : public testing::TestWithParam<name_case> {};
+
+TEST_P(MolZqrfNames, NamesAndExitStatus) {
+  const name_case& nc = GetParam();
+  SCOPED_TRACE(nc.what);
+  sandbox box;
+  for (const std::string& s : nc.setup) {
+    if (s.back() == '/')
+      fs::create_directories(box.path(s));
+    else
+      box.copy("unframed_fractional.kvxf", s);
+  }
+  std::vector<std::string> before;
+  for (const std::string& s : nc.setup)
+    before.push_back(s.back() == '/' ? "" : slurp(box.path(s)));
+
+  const run_result r = box.run(nc.args, nc.input, nc.cwd);
+  EXPECT_EQ(r.status, nc.status) << r.screen;
+  EXPECT_NE(r.screen.find(nc.screen_has), std::string::npos) << r.screen;
+  if (*nc.output) {
+    ASSERT_TRUE(box.exists(nc.output)) << r.screen;
+    EXPECT_EQ(box.lines(nc.output).at(1), banner[1]);
+  }
+  for (const std::string& f : nc.absent) EXPECT_FALSE(box.exists(f)) << f;
+  // No input is ever changed.
+  for (size_t k = 0; k < nc.setup.size(); ++k) {
+    if (nc.setup[k].back() != '/') {
+      EXPECT_EQ(slurp(box.path(nc.setup[k])), before[k]) << nc.setup[k];
+    }
+  }
+}
+
+#define NO_MOLECULE "  => No molecule is loaded!... program interrupted!\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MolZqrfNames,
+    testing::Values(
+        name_case{"no dot: .kvxf added", {"sample.kvxf"}, {"sample"}, "", "", 0, "sample.zqrf",
+                  "see output file: sample.zqrf\n", {}},
+        name_case{"cut after the first dot", {"a.b.kvxf"}, {"a.b.kvxf"}, "", "", 0, "a.zqrf",
+                  "see output file: a.zqrf\n", {"a.b.zqrf"}},
+        name_case{"leading ./ kept", {"x.kvxf"}, {"./x.kvxf"}, "", "", 0, "x.zqrf",
+                  "see output file: ./x.zqrf\n", {".zqrf"}},
+        name_case{"folder ../data", {"data/x.kvxf", "work/"}, {"../data/x"}, "", "work", 0,
+                  "data/x.zqrf", "see output file: ../data/x.zqrf\n", {"work/.zqrf", "run.zqrf"}},
+        name_case{"dot in the folder only", {"run.2/x.kvxf"}, {"run.2/x"}, "", "", 0, "run.2/x.zqrf",
+                  "see output file: run.2/x.zqrf\n", {"run.zqrf"}},
+        name_case{"output without dot", {"s.kvxf"}, {"s", "result"}, "", "", 0, "result.zqrf",
+                  "see output file: result.zqrf\n", {}},
+        name_case{"output with extension", {"s.kvxf"}, {"s", "result.txt"}, "", "", 0, "result.zqrf",
+                  "see output file: result.zqrf\n", {"result.txt"}},
+        name_case{"output ending in a dot", {"s.kvxf"}, {"s", "result."}, "", "", 0, "result.zqrf",
+                  "see output file: result.zqrf\n", {}},
+        name_case{"output would be the input", {"y.zqrf"}, {"y.zqrf"}, "", "", 1, "", "y.zqrf", {}},
+        name_case{"output is the input by another path", {"y.zqrf"}, {"y.zqrf", "./y"}, "", "", 1, "",
+                  "./y.zqrf", {}},
+        name_case{"output is a folder", {"s.kvxf", "out.zqrf/"}, {"s", "out"}, "", "", 1, "",
+                  "out.zqrf", {}},
+        name_case{"input is a folder", {"dd.kvxf/"}, {"dd.kvxf"}, "", "", 1, "", "dd.kvxf",
+                  {"dd.zqrf"}},
+        name_case{"missing input", {}, {"missing"}, "", "", 1, "", "missing.kvxf", {"missing.zqrf"}},
+        name_case{"three arguments", {"s.kvxf"}, {"s", "t", "u"}, "", "", 0, "", NO_MOLECULE,
+                  {"s.zqrf", "t.zqrf", "u.zqrf"}},
+        name_case{"blank input name", {"s.kvxf"}, {"   "}, "", "", 0, "", NO_MOLECULE, {}},
+        name_case{"prompts", {"sample.kvxf"}, {}, "sample\n\n", "", 0, "sample.zqrf",
+                  " =>  Input Data File (.kvxf ):  => Output Data File (.zqrf):   -----", {}},
+        name_case{"prompt answers with blanks and CR", {"sample.kvxf"}, {}, "sample  \r\nres\r\n", "",
+                  0, "res.zqrf", "see output file: res.zqrf\n", {"sample.zqrf"}},
+        name_case{"blank answer at the first prompt", {"sample.kvxf"}, {}, "\n\n", "", 0, "",
+                  NO_MOLECULE, {"sample.zqrf"}},
+        name_case{"end of input at the first prompt", {"sample.kvxf"}, {}, "", "", 1, "",
+                  "input file", {"sample.zqrf"}},
+        name_case{"end of input at the second prompt", {"sample.kvxf"}, {}, "sample\n", "", 1, "",
+                  "output file", {"sample.zqrf"}}));
+
+// A header asking for more atoms than memory can hold.
+TEST(MolZqrf, OutOfMemoryIsReportedWithAFailureStatus) {
+  sandbox box;
+  box.write("big.kvxf", "CELL 10 10 10 90 90 90\nMOLE 2000000000 big C\nC1 C 0 0 0\n");
+  const run_result r = box.run({"big"}, "", "", "ASAN_OPTIONS=allocator_may_return_null=1");
+  EXPECT_EQ(r.status, 1) << r.screen;
+  EXPECT_NE(r.screen.find("Out of memory"), std::string::npos) << r.screen;
+  EXPECT_NE(r.screen.find("big.kvxf"), std::string::npos) << r.screen;
+}
+
+}  // namespace
