@@ -205,7 +205,7 @@ std::string letter_from_flags(bool a, bool b, bool c, bool i, bool r) {
 
 void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& letter) {
   letter = "P";
-  if (count <= 0) {
+  if (count <= 0 || vectors.rows() < 3) {
     count = 0;
     return;
   }
@@ -284,6 +284,10 @@ void get_lattice_type(int32_t count, const Mat<float>& vectors, std::string& let
     letter = "Z";
     return;
   }
+  if (vectors.rows() < 3) {
+    letter = "P";
+    return;
+  }
   bool f[7] = {};
   for (int k = 1; k <= count && k <= vectors.cols(); ++k) {
     const int m = match12(col(vectors, k));
@@ -298,7 +302,7 @@ void get_lattice_type(int32_t count, const Mat<float>& vectors, std::string& let
 
 void max_conv_lattice_type(int32_t count, const Mat<float>& vectors, std::string& letter) {
   letter = "P";
-  if (count <= 0) return;
+  if (count <= 0 || vectors.rows() < 3) return;
   bool f[7] = {};
   for (int k = 1; k <= count && k <= vectors.cols(); ++k) f[match12(col(vectors, k))] = true;
   letter = letter_from_flags(f[1], f[2], f[3], f[4], f[5] || f[6]);

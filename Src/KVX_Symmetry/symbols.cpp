@@ -87,7 +87,7 @@ char sense(const i3& w, const f3& t, const fixed_set& line, bool proper) {
     f3& q = *pt;
     for (int i = 0; i < 3; ++i) {
       const int k = line.k[i];
-      if (k == 0) q[i] = line.p[i];
+      if (k < 1 || k > 3) q[i] = line.p[i];
       else q[i] = line.p[i] + line.c[i] * q[static_cast<size_t>(k - 1)];
     }
   }
