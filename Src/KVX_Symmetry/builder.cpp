@@ -439,7 +439,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
 
   // 5. Check.
   if (err_symm) return;
-  if (group.crystal_system == "Triclinic") group.num_gen = 0;
+  if (s.system == 1) group.num_gen = 0;  // triclinic groups count no generator
 
   // 7. Hexagonal axes.
   const int n = group.num_ops;

@@ -289,6 +289,7 @@ TEST(Builder, FixedOperatorList) {
   EXPECT_EQ(g.centre, "Centric (-1 not at origin)  Gen(-1):-x+1/2,-y,-z");
   EXPECT_EQ(g.laue, "-1");
   EXPECT_EQ(g.point_group, "-1");
+  EXPECT_EQ(g.num_gen, 0);
 }
 
 TEST(Builder, Failures) {
