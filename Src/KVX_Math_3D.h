@@ -183,6 +183,40 @@ void get_cart_from_cylin_sp(float rho, float phi, float zeta, vec3<float>& xo,
 void get_cart_from_cylin_dp(double rho, double phi, double zeta, vec3<double>& xo,
                             std::string_view mode = {});
 
+// Generic names of the coordinate families.
+inline void get_spheric_coord(const vec3<float>& xo, float& ss, float& theta, float& phi,
+                              std::string_view mode = {}) {
+  get_spheric_coord_sp(xo, ss, theta, phi, mode);
+}
+inline void get_spheric_coord(const vec3<double>& xo, double& ss, double& theta, double& phi,
+                              std::string_view mode = {}) {
+  get_spheric_coord_dp(xo, ss, theta, phi, mode);
+}
+inline void get_cart_from_spher(float ss, float theta, float phi, vec3<float>& xo,
+                                std::string_view mode = {}) {
+  get_cart_from_spher_sp(ss, theta, phi, xo, mode);
+}
+inline void get_cart_from_spher(double ss, double theta, double phi, vec3<double>& xo,
+                                std::string_view mode = {}) {
+  get_cart_from_spher_dp(ss, theta, phi, xo, mode);
+}
+inline void get_cylindr_coord(const vec3<float>& xo, float& rho, float& phi, float& zeta,
+                              std::string_view mode = {}) {
+  get_cylindr_coord_sp(xo, rho, phi, zeta, mode);
+}
+inline void get_cylindr_coord(const vec3<double>& xo, double& rho, double& phi, double& zeta,
+                              std::string_view mode = {}) {
+  get_cylindr_coord_dp(xo, rho, phi, zeta, mode);
+}
+inline void get_cart_from_cylin(float rho, float phi, float zeta, vec3<float>& xo,
+                                std::string_view mode = {}) {
+  get_cart_from_cylin_sp(rho, phi, zeta, xo, mode);
+}
+inline void get_cart_from_cylin(double rho, double phi, double zeta, vec3<double>& xo,
+                                std::string_view mode = {}) {
+  get_cart_from_cylin_dp(rho, phi, zeta, xo, mode);
+}
+
 // -- Point-set geometry --
 
 // The plane a x + b y + c z + d = 0 through three points (normal not unit).

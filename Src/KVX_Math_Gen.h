@@ -410,6 +410,45 @@ void points_in_line2d(const std::array<float, 2>& x1, const std::array<float, 2>
                       Mat<float>& xp);
 
 
+// -- Generic names of the kind families above --
+
+inline void determinant(const Mat<float>& a, int n, float& determ) { determinant_r(a, n, determ); }
+inline void determinant(const Mat<std::complex<float>>& a, int n, float& determ) {
+  determinant_c(a, n, determ);
+}
+inline void linear_dependent(std::span<const float> a, int na, const Mat<float>& b, int nb,
+                             int mb, bool& info) {
+  linear_dependentr(a, na, b, nb, mb, info);
+}
+inline void linear_dependent(std::span<const int32_t> a, int na, const Mat<int32_t>& b, int nb,
+                             int mb, bool& info) {
+  linear_dependenti(a, na, b, nb, mb, info);
+}
+inline void linear_dependent(std::span<const std::complex<float>> a, int na,
+                             const Mat<std::complex<float>>& b, int nb, int mb, bool& info) {
+  linear_dependentc(a, na, b, nb, mb, info);
+}
+inline void svdcmp(Mat<float>& a, std::span<float> w, Mat<float>& v) { svdcmp_sp(a, w, v); }
+inline void svdcmp(Mat<double>& a, std::span<double> w, Mat<double>& v) { svdcmp_dp(a, w, v); }
+inline float pythag(float a, float b) { return pythag_sp(a, b); }
+inline double pythag(double a, double b) { return pythag_dp(a, b); }
+inline Mat<float> outerprod(std::span<const float> a, std::span<const float> b) {
+  return outerprod_sp(a, b);
+}
+inline Mat<double> outerprod(std::span<const double> a, std::span<const double> b) {
+  return outerprod_dp(a, b);
+}
+inline void rank(const Mat<float>& a, float tol, int32_t& r) { rank_sp(a, tol, r); }
+inline void rank(const Mat<double>& a, double tol, int32_t& r) { rank_dp(a, tol, r); }
+inline void sort(std::span<const int32_t> arr, int n, std::span<int32_t> indx) {
+  sort_i(arr, n, indx);
+}
+inline void sort(std::span<const float> arr, int n, std::span<int32_t> indx) {
+  sort_r(arr, n, indx);
+}
+inline int32_t locate(std::span<const int32_t> xx, int n, int32_t x) { return locate_i(xx, n, x); }
+inline int32_t locate(std::span<const float> xx, int n, float x) { return locate_r(xx, n, x); }
+
 // ---- end of section B ----
 
 }  // namespace kvx_math_general
