@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "KVX_Base/format.h"
 #include "KVX_Base/numeric.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
@@ -438,6 +439,22 @@ TEST(Builder, SymbolsAndGeneratorsAgreeWithHallSymbols) {
     if (derived) {
       EXPECT_EQ(g.number, r.group_number) << i + 1;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The generators of International Tables build every group by its number,
+// named by the row whose operators they give.
+TEST(Builder, EveryNumberFromItsTablesGenerators) {
+  for (int n = 1; n <= 230; ++n) {
+    const spacegroup_record g = build(kvx_base::fmt_i(n, 3), "ITC");
+    ASSERT_FALSE(err_symm) << n << ": " << err_symm_mess;
+    EXPECT_EQ(g.number, n);
+    const spacegroup_record h = build(g.hall_symbol, "HAL");
+    EXPECT_EQ(op_set(g), op_set(h)) << n << " " << g.hall_symbol;
   }
 }
 
