@@ -403,19 +403,19 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       return;
     }
     const std::string g = kvx_base::trimmed(gener);
-    std::vector<std::string> pieces;
+    std::vector<std::string> gen_texts;
     size_t from = 0;
     for (;;) {
       const size_t semi = g.find(';', from);
       if (semi == std::string::npos) {
-        pieces.push_back(cut(g.substr(from), 20));  // the last piece keeps its blank
+        gen_texts.push_back(cut(g.substr(from), 20));  // the last text keeps its blank
         break;
       }
-      pieces.push_back(cut(left(g.substr(from, semi - from)), 20));
+      gen_texts.push_back(cut(left(g.substr(from, semi - from)), 20));
       from = semi + 1;
     }
-    if (!read_texts(pieces, s)) return;
-    s.n = static_cast<int32_t>(pieces.size());
+    if (!read_texts(gen_texts, s)) return;
+    s.n = static_cast<int32_t>(gen_texts.size());
     std::string letter;
     get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);
     if (!err_symm && row > 0 && itc_by_number) {
