@@ -379,7 +379,8 @@ void sort_r(std::span<const float> arr, int n, std::span<int32_t> indx);
 void sort_strings(std::span<std::string> str);
 // One partition step about str(1); split is 1-based.
 void partition(std::span<std::string> str, int& split);
-// q(1..n) = p(1..n) ordered by ascending id(p(i)), stable.
+// q(1..n) = p(1..n) ordered by ascending id(p(i)), stable. Nothing is
+// written when some p(i) is not an index of id.
 void in_sort(std::span<const int32_t> id, int n, std::span<const int32_t> p,
              std::span<int32_t> q);
 // Bisection in an ascending table: 1 at or before xx(1), N at or beyond xx(N),

@@ -163,6 +163,10 @@ void in_sort(std::span<const int32_t> id, int n, std::span<const int32_t> p,
   n = std::min<int64_t>({static_cast<int64_t>(n), static_cast<int64_t>(p.size()),
                          static_cast<int64_t>(q.size())});
   if (n <= 0 || id.empty()) return;
+  for (int i = 0; i < n; ++i) {  // every p(i) must index id
+    const int32_t t = p[static_cast<size_t>(i)];
+    if (t < 1 || static_cast<size_t>(t) > id.size()) return;
+  }
   const auto [mn, mx] = std::minmax_element(id.begin(), id.end());
   const int64_t kmin = *mn;
   const int64_t kmax = *mx;

@@ -79,6 +79,22 @@ TEST(Coordinates, Spherical) {
   }
 }
 
+TEST(Coordinates, AzimuthOnTheZAxis) {
+  // theta within eps of 0 or pi (the second test in double precision): phi = 0
+  float r, t, p;
+  get_spheric_coord_sp({0, 1e-6f, -1}, r, t, p);
+  EXPECT_EQ(p, 0.0f);
+  EXPECT_NEAR(t, static_cast<float>(pi), 1e-6f);
+  get_spheric_coord_sp({0, 1e-6f, 1}, r, t, p);
+  EXPECT_EQ(p, 0.0f);
+  get_spheric_coord_sp({0, 1e-3f, 1}, r, t, p);
+  EXPECT_NEAR(p, static_cast<float>(pi / 2), 1e-6f);
+  set_eps(0.01f);  // theta = 1e-3 is now on the axis
+  get_spheric_coord_sp({0, 1e-3f, 1}, r, t, p);
+  set_eps_default();
+  EXPECT_EQ(p, 0.0f);
+}
+
 TEST(Coordinates, Cylindrical) {
   float rho, phi, zeta;
   get_cylindr_coord_sp({0.000001f, 0.000001f, 5}, rho, phi, zeta);

@@ -181,6 +181,10 @@ TEST(CountingSort, StableByKey) {
   std::vector<int32_t> q3(5, 0);
   in_sort(wide, 5, std::vector<int32_t>{1, 2, 3, 4, 5}, q3);
   EXPECT_EQ(q3, (std::vector<int32_t>{2, 3, 5, 1, 4}));
+  // an index outside id: nothing written
+  std::vector<int32_t> q4(2, -1);
+  in_sort(id, 2, std::vector<int32_t>{1, 5}, q4);
+  EXPECT_EQ(q4, (std::vector<int32_t>{-1, -1}));
 }
 
 TEST(Locate, Bisection) {
