@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -187,6 +188,29 @@ TEST(MatInv, GaussJordan) {
     matinv(w, n);
     EXPECT_FALSE(err_mathgen);
     expect_inverse(a0, w, 2e-6);
+  }
+  // both exchanges at every step: the inverse of a scaled permutation
+  a = rows({{0, 0, 2}, {3, 0, 0}, {0, 5, 0}});
+  matinv(a, 3);
+  const float pinv[3][3] = {{0, 1.0f / 3, 0}, {0, 0, 0.2f}, {0.5f, 0, 0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_FLOAT_EQ(a(i, j), pinv[i][j]) << i << j;
+  // general matrices, pivots off the diagonal
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  for (int trial = 0; trial < 5; ++trial) {
+    Mat<float> g(6, 6);
+    for (int j = 0; j < 6; ++j)
+      for (int i = 0; i < 6; ++i) g(i, j) = dist(gen);
+    Mat<float> gi = g, gl;
+    matinv(gi, 6);
+    bool singular = true;
+    invert_matrix(g, gl, singular);
+    EXPECT_FALSE(singular);
+    double big = 0;  // scale of the inverse
+    for (int j = 0; j < 6; ++j)
+      for (int i = 0; i < 6; ++i) big = std::max(big, std::fabs(double(gi(i, j))));
+    expect_inverse(g, gi, 1e-6 * 36 * big);
+    expect_inverse(g, gl, 1e-6 * 36 * big);
   }
   // a zero pivot stops with a message
   a = rows({{1, 2}, {2, 4}});
