@@ -210,6 +210,9 @@ void spherical_to_fractional(molecule_record& molecule, const crystal_cell_recor
                              molecule_record* new_molecule = nullptr);
 void spherical_to_zmatrix(molecule_record& molecule, molecule_record* new_molecule = nullptr,
                           const crystal_cell_record* cell = nullptr);
+// Reads no flag between its steps: when the second step refuses the
+// molecule (not placed in a crystal) its message stands and the Cartesian
+// form is delivered.
 void zmatrix_to_fractional(molecule_record& molecule, const crystal_cell_record& cell,
                            molecule_record* new_molecule = nullptr);
 void zmatrix_to_spherical(molecule_record& molecule, molecule_record* new_molecule = nullptr);

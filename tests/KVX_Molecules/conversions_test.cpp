@@ -600,6 +600,21 @@ TEST(Composites, ZmatrixToFractionalInPlaceAndWithStaleFlag) {
   expect_empty(out);
   EXPECT_TRUE(same_record(bad, before));
 
+  // One or two atoms convert too.
+  for (int n = 1; n <= 2; ++n) {
+    molecule_record small = n == 1 ? make_molecule('Z', {{5, 6, 7}}) : make_molecule('Z', {{5, 6, 7}, {1.1f, 6, 7}});
+    molecule_record out_s;
+    init_err_molec();
+    zmatrix_to_spherical(small, &out_s);
+    EXPECT_FALSE(err_molec) << n;
+    expect_near3(out_s.coords[0], {0, 0, 0}, 0);
+    if (n == 2) expect_near3(out_s.coords[1], {1.1f, 90, 0}, 0);
+    place(small, {0.1f, 0.2f, 0.3f}, identity);
+    zmatrix_to_fractional(small, cell);
+    EXPECT_FALSE(err_molec) << n;
+    EXPECT_EQ(small.coords[0], small.centre);
+  }
+
   // Spherical form: atom 1 at the origin, atom 2 on +x.
   molecule_record zs = make_molecule('Z', {{0, 0, 0}, {1.5f, 0, 0}, {1.2f, 110, 0}});
   init_err_molec();

@@ -347,6 +347,8 @@ TEST(CartesianToZmatrix, PlacementReexpressedForTheFrameOfAtoms123) {
     molecule_record m = make_molecule('C', {{0, 0, 0}, r.x2, r.x3});
     set_refs(m, {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}});
     place(m, {0.1f, 0.2f, 0.3f}, identity);
+    // Euler angles in, polar angles out beside the stored matrix.
+    if (r.chi < 0) m.rotation_kind = "E";
     init_err_molec();
     cartesian_to_zmatrix(m);
     ASSERT_FALSE(err_molec);
@@ -357,7 +359,7 @@ TEST(CartesianToZmatrix, PlacementReexpressedForTheFrameOfAtoms123) {
     EXPECT_NEAR(m.orientation[1], 0.0f, 1e-5);
     EXPECT_NEAR(m.orientation[2], r.chi, 1e-4);
     EXPECT_EQ(m.centre, (vec3<float>{0.1f, 0.2f, 0.3f}));
-    EXPECT_EQ(m.rotation_kind, "P");
+    EXPECT_EQ(m.rotation_kind, r.chi < 0 ? "E" : "P");
   }
 }
 
@@ -437,6 +439,33 @@ TEST(ZmatrixRoundTrip, CartesianToZmatrixAndBack) {
   molecule_record f = m;
   fix_orient_cartesian(f);
   for (int i = 0; i < 7; ++i) expect_near3(c.coords[i], {f.coords[i][0], f.coords[i][1], f.coords[i][2]}, 2e-5);
+}
+
+TEST(ZmatrixRoundTrip, PlanarRingWithinTheLooserTolerance) {
+  // A hexagon of side 1.39 turned out of the coordinate planes: every torsion
+  // is 0 or 180, where the Z-matrix loses some digits along the chain.
+  molecule_record m = make_molecule('C', {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  const double r = 1.39, c = std::cos(0.4), s = std::sin(0.4);
+  for (int i = 0; i < 6; ++i) {
+    const double x = r * std::cos(i * std::numbers::pi / 3), y = r * std::sin(i * std::numbers::pi / 3);
+    m.coords[i] = {static_cast<float>(1 + x), static_cast<float>(2 + c * y), static_cast<float>(-1 + s * y)};
+  }
+  set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 2, 1}, {4, 3, 2}, {5, 4, 3}});
+  molecule_record z, back;
+  init_err_molec();
+  cartesian_to_zmatrix(m, &z);
+  zmatrix_to_cartesian(z, &back);
+  ASSERT_FALSE(err_molec);
+  for (int i = 3; i < 6; ++i) {
+    EXPECT_NEAR(z.coords[i][0], 1.39, 1e-5);
+    EXPECT_NEAR(z.coords[i][1], 120, 1e-3);
+    EXPECT_NEAR(std::fabs(z.coords[i][2]), 0, 0.05);
+  }
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(back.coords[i][2], 0.0f, 2e-3) << "the ring stays in the xy plane";
+    for (int j = i + 1; j < 6; ++j)
+      EXPECT_NEAR(dist(back.coords[i], back.coords[j]), dist(m.coords[i], m.coords[j]), 2e-3);
+  }
 }
 
 }  // namespace
