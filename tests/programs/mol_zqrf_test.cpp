@@ -643,6 +643,29 @@ TEST(MolZqrf, WithoutACellTheMoleculeIsTakenAsAZMatrix) {
   expect_nums(out.at(cart + 5), 55, 12, 5, {0.96 * std::cos(a), 0.96 * std::sin(a), 0});
 }
 
+// Without a cell the frame of a framed molecule is not a number; the run
+// goes on to the end.
+TEST(MolZqrf, FramedMoleculeWithoutACellGetsAFrameThatIsNotANumber) {
+  sandbox box;
+  box.copy("framed_no_cell.kvxf");
+  const run_result r = box.run({"framed_no_cell.kvxf"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.screen.rfind(" => No cell given! ... program interrupted!\n" + banner[0] + "\n", 0), 0u);
+  EXPECT_NE(r.screen.find(" => Program finished ... see output file: framed_no_cell.zqrf\n"),
+            std::string::npos);
+  const std::vector<std::string> out = box.lines("framed_no_cell.zqrf");
+  EXPECT_EQ(out.at(6), "");
+  EXPECT_EQ(out.at(7), " => INPUT MOLECULE # 1");
+  const std::array<V3, 3> pts = {V3{0.1, 0.1, 0.2}, V3{0.2, 0.1, 0.1}, V3{0.1, 0.1, 0.1}};
+  for (int k = 0; k < 3; ++k) {
+    const std::string& row = out.at(static_cast<size_t>(12 + k));
+    EXPECT_EQ(row.substr(0, 40), std::string(10, ' ') + "       NaN       NaN       NaN") << row;
+    expect_nums(row, 51, 10, 5, pts[k]);
+    expect_nums(row, 91, 10, 5, {0, 0, 0});
+  }
+  EXPECT_GT(find_line(out, " => OUTPUT MOLECULE # 1"), 14);
+}
+
 // ------------------------------------------------------------ loading
 
 TEST(MolZqrf, FileWithoutMoleculesStopsWithAnEmptyOutput) {
