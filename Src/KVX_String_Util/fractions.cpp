@@ -61,8 +61,9 @@ void fraction_writer(float value, std::string& text, const fraction_layout& lay)
   const int n = static_cast<int>(text.size());
   bool is_fraction = false;
   const std::string form = write_real(value, lay, is_fraction);
-  text = fit(form, n);
-  if (!is_fraction) text = fit(detail::no_blanks(text), n);
+  // Integers and decimals lose their blanks before the result is cut to the
+  // caller's length: '+0.1234' fits a text of 7.
+  text = fit(is_fraction ? form : detail::no_blanks(form), n);
 }
 
 void translation_writer(const vec3<float>& vec, std::string& text, const fraction_layout& lay) {

@@ -58,6 +58,17 @@ TEST(FractionWriters, ToleranceWindowAndShortText) {
   std::string s(4, ' ');
   su::get_fraction_2dig(13.0f / 24.0f, s);
   EXPECT_EQ(s, "+13/");
+  // Integers and decimals are cut once their blanks are gone.
+  const std::vector<std::pair<float, std::string>> cut2 = {
+      {0.1234f, "+0.123"}, {5.0f, "+5"}, {-0.1234f, "-0.12"}, {-7.0f, "-7"}};
+  for (const auto& [v, text] : cut2) {
+    std::string u(text.size(), ' ');
+    su::get_fraction_2dig(v, u);
+    EXPECT_EQ(u, text) << v;
+  }
+  std::string u(4, ' ');
+  su::get_fraction_1dig(0.1f, u);
+  EXPECT_EQ(u, "+0.1");
 }
 
 
