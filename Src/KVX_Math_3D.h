@@ -226,7 +226,9 @@ void get_plane_from_points(const vec3<float>& p1, const vec3<float>& p2, const v
 // the points; n > 3: the centre of the least-squares sphere. baryc is their mean.
 void get_centroid_coord(int n, const Mat<float>& cn, vec3<float>& cent, vec3<float>& baryc);
 // Volume of the convex polyhedron of the nv vertices (columns of vert),
-// cent a point inside it.
+// cent a point inside it. A face is the plane of a vertex triple that leaves
+// no vertex beyond it (within 0.001); each face counts once, as the pyramid
+// from cent over the convex hull of its coplanar vertices.
 float polyhedron_volume(int nv, const Mat<float>& vert, const vec3<float>& cent);
 
 // -- Symmetric 3x3 eigen-decomposition --
