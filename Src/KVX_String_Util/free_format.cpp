@@ -64,7 +64,8 @@ void inc_linenum(int32_t increment) { line_nb = kvx_base::wrap32(static_cast<int
 void sgetftmfield(int32_t& code, std::string_view field_mask, int32_t& mask_pos, int32_t mask_len) {
   ++mask_pos;
   code = 0;
-  if (mask_pos > mask_len || mask_pos > static_cast<int32_t>(field_mask.size())) return;
+  // Nothing is read outside the mask (a position before it counts as beyond).
+  if (mask_pos < 1 || mask_pos > mask_len || mask_pos > static_cast<int32_t>(field_mask.size())) return;
   const char c = field_mask[static_cast<size_t>(mask_pos - 1)];
   if (c == 'I') {
     code = code_integer;
@@ -81,6 +82,9 @@ void sgetftmfield(int32_t& code, std::string_view field_mask, int32_t& mask_pos,
 
 void treatnumerfield(int32_t code, std::string& line, int32_t line_len, int32_t& pos, int32_t& width) {
   const bool real = code == code_real;
+  // Columns outside the line are never read, whatever the caller passes.
+  line_len = std::clamp<int32_t>(line_len, 0, static_cast<int32_t>(line.size()));
+  if (pos < 0) pos = 0;
   const int32_t entry = pos;
   int32_t p = pos;
   int32_t n = 0;
@@ -172,6 +176,9 @@ void treatnumerfield(int32_t code, std::string& line, int32_t line_len, int32_t&
 void treatmcharfield(int32_t& code, std::string_view line, int32_t line_len, int32_t& pos,
                      int32_t& nblank) {
   nblank = 0;
+  // Columns outside the line are never read, whatever the caller passes.
+  line_len = std::clamp<int32_t>(line_len, 0, static_cast<int32_t>(line.size()));
+  if (pos < 0) pos = 0;
   if (pos >= line_len) return;
   const int32_t m = code - 48;
   int32_t p = pos;
@@ -212,9 +219,9 @@ namespace {
 
 // Writes one character after fmt_pos; status 9 when fmt is full.
 bool put_char(char c, int32_t& fmt_pos, std::string& fmt) {
-  if (fmt_pos + 1 > static_cast<int32_t>(fmt.size())) {
+  if (fmt_pos < 0 || static_cast<int64_t>(fmt_pos) + 1 > static_cast<int64_t>(fmt.size())) {
     ierr_fmt = 9;
-    fmt_pos = fmt_pos + 1;
+    fmt_pos = kvx_base::wrap32(static_cast<int64_t>(fmt_pos) + 1);
     return false;
   }
   fmt[static_cast<size_t>(fmt_pos)] = c;

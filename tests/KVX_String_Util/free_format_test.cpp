@@ -236,3 +236,41 @@ TEST(NumcolFromNumfmt, Columns) {
 }
 
 }  // namespace
+
+// The steps may be called alone: positions and lengths outside the texts
+// never make them read or write outside.
+TEST(FindfmtSteps, OutOfRangeArgumentsStayInside) {
+  std::string line = "12 ab";
+  int32_t pos = -3;
+  int32_t width = -1;
+  su::ierr_fmt = 0;
+  // A negative column counts as before the line; a length beyond the text as
+  // its end.
+  su::treatnumerfield(-1, line, 500, pos, width);
+  EXPECT_EQ(su::ierr_fmt, 0);
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(width, 2);
+
+  int32_t code = 51;  // a word of at most 3 characters
+  int32_t nblank = -1;
+  pos = 2;
+  su::treatmcharfield(code, line, 500, pos, nblank);
+  EXPECT_EQ(su::ierr_fmt, 0);
+  EXPECT_EQ(code, 50);
+  EXPECT_EQ(pos, 5);
+  EXPECT_EQ(nblank, 1);
+
+  code = 7;
+  int32_t mask_pos = -4;
+  su::sgetftmfield(code, "IF", mask_pos, 2);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(mask_pos, -3);
+  EXPECT_EQ(su::ierr_fmt, 0);
+
+  std::string fmt(4, ' ');
+  int32_t fmt_pos = -2;
+  width = 3;
+  su::buildfmt(-1, width, fmt_pos, fmt);
+  EXPECT_EQ(su::ierr_fmt, 9);
+  EXPECT_EQ(fmt, "    ");
+}
