@@ -52,7 +52,9 @@ void build_tables(const molecule_record& mol, pair_tables& t, float dmin, float 
     for (int32_t j = i + 1; j <= t.n; ++j) {
       const float d = kvx_geometry_calc::distance_sc(mol.coords[static_cast<size_t>(i - 1)],
                                                      mol.coords[static_cast<size_t>(j - 1)]);
-      if (d < dmin || d > dmax) continue;
+      // Linked only when dmin <= d <= dmax holds: a distance or a limit that
+      // is not a number links nothing.
+      if (!(dmin <= d && d <= dmax)) continue;
       if (hi && is_hydrogen(mol.atom_symbol[static_cast<size_t>(j - 1)])) continue;
       t.lk(i, j) = i;
       t.lk(j, i) = i;

@@ -3,6 +3,7 @@
 // the kind check and the error pair.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +159,27 @@ TEST(CreateConnectivityCartesian, LimitsAreInclusiveAndIndependent) {
     EXPECT_EQ(m.atom_number[a], static_cast<int32_t>(a) + 1);
     EXPECT_EQ(m.connectivity[a], fallback[a]);
   }
+}
+
+TEST(CreateConnectivityCartesian, ValuesThatAreNotNumbersLinkNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Atom 2 has no position: it is linked to nothing and goes last.
+  molecule_record m = cartesian({{0, 0, 0}, {nan, 0, 0}, {1.5f, 0, 0}}, {"C", "C", "C"});
+  init_err_molec();
+  create_connectivity_cartesian(m);
+  EXPECT_FALSE(err_molec);
+  EXPECT_EQ(m.atom_number, (std::vector<int32_t>{1, 3, 2}));
+  EXPECT_EQ(m.connectivity[1], (i3{1, 0, 0}));
+  EXPECT_EQ(m.connectivity[2], (i3{1, 2, 0}));
+
+  // An upper limit that is not a number links no pair of a chain that
+  // would otherwise give (3, 2, 1) for its fourth atom.
+  m = cartesian({{0, 0, 0}, {1.75f, 0, 0}, {3.5f, 0, 0}, {5.25f, 0, 0}}, {"C", "C", "C", "C"});
+  create_connectivity_cartesian(m, std::nullopt, nan);
+  EXPECT_FALSE(err_molec);
+  EXPECT_EQ(m.atom_number, (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(m.connectivity[2], (i3{1, 2, 0}));
+  EXPECT_EQ(m.connectivity[3], (i3{1, 2, 3}));
 }
 
 TEST(CreateConnectivityCartesian, OnlyUpperCaseCartesianIsAccepted) {
