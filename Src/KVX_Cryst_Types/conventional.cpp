@@ -133,11 +133,6 @@ void get_conventional_cell(const twofold_axes_record& twofold, crystal_cell_reco
         }
         return false;
       });
-      if (st.size() < 2) {
-        ok = false;
-        message = "Basis vectors a-c not found!";
-        return;
-      }
       int ic = -1;
       float best = 9.0e30f;
       for (int i = 0; i < static_cast<int>(st.size()); ++i)
@@ -145,6 +140,13 @@ void get_conventional_cell(const twofold_axes_record& twofold, crystal_cell_reco
           best = sl[i];
           ic = i;
         }
+      // Fewer than two usable vectors (none found, or lengths that overflow
+      // to infinity or NaN): no basis can be formed.
+      if (ia < 0 || ic < 0) {
+        ok = false;
+        message = "Basis vectors a-c not found!";
+        return;
+      }
       tr[0] = st[ia];
       w.e[0] = sv[ia];
       tr[2] = st[ic];

@@ -196,6 +196,10 @@ TEST(ConventionalCell, RefusedAxisSets) {
       {hand_axes({{1, 0, 0}, {1, 1, 0}, {1, -1, 0}, {0, 0, 1}, {1, 2, 3}}), std::nullopt,
        "Basis vectors a-b not found!", true},
       {mono, std::nullopt, "Basis vectors a-c not found!", false},
+      // Every vector perpendicular to b but c holds the edge a, whose squared
+      // length overflows: c is the only usable vector.
+      {axes_of({1e20f, 5, 7}, {90, 100, 90}), std::nullopt, "Basis vectors a-c not found!",
+       false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.message ? k.message : "unchanged");
