@@ -666,6 +666,29 @@ TEST(MolZqrf, FramedMoleculeWithoutACellGetsAFrameThatIsNotANumber) {
   EXPECT_GT(find_line(out, " => OUTPUT MOLECULE # 1"), 14);
 }
 
+// Frame points so nearly on one line that rounding spoils the frame: the
+// frame is refused, a warning is shown, and the molecule is placed with the
+// angles 0, 0, 0.
+TEST(MolZqrf, FrameRefusedAsNotOrthogonalWarnsAndPlacesWithZeroAngles) {
+  sandbox box;
+  box.copy("framed_nearly_collinear.kvxf");
+  const run_result r = box.run({"framed_nearly_collinear.kvxf"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.screen.find("        Type of coordinates : F\n"
+                          " => Warning for Molecule # 1 Error in Get_PhiTheChi ... the input "
+                          "matrix is not orthogonal!\n"),
+            std::string::npos)
+      << r.screen;
+  const std::vector<std::string> out = box.lines("framed_nearly_collinear.zqrf");
+  EXPECT_EQ(find_prefix(out, " => Warning"), -1);  // on the screen only
+  const int orient = find_prefix(out, "   Orientation POLAR angles (PHI,THE,CHI): ");
+  ASSERT_GT(orient, 0);
+  expect_nums(out[orient], 44, 11, 5, {0, 0, 0});
+  const int em = find_line(out, "  => Euler Matrix of molecule ( tri ):", orient);
+  expect_matrix_rows(out, em + 1, 29, rz(0));
+  EXPECT_GT(find_line(out, " => OUTPUT MOLECULE # 1"), em);
+}
+
 // ------------------------------------------------------------ loading
 
 TEST(MolZqrf, FileWithoutMoleculesStopsWithAnEmptyOutput) {
