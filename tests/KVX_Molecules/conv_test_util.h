@@ -112,6 +112,30 @@ inline double triple(const vec3<float>& a, const vec3<float>& b, const vec3<floa
          u[2] * (v[0] * w[1] - v[1] * w[0]);
 }
 
+// One molecule of four atoms whose four coordinate kinds are known by hand:
+// placed with the unit orientation at (0.5, 0.5, 0.5) of a cubic cell of
+// 10, atoms at the origin, on +x, +y and +z of the molecule's frame.
+inline const vec3<double> hand[4][4] = {
+    // C
+    {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 1.5}},
+    // F
+    {{0.5, 0.5, 0.5}, {0.7, 0.5, 0.5}, {0.5, 0.6, 0.5}, {0.5, 0.5, 0.65}},
+    // S: r, theta, phi
+    {{0, 0, 0}, {2, 90, 0}, {1, 90, 90}, {1.5, 0, 0}},
+    // Z: d, angle, torsion against (0 0 0), (1 0 0), (1 2 0), (1 2 3)
+    {{0, 0, 0}, {2, 0, 0}, {1, 90, 0}, {1.5, 90, 90}},
+};
+inline const char kinds[] = {'C', 'F', 'S', 'Z'};
+
+inline molecule_record hand_molecule(int kind) {
+  molecule_record m = make_molecule(kinds[kind], {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) m.coords[i][k] = static_cast<float>(hand[kind][i][k]);
+  set_refs(m, {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {1, 2, 3}});
+  place(m, {0.5f, 0.5f, 0.5f}, identity);
+  return m;
+}
+
 // Clears the error pair and leaves a recognisable earlier failure in it.
 inline void stale_error() {
   kvx_molecular_crystals::init_err_molec();

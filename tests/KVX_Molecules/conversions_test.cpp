@@ -119,6 +119,50 @@ TEST(ConversionFrame, KindThenCountRefusalsOfEveryMember) {
   }
 }
 
+TEST(ConversionFrame, SuccessNeverClearsThePair) {
+  // Every member on a valid placed molecule of its source kind: a clean
+  // pair stays clean; an earlier failure stays standing after a direct
+  // conversion, while a conversion through Cartesian coordinates of a
+  // placed molecule sees it as the failure of its first step (the one into
+  // Z-matrix from fractional, which reads no flag, excepted).
+  const cell_t cell = cubic(10);
+  const auto index = [](char k) { return k == 'C' ? 0 : k == 'F' ? 1 : k == 'S' ? 2 : 3; };
+  const char* step_one[] = {nullptr,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            "Error in Fractional_to_Zmatrix: Intermediate procedure fail (I)!",
+                            "Error in Fractional_to_Spherical: Intermediate procedure fail (I)!",
+                            "Error in Spherical_to_Fractional: Intermediate procedure fail (I)!",
+                            "Error in Spherical_to_Zmatrix: Intermediate procedure fail (I)!",
+                            nullptr,
+                            "Error in Zmatrix_to_Spherical: Intermediate procedure fail (I)!"};
+  const std::vector<member> all = members(cell);
+  for (size_t k = 0; k < all.size(); ++k) {
+    const member& mb = all[k];
+    molecule_record m = hand_molecule(index(mb.source));
+    molecule_record out;
+    init_err_molec();
+    mb.call(m, &out);
+    EXPECT_FALSE(err_molec) << mb.name << ": " << err_molec_mess;
+    EXPECT_TRUE(err_molec_mess.empty()) << mb.name;
+    EXPECT_EQ(out.atom_count, 4) << mb.name;
+
+    stale_error();
+    mb.call(m, &out);
+    EXPECT_TRUE(err_molec) << mb.name;
+    if (step_one[k]) {
+      EXPECT_EQ(err_molec_mess, step_one[k]) << mb.name;
+      expect_empty(out);
+    } else {
+      EXPECT_EQ(err_molec_mess, "earlier failure") << mb.name;
+      EXPECT_EQ(out.atom_count, 4) << mb.name;
+    }
+  }
+}
+
 TEST(ConversionFrame, SuccessLeavesAnEarlierFailureStanding) {
   // Direct conversions never clear the pair.
   molecule_record s = make_molecule('S', {{1, 90, 0}, {2, 45, 30}});
