@@ -109,7 +109,8 @@ void write_atom_list(const atom_list_record& ats, int level, int lun,
         r.t(96).a(a.active ? " " : "-").t(97);
       }
       r.i(a.mult, 9);
-      const std::string info = kvx_base::trimmed(a.info);
+      // info is a text of 40 characters: a longer value shows its first 40.
+      const std::string info = kvx_base::trimmed(kvx_base::fit(a.info, 40));
       if (!info.empty()) r.a("  ").a(info);
       line(lun, r.str());
     }

@@ -63,7 +63,9 @@ TEST(WriteAtomList, LevelZeroTable) {
   atom_record wide = oxygen();
   wide.x[0] = -12345.0f;
   wide.mult = -7;
-  const auto lines = report(list_of({oxygen(), blank_info, long_label, wide}), 0);
+  atom_record long_info = oxygen();  // info holds at most 40 characters
+  long_info.info = std::string(38, 'i') + "ABCDEF";
+  const auto lines = report(list_of({oxygen(), blank_info, long_label, wide, long_info}), 0);
   const std::string nums = "    0.1250    0.2500    0.5000    0.5000    1.0000        4";
   const std::vector<std::string> expected = {
       "",
@@ -76,6 +78,7 @@ TEST(WriteAtomList, LevelZeroTable) {
       sp(4) + "O1" + sp(9) + "O" + sp(4) + nums,
       sp(4) + "ABCDEFGHIJK" + "Fe" + "N  " + nums + "  None",
       sp(4) + "O1" + sp(9) + "O" + sp(4) + "**********    0.2500    0.5000    0.5000    1.0000       -7  None",
+      sp(4) + "O1" + sp(9) + "O" + sp(4) + nums + "  " + std::string(38, 'i') + "AB",
   };
   EXPECT_EQ(lines, expected);
 }
