@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "KVX_Molecules.h"
@@ -330,6 +331,33 @@ TEST(CartesianToZmatrix, ConnectivitySearchWritesIntoTheInput) {
   EXPECT_EQ(err_molec_mess, "Error in Cartesian_to_Zmatrix: the connectivity is wrong");
   EXPECT_EQ(fresh.coordinate_kind, "Z");
   EXPECT_NEAR(fresh.coords[2][1], std::acos(-0.24 / std::sqrt(0.24 * 0.24 + 0.93 * 0.93)) / deg, 2e-4);
+}
+
+TEST(CartesianToZmatrix, DistanceLimitsReachTheSearch) {
+  // Atom 4 is 1.0 from atom 3 and 2.236 from atom 2; with a lower limit of
+  // 1.5 its nearest linked atom is atom 2. Limits given to a molecule that
+  // has its connectivity change nothing.
+  struct row {
+    std::optional<float> dmin, dmax;
+    int32_t n1;
+    double d;
+  };
+  const row rows[] = {{std::nullopt, std::nullopt, 3, 1.0},
+                      {1.5f, std::nullopt, 2, std::sqrt(5.0)},
+                      {1.5f, 2.5f, 2, std::sqrt(5.0)}};
+  for (const row& r : rows) {
+    molecule_record m = make_molecule('C', {{0, 0, 0}, {2, 0, 0}, {3, 1.7320508f, 0}, {3, 1.7320508f, 1}});
+    molecule_record z;
+    init_err_molec();
+    cartesian_to_zmatrix(m, &z, nullptr, r.dmin, r.dmax);
+    ASSERT_FALSE(err_molec) << err_molec_mess;
+    EXPECT_EQ(z.connectivity[3][0], r.n1);
+    EXPECT_NEAR(z.coords[3][0], r.d, 2e-6);
+    // Again, now with the connectivity found: no search, same result.
+    molecule_record again;
+    cartesian_to_zmatrix(m, &again, nullptr, 0.1f, 0.2f);
+    EXPECT_EQ(again.connectivity[3][0], r.n1);
+  }
 }
 
 TEST(CartesianToZmatrix, PlacementReexpressedForTheFrameOfAtoms123) {
