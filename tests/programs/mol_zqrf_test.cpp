@@ -144,9 +144,9 @@ class sandbox {
   std::vector<std::string> lines(const std::string& name) const { return split_lines(slurp(path(name))); }
 
   run_result run(const std::vector<std::string>& args, const std::string& input = "",
-                 const std::string& cwd = "", const std::string& env = "") const {
+                 const std::string& cwd = "") const {
     write(".stdin", input);
-    std::string cmd = "cd " + quoted((dir_ / cwd).string()) + " && " + env + " " + quoted(program);
+    std::string cmd = "cd " + quoted((dir_ / cwd).string()) + " && " + quoted(program);
     for (const std::string& a : args) cmd += " " + quoted(a);
     cmd += " < " + quoted(path(".stdin").string()) + " > " + quoted(path(".screen").string()) +
            " 2>&1";
