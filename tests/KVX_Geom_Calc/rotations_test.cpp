@@ -163,3 +163,31 @@ TEST(Rotations, FrameOfThreeFractionalPoints) {
   EXPECT_FALSE(err_geom);
   expect_mat_near(matrix_phithechi(p, t, c, "D"), frame, 1e-5f);
 }
+
+// A frame in an oblique cell, against the frame and angles worked out in
+// double precision from the construction: z along orth.(p1 - p3), y = z x u,
+// x = y x z.
+TEST(Rotations, FrameInAnObliqueCell) {
+  init_err_geom();
+  const M orth{{{5.0f, 1.2f, -0.8f}, {0.0f, 6.0f, 0.7f}, {0.0f, 0.0f, 7.0f}}};
+  float p = 0, t = 0, c = 0;
+  M frame{};
+  get_euler_from_fract({0.3f, 0.1f, 0.4f}, {0.1f, 0.5f, 0.2f}, {0.2f, 0.2f, 0.1f}, orth, p, t, c,
+                       &frame, "D");
+  EXPECT_FALSE(err_geom);
+  expect_mat_near(frame,
+                  {{{-0.12199033f, -0.99037390f, 0.06540557f},
+                    {0.97435391f, -0.13204985f, -0.18220122f},
+                    {0.18908413f, 0.04150138f, 0.98108350f}}},
+                  3e-7f);
+  EXPECT_NEAR(p, -70.253163f, 2e-4f);
+  EXPECT_NEAR(t, 11.162078f, 2e-4f);
+  EXPECT_NEAR(c, 167.620657f, 2e-4f);
+  // Without a code the same angles come in radians.
+  float pr = 0, tr = 0, cr = 0;
+  get_euler_from_fract({0.3f, 0.1f, 0.4f}, {0.1f, 0.5f, 0.2f}, {0.2f, 0.2f, 0.1f}, orth, pr, tr,
+                       cr);
+  EXPECT_NEAR(pr, -1.2261490f, 4e-6f);
+  EXPECT_NEAR(tr, 0.1948150f, 4e-6f);
+  EXPECT_NEAR(cr, 2.9255324f, 4e-6f);
+}
