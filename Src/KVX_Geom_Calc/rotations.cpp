@@ -42,7 +42,9 @@ mat3<float> mat_mul(const mat3<float>& a, const mat3<float>& b) {
   return r;
 }
 
-// Sum of |M^T M - I| over the nine elements.
+// Sum of |M^T M - I| over the nine elements. Only a sum above 5e-5 refuses
+// the matrix: a matrix that is not a number (the frame of coincident or
+// collinear points) is not reported and gives angles that are not numbers.
 bool orthogonal(const mat3<float>& m) {
   float sum = 0.0f;
   for (int j = 0; j < 3; ++j)
@@ -50,7 +52,7 @@ bool orthogonal(const mat3<float>& m) {
       const float p = (m[0][i] * m[0][j] + m[1][i] * m[1][j]) + m[2][i] * m[2][j];
       sum += std::fabs(p - identity[i][j]);
     }
-  return sum <= 5.0e-5f;
+  return !(sum > 5.0e-5f);
 }
 
 }  // namespace

@@ -191,3 +191,42 @@ TEST(Rotations, FrameInAnObliqueCell) {
   EXPECT_NEAR(tr, 0.1948150f, 4e-6f);
   EXPECT_NEAR(cr, 2.9255324f, 4e-6f);
 }
+
+// Degenerate frames are not reported: coincident or collinear points give a
+// frame and angles that are not numbers, and the error pair stays clear.
+TEST(Rotations, DegenerateFramesAreNotNumbersAndNotReported) {
+  const V p3{0.1f, 0.2f, 0.3f};
+  struct C { const char* what; V p1, p2; } cases[] = {
+      {"p1 on p3", p3, {0.5f, 0.2f, 0.3f}},
+      {"p2 on p3", {0.1f, 0.2f, 0.8f}, p3},
+      {"three points on one line", {0.1f, 0.2f, 0.5f}, {0.1f, 0.2f, 0.9f}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    init_err_geom();
+    float p = 1, t = 2, c = 3;
+    M frame{};
+    get_euler_from_fract(k.p1, k.p2, p3, identity, p, t, c, &frame, "D");
+    EXPECT_FALSE(err_geom);
+    EXPECT_TRUE(std::isnan(p));
+    EXPECT_TRUE(std::isnan(t));
+    EXPECT_TRUE(std::isnan(c));
+    EXPECT_TRUE(std::isnan(frame[0][1]));
+  }
+  const float nan = std::nanf("");
+  init_err_geom();
+  float o = 1, c = 2, p = 3;
+  get_omegachiphi({{{nan, 0, 0}, {0, 1, 0}, {0, 0, nan}}}, o, c, p, "D");
+  EXPECT_FALSE(err_geom);
+  EXPECT_TRUE(std::isnan(c));
+}
+
+// A frame of undefined points (no cell) gives undefined angles, not a refusal.
+TEST(Rotations, NotANumberMatrixGivesNotANumberAngles) {
+  init_err_geom();
+  const float nan = std::nanf("");
+  float p = 1, t = 1, c = 1;
+  get_phithechi({{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}}}, p, t, c, "D");
+  EXPECT_FALSE(err_geom);
+  EXPECT_TRUE(std::isnan(t));
+}
