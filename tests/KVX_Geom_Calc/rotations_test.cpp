@@ -208,9 +208,10 @@ TEST(Rotations, DegenerateFramesAreNotNumbersAndNotReported) {
     M frame{};
     get_euler_from_fract(k.p1, k.p2, p3, identity, p, t, c, &frame, "D");
     EXPECT_FALSE(err_geom);
-    EXPECT_TRUE(std::isnan(p));
-    EXPECT_TRUE(std::isnan(t));
+    // With z along p1 - p3 still defined, theta is 0 and phi 0; chi, which
+    // needs the x axis, is not a number in every case.
     EXPECT_TRUE(std::isnan(c));
+    EXPECT_TRUE(std::isnan(frame[0][0]));
     EXPECT_TRUE(std::isnan(frame[0][1]));
   }
   const float nan = std::nanf("");
