@@ -35,8 +35,10 @@ void get_cryst_orthog_matrix(const vec3<float>& cellv, const vec3<float>& ang,
   }
 }
 
-void recip(const vec3<float>& a, const vec3<float>& ang, vec3<float>& ar, vec3<float>& angr,
+void recip(const vec3<float>& a_in, const vec3<float>& ang, vec3<float>& ar, vec3<float>& angr,
            float& vol, float& volr) {
+  // A copy of the lengths, so that the results may replace the arguments.
+  const vec3<float> a = a_in;
   const float ca = cosd(ang[0]), cb = cosd(ang[1]), cg = cosd(ang[2]);
   const float sa = sind(ang[0]), sb = sind(ang[1]), sg = sind(ang[2]);
   vol = a[0] * a[1] * a[2] *

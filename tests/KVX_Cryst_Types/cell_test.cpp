@@ -185,6 +185,13 @@ TEST(Recip, AppliedTwiceGivesTheDirectCell) {
   EXPECT_NEAR(da[1], 95.0, 1e-3);
   EXPECT_NEAR(da[2], 112.0, 1e-3);
   EXPECT_NEAR(v2, vr, 1e-8);
+  // In place: the reciprocal cell replaces the direct one.
+  vec3<float> l = {5.1f, 6.3f, 7.7f}, a = {78, 95, 112};
+  recip(l, a, l, a, v2, vr2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(l[i], rl[i]);
+    EXPECT_EQ(a[i], ra[i]);
+  }
 }
 
 TEST(Metrics, MatchesTheClosedForm) {
