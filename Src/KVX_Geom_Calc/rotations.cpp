@@ -175,7 +175,7 @@ void get_matrix_moving_v_to_u(const vec3<float>& v, const vec3<float>& u, mat3<f
       const float ratio = v[iv] / u[iu];
       parallel = true;
       for (int i = 0; i < 3; ++i)
-        if (std::fabs(v[i] - ratio * u[i]) > 1.0e-5f) parallel = false;
+        if (!(std::fabs(v[i] - ratio * u[i]) <= 1.0e-5f)) parallel = false;
     }
   }
   if (parallel) {

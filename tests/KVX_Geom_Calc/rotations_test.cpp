@@ -144,6 +144,10 @@ TEST(Rotations, MovingOneVectorOntoAnother) {
   expect_mat_near(r, {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, 1e-6f);
   EXPECT_NEAR(a, 90, 1e-4);
   EXPECT_EQ(axis, (V{0, 0, 1}));
+  // A component that is not a number makes the vectors not parallel: the
+  // result is not a number either, never a unit matrix.
+  get_matrix_moving_v_to_u({2, std::nanf(""), 0}, {1, 0, 0}, r, &axis, &a);
+  EXPECT_TRUE(std::isnan(r[0][0]));
 }
 
 TEST(Rotations, FrameOfThreeFractionalPoints) {
