@@ -4,7 +4,6 @@
 // transformation and its row sums the centring.
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "KVX_Base/format.h"
 #include "KVX_Cryst_Types.h"
@@ -114,28 +113,31 @@ void get_conventional_cell(const twofold_axes_record& twofold, crystal_cell_reco
     case 1: {  // monoclinic
       w.take_axis(1, 1);
       const vec3<float> u = w.unit(1);
-      std::vector<vec3<int32_t>> st;
-      std::vector<vec3<float>> sv;
-      std::vector<float> sl;
+      // Every triple of the search fits: no allocation, no cap.
+      std::array<vec3<int32_t>, 196> st{};
+      std::array<vec3<float>, 196> sv{};
+      std::array<float, 196> sl{};
+      int ns = 0;
       int ia = -1;
       float shortest = 9.0e30f;
       lattice_search(w, [&](const vec3<int32_t>& t, const vec3<float>& v) {
         if (!(std::fabs(unit_dot(u, v)) < p)) return false;
-        for (const auto& s : st)
-          if (co_linear(t, s)) return false;
+        for (int i = 0; i < ns; ++i)
+          if (co_linear(t, st[i])) return false;
         const float len = norm(v);
-        st.push_back(t);
-        sv.push_back(v);
-        sl.push_back(len);
+        st[ns] = t;
+        sv[ns] = v;
+        sl[ns] = len;
+        ++ns;
         if (len < shortest) {
           shortest = len;
-          ia = static_cast<int>(st.size()) - 1;
+          ia = ns - 1;
         }
         return false;
       });
       int ic = -1;
       float best = 9.0e30f;
-      for (int i = 0; i < static_cast<int>(st.size()); ++i)
+      for (int i = 0; i < ns; ++i)
         if (i != ia && sl[i] < best) {
           best = sl[i];
           ic = i;
