@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "KVX_Base/units.h"
 
 namespace cell_test_files {
 
+// Each test runs in its own process (and ctest runs them in parallel), so
+// the process id keeps the files of two tests apart.
 inline std::string temp_path(const std::string& name) {
-  return ::testing::TempDir() + "kvx_cell_" + name;
+  return ::testing::TempDir() + "kvx_cell_" + std::to_string(::getpid()) + "_" + name;
 }
 
 inline std::vector<unsigned char> file_bytes(const std::string& path) {
