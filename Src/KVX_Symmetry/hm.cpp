@@ -2,6 +2,7 @@
 // symmetry directions, the crystal family is read from its rotation digits,
 // and the operators (modulo centring and, for centric groups, modulo the
 // inversion at the origin) are built family by family.
+#include <algorithm>
 #include <cmath>
 
 #include "KVX_Math_Gen.h"
@@ -468,8 +469,12 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   }
   s.m = dir;
 
-  // Crystal family.
+  // Crystal family. A three-fold axis in the second direction makes the
+  // symbol cubic whatever its first direction holds, so that full symbols
+  // such as "F 4/m -3 2/m" are not taken for tetragonal ones.
   int fam = 0;
+  for (int p = 1; p <= 4 && fam == 0; ++p)
+    if (s.c(2, p) == '3') fam = 7;
   for (int p = 1; p <= 4 && fam == 0; ++p) {
     if (s.c(2, p) == '3') fam = 7;
     else if (s.c(1, p) == '3') fam = 5;
@@ -500,6 +505,21 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   if (fam == 1) system_code = 1, bravais_symbol = "a" + L;
   else if (fam == 2) system_code = 2, bravais_symbol = "m" + L;
   else if (fam == 3) system_code = 3, bravais_symbol = "o" + L;
+
+  // Full symbols of the tetragonal, trigonal, hexagonal and cubic families
+  // ("P 4/m 21/b 2/m", "F 41/d -3 2/c") are read as their short symbols:
+  // the builders below take the secondary and tertiary directions, and the
+  // first direction of a cubic symbol, by their plane letters alone.
+  if (fam >= 4) {
+    for (int d = (fam == 7 ? 1 : 2); d <= 3; ++d) {
+      std::array<char, 4>& w = s.h[static_cast<size_t>(d - 1)];
+      const auto slash = std::find(w.begin(), w.end(), '/');
+      if (slash == w.end() || slash + 1 == w.end() || *(slash + 1) == ' ') continue;
+      std::array<char, 4> rest = {' ', ' ', ' ', ' '};
+      std::copy(slash + 1, w.end(), rest.begin());
+      w = rest;
+    }
+  }
 
   check_symbol_hm(s.h);
   if (err_symm) return;

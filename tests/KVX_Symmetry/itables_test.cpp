@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -137,6 +138,48 @@ TEST(InternationalTables, OriginChoicesOfFd3m) {
   for (size_t k = 0; k < multp.size(); ++k) {
     EXPECT_EQ(one.wyckoff.orbit[k].multp, multp[k]) << k + 1;
     EXPECT_EQ(two.wyckoff.orbit[k].multp, multp[k]) << k + 1;
+  }
+}
+
+// Full Hermann-Mauguin symbols of International Tables give the operators of
+// the Hall symbol tabulated for the short symbol (origin choice 2 where there
+// are two): the secondary and tertiary directions, and the first direction of
+// a cubic symbol, are read by their plane letters.
+TEST(InternationalTables, FullSymbols) {
+  namespace tab = kvx_symmetry_tables;
+  tab::set_spgr_info();
+  const std::pair<const char*, const char*> cases[] = {
+      {"P 2/n -3", "P N -3"},           {"F 2/d -3", "F D -3"},
+      {"P 21/a -3", "P A -3"},          {"P 4/m -3 2/m", "P M -3 M"},
+      {"P 4/n -3 2/n", "P N -3 N"},     {"P 42/n -3 2/m", "P N -3 M"},
+      {"F 4/m -3 2/m", "F M -3 M"},     {"F 4/m -3 2/c", "F M -3 C"},
+      {"F 41/d -3 2/c", "F D -3 C"},    {"I 41/a -3 2/d", "I A -3 D"},
+      {"P 4/m 21/b 2/m", "P 4/M B M"},  {"P 42/n 2/b 2/c", "P 42/N B C"},
+      {"P 4/n 21/c 2/c", "P 4/N C C"},  {"I 41/a 2/m 2/d", "I 41/A M D"},
+      {"P 63/m 2/m 2/c", "P 63/M M C"}, {"P -3 1 2/c", "P -3 1 C"},
+      {"R -3 2/c", "R -3 C"},           {"P 21/n 21/m 21/a", "P N M A"},
+  };
+  auto op_set = [](const spacegroup_record& g) {
+    std::set<key> s;
+    for (const symop_record& o : g.symop) s.insert(key_of(o.rot, o.tr));
+    return s;
+  };
+  for (const auto& [full, short_symbol] : cases) {
+    const tab::spgr_info_row* row = nullptr;
+    for (const tab::spgr_info_row& r : tab::spgr_info)
+      if (r.hm_symbol.rfind(short_symbol, 0) == 0 && r.hm_symbol[std::string(short_symbol).size()] == ' ') {
+        row = &r;
+        break;
+      }
+    ASSERT_NE(row, nullptr) << short_symbol;
+    spacegroup_record h, g;
+    set_spacegroup(row->hall_symbol, h, nullptr, std::nullopt, "HAL");
+    ASSERT_FALSE(err_symm) << row->hall_symbol;
+    set_spacegroup(full, g, nullptr, std::nullopt, "HMS");
+    ASSERT_FALSE(err_symm) << full << err_symm_mess;
+    EXPECT_EQ(g.crystal_system, h.crystal_system) << full;
+    EXPECT_EQ(g.multip, h.multip) << full;
+    EXPECT_EQ(op_set(g), op_set(h)) << full;
   }
 }
 
