@@ -93,12 +93,17 @@ void fix_reference(molecule_record& molecule, molecule_record* new_molecule,
     fail(msg::ref_same_plane);
     return;
   }
-  // An index that has to move an atom must name one of the N atoms.
+  // An index that has to move an atom must name one of the N atoms, as
+  // given: the updates of the earlier moves can carry an index of 0 onto
+  // an existing place, which would then name the wrong atom. A move always
+  // brings a later atom forward (s < k <= N).
   const int32_t n = molecule.atom_count;
   const moves plan = plan_moves(n_or, n_x, n_xy);
+  const int32_t given[3] = {n_or, n_x, n_xy};
   for (int32_t s = 1; s <= 3; ++s) {
     const int32_t k = plan.k[s - 1];
-    if (k != s && (k < 1 || k > n)) {
+    if (k == s) continue;
+    if (given[s - 1] < 1 || given[s - 1] > n || k <= s || k > n) {
       fail(msg::ref_out_of_range);
       return;
     }

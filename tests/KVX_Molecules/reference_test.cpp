@@ -98,6 +98,12 @@ TEST(FixReference, RefusalsLeaveTheInputAndEmptyTheOutput) {
       {6, 7, 2, 3, "Error in Fix_Reference: atom index out of range"},
       {6, 1, 0, 3, "Error in Fix_Reference: atom index out of range"},
       {2, 1, 2, 4, "Error in Fix_Reference: atom index out of range"},
+      // A plane index of 0 is pushed to 1 by the origin move (and would be
+      // taken for the atom now in place 1, or 2): still out of range.
+      {2, 2, 1, 0, "Error in Fix_Reference: atom index out of range"},
+      {6, 4, 1, 0, "Error in Fix_Reference: atom index out of range"},
+      {6, 4, 3, 0, "Error in Fix_Reference: atom index out of range"},
+      {6, 4, 0, 5, "Error in Fix_Reference: atom index out of range"},
   };
   for (const row& r : rows) {
     molecule_record m = r.atoms > 0 ? six_atoms() : molecule_record{};
