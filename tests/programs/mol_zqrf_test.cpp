@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +194,20 @@ int find_prefix(const std::vector<std::string>& lines, const std::string& text, 
 int count_prefix(const std::vector<std::string>& lines, const std::string& text) {
   int n = 0;
   for (const std::string& l : lines) n += l.rfind(text, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+// A readable test name made of the letters and digits of a description,
+// every other run of characters becoming one underscore.
+std::string test_name(const std::string& what) {
+  std::string n;
+  for (char c : what) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      n += c;
+    else if (!n.empty() && n.back() != '_')
+      n += '_';
+  }
+  while (!n.empty() && n.back() == '_') n.pop_back();
   return n;
 }
 
@@ -544,6 +560,7 @@ struct failure_case {
   const char* fixture;
   const char* message;
 };
+void PrintTo(const failure_case& fc, std::ostream* os) { *os << fc.fixture; }
 
 class MolZqrfZFailure : public testing::TestWithParam<failure_case> {};
 
@@ -583,7 +600,8 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"framed_two_atoms.kvxf", "Error in Cartesian_to_Zmatrix: You need at least three atoms"},
         failure_case{"framed_off_origin.kvxf",
                      "Error in Cartesian_to_Zmatrix: First atom not at the origin => a cell has to be "
-                     "provided"}));
+                     "provided"}),
+    [](const testing::TestParamInfo<failure_case>& info) { return test_name(info.param.fixture); });
 
 // ------------------------------------------------------------ unframed molecules
 
@@ -762,6 +780,8 @@ struct name_case {
   std::vector<std::string> absent;  // files that must not exist afterwards
 };
 
+void PrintTo(const name_case& nc, std::ostream* os) { *os << nc.what; }
+
 class MolZqrfNames : public testing::TestWithParam<name_case> {};
 
 TEST_P(MolZqrfNames, NamesAndExitStatus) {
@@ -835,7 +855,8 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"end of input at the first prompt", {"sample.kvxf"}, {}, "", "", 1, "",
                   "input file", {"sample.zqrf"}},
         name_case{"end of input at the second prompt", {"sample.kvxf"}, {}, "sample\n", "", 1, "",
-                  "output file", {"sample.zqrf"}}));
+                  "output file", {"sample.zqrf"}}),
+    [](const testing::TestParamInfo<name_case>& info) { return test_name(info.param.what); });
 
 // A header asking for more atoms than memory can hold.
 TEST(MolZqrf, OutOfMemoryIsReportedWithAFailureStatus) {
