@@ -308,6 +308,32 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     }
   }
 
+  // Two inversions with different translations hold the pure translation
+  // between them, which the lattice must receive: one inversion is kept (the
+  // first at the origin, else the first), each other one becomes that
+  // translation, or is dropped when it is the same operator.
+  {
+    int ref = -1;
+    for (int k = 0; k < N && ref < 0; ++k)
+      if (rot[static_cast<size_t>(k)] == mI && to12(tr[static_cast<size_t>(k)]) == vec3<int32_t>{0, 0, 0}) ref = k;
+    for (int k = 0; k < N && ref < 0; ++k)
+      if (rot[static_cast<size_t>(k)] == mI) ref = k;
+    if (ref >= 0) {
+      const vec3<int32_t> T = to12(tr[static_cast<size_t>(ref)]);
+      for (int k = 0; k < N; ++k) {
+        if (k == ref || rot[static_cast<size_t>(k)] != mI) continue;
+        const vec3<int32_t> U = to12(tr[static_cast<size_t>(k)]);
+        const vec3<int32_t> D = {mod12(U[0] - T[0]), mod12(U[1] - T[1]), mod12(U[2] - T[2])};
+        if (D == vec3<int32_t>{0, 0, 0}) {
+          drop(k);
+        } else {
+          rot[static_cast<size_t>(k)] = I;
+          for (int c = 0; c < 3; ++c) tr[static_cast<size_t>(k)][c] = static_cast<float>(D[c]) / 12.0f;
+        }
+      }
+    }
+  }
+
   // 3. Pure translations.
   std::vector<f3> pure;
   for (int k = 0; k < N; ++k) {

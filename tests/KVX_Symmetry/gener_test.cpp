@@ -194,6 +194,37 @@ TEST(GetSoFromGener, CentringCombinationsAreClosed) {
   EXPECT_EQ(o.n, 2);
 }
 
+// Two inversion centres half a face diagonal apart imply the C centring
+// (International Tables, C 2/m and C 2/c: -1 at 0,0,0 and at 1/4,1/4,0).
+// The centre is taken at the origin when one of the inversions lies there.
+TEST(GetSoFromGener, TwoInversionsImplyTheirTranslation) {
+  struct c {
+    std::initializer_list<const char*> gen;
+    std::vector<std::string> ops;
+  };
+  const c cases[] = {
+      {{"-x,-y,-z", "-x+1/2,-y+1/2,-z"}, {"x,y,z"}},
+      {{"-x,y,-z", "-x+1/2,-y+1/2,-z", "-x,-y,-z"}, {"x,y,z", "-x,y,-z"}},
+      // The glide x+1/2,-y+1/2,z+1/2 of C 2/c is the inversion at 1/4,1/4,0
+      // after the two-fold axis; the second inversion is at the origin.
+      {{"-x,y,-z+1/2", "x+1/2,-y+1/2,z+1/2", "-x,-y,-z"}, {"x,y,z", "-x,y,-z+1/2"}},
+  };
+  for (const c& x : cases) {
+    const gen_out o = gener(x.gen);
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    EXPECT_EQ(o.letter, "C");
+    EXPECT_EQ(nlat, 2);
+    EXPECT_EQ(o.centre, 2);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(o.co[k], 0.0f);
+    EXPECT_EQ(o.ops, x.ops);
+  }
+  // Neither inversion at the origin: the first one fixes the centre.
+  const gen_out o = gener({"-x+1/2,-y+1/2,-z+1/2", "-x,-y,-z+1/2"});
+  EXPECT_EQ(o.letter, "C");
+  EXPECT_EQ(o.centre, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(o.co[k], 0.25f);
+}
+
 TEST(GetSoFromGener, InversionImpliedByTheGeneratorsOfMm3m) {
   // Generators of P m -3 m without the inversion: the closure reaches 48
   // operators before the inversion half is removed.
