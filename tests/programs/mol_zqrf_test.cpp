@@ -750,6 +750,31 @@ TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
   EXPECT_GT(find_line(out, " => OUTPUT MOLECULE #10"), in10);
 }
 
+// The loader takes the first 132 columns of a line and then drops its
+// leading blanks: an indented frame line loses the number that starts in
+// column 133 and is skipped, while a frame line ending in column 132 keeps
+// all nine numbers.
+TEST(MolZqrf, FrameLinesAreCutAt132ColumnsBeforeTheirBlanksAreDropped) {
+  const std::string eight = "0.1 0.1 0.2  0.2 0.1 0.1  0.1 0.1 ";
+  std::string cut = std::string(20, ' ') + "XYZ_FRAME " + eight;
+  cut += std::string(132 - cut.size(), ' ') + "0.3";
+  std::string full = "XYZ_FRAME " + eight;
+  full += std::string(128 - full.size(), ' ') + "0.25";
+  ASSERT_EQ(cut.size(), 135u);
+  ASSERT_EQ(full.size(), 132u);
+  sandbox box;
+  box.write("long.kvxf", "CELL 10 10 10 90 90 90\nMOLE 3 tri F\nA1 C 0.1 0.1 0.25\n"
+                         "A2 C 0.25 0.1 0.25\nA3 O 0.25 0.2 0.25\n" +
+                             cut + "\n" + full + "\n");
+  const run_result r = box.run({"long"});
+  ASSERT_EQ(r.status, 0) << r.screen;
+  EXPECT_EQ(r.screen.find("No XYZ_Frame"), std::string::npos) << r.screen;
+  const std::vector<std::string> out = box.lines("long.zqrf");
+  const int in = find_line(out, " => INPUT MOLECULE # 1");
+  ASSERT_GT(in, 0);
+  expect_nums(out.at(in + 7), 51, 10, 5, {0.1, 0.1, 0.25});
+}
+
 TEST(MolZqrf, TheLastAcceptedCellLineWinsUntilOneIsRejected) {
   sandbox box;
   box.copy("two_cells.kvxf");
@@ -840,6 +865,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "./y.zqrf", {}},
         name_case{"output is a folder", {"s.kvxf", "out.zqrf/"}, {"s", "out"}, "", "", 1, "",
                   "out.zqrf", {}},
+        name_case{"output folder missing", {"s.kvxf"}, {"s", "nodir/out"}, "", "", 1, "",
+                  "nodir/out.zqrf", {"nodir"}},
         name_case{"input is a folder", {"dd.kvxf/"}, {"dd.kvxf"}, "", "", 1, "", "dd.kvxf",
                   {"dd.zqrf"}},
         name_case{"missing input", {}, {"missing"}, "", "", 1, "", "missing.kvxf", {"missing.zqrf"}},
