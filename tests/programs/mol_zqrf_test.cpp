@@ -662,26 +662,31 @@ TEST(MolZqrf, WithoutACellTheMoleculeIsTakenAsAZMatrix) {
 }
 
 // Without a cell the frame of a framed molecule is not a number; the run
-// goes on to the end.
+// goes on to the end. A CELL line that the cell routine rejects leaves no
+// trace: the cell is all zero as if there had been none.
 TEST(MolZqrf, FramedMoleculeWithoutACellGetsAFrameThatIsNotANumber) {
-  sandbox box;
-  box.copy("framed_no_cell.kvxf");
-  const run_result r = box.run({"framed_no_cell.kvxf"});
-  ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.screen.rfind(" => No cell given! ... program interrupted!\n" + banner[0] + "\n", 0), 0u);
-  EXPECT_NE(r.screen.find(" => Program finished ... see output file: framed_no_cell.zqrf\n"),
-            std::string::npos);
-  const std::vector<std::string> out = box.lines("framed_no_cell.zqrf");
-  EXPECT_EQ(out.at(6), "");
-  EXPECT_EQ(out.at(7), " => INPUT MOLECULE # 1");
-  const std::array<V3, 3> pts = {V3{0.1, 0.1, 0.2}, V3{0.2, 0.1, 0.1}, V3{0.1, 0.1, 0.1}};
-  for (int k = 0; k < 3; ++k) {
-    const std::string& row = out.at(static_cast<size_t>(12 + k));
-    EXPECT_EQ(row.substr(0, 40), std::string(10, ' ') + "       NaN       NaN       NaN") << row;
-    expect_nums(row, 51, 10, 5, pts[k]);
-    expect_nums(row, 91, 10, 5, {0, 0, 0});
+  const std::string fixture = slurp(fixtures / "framed_no_cell.kvxf");
+  for (const std::string& first : {std::string(), std::string("CELL 0 6 7 90 90 90\n")}) {
+    SCOPED_TRACE(first.empty() ? "no CELL line" : "a rejected CELL line");
+    sandbox box;
+    box.write("framed_no_cell.kvxf", first + fixture);
+    const run_result r = box.run({"framed_no_cell.kvxf"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.screen.rfind(" => No cell given! ... program interrupted!\n" + banner[0] + "\n", 0), 0u);
+    EXPECT_NE(r.screen.find(" => Program finished ... see output file: framed_no_cell.zqrf\n"),
+              std::string::npos);
+    const std::vector<std::string> out = box.lines("framed_no_cell.zqrf");
+    EXPECT_EQ(out.at(6), "");
+    EXPECT_EQ(out.at(7), " => INPUT MOLECULE # 1");
+    const std::array<V3, 3> pts = {V3{0.1, 0.1, 0.2}, V3{0.2, 0.1, 0.1}, V3{0.1, 0.1, 0.1}};
+    for (int k = 0; k < 3; ++k) {
+      const std::string& row = out.at(static_cast<size_t>(12 + k));
+      EXPECT_EQ(row.substr(0, 40), std::string(10, ' ') + "       NaN       NaN       NaN") << row;
+      expect_nums(row, 51, 10, 5, pts[k]);
+      EXPECT_EQ(row.substr(80), std::string(10, ' ') + "   0.00000   0.00000   0.00000") << row;
+    }
+    EXPECT_GT(find_line(out, " => OUTPUT MOLECULE # 1"), 14);
   }
-  EXPECT_GT(find_line(out, " => OUTPUT MOLECULE # 1"), 14);
 }
 
 // Frame points so nearly on one line that rounding spoils the frame: the
