@@ -21,27 +21,27 @@ struct composite_spec {
 // Output emptied, kind then count checked, both steps run on a copy, the
 // copy delivered when neither step left the error flag set.
 template <class StepOne, class StepTwo>
-void run_composite(molecule_record& mol, molecule_record* out, const composite_spec& spec,
+void run_composite(molecule_record& mol, molecule_record* out, const composite_spec& plan,
                    StepOne&& step_one, StepTwo&& step_two) {
   if (out == &mol) out = nullptr;
   if (out) *out = molecule_record{};
-  if (!has_kind(mol, spec.source)) {
-    fail(spec.kind_message);
+  if (!has_kind(mol, plan.source)) {
+    fail(plan.kind_message);
     return;
   }
   if (mol.atom_count <= 0) {
-    fail(spec.count_message);
+    fail(plan.count_message);
     return;
   }
   molecule_record work = mol;
   step_one(work);
   if (err_molec) {
-    fail(spec.step_one_message);
+    fail(plan.step_one_message);
     return;
   }
   step_two(work);
   if (err_molec) {
-    fail(spec.step_two_message);
+    fail(plan.step_two_message);
     return;
   }
   if (out)

@@ -177,17 +177,17 @@ struct frame_spec {
 inline bool no_extra(molecule_record&) { return true; }
 
 template <class Proper, class Extra = bool (*)(molecule_record&)>
-void run_frame(molecule_record& mol, molecule_record* out, const frame_spec& spec, Proper&& proper,
+void run_frame(molecule_record& mol, molecule_record* out, const frame_spec& plan, Proper&& proper,
                Extra&& extra = no_extra) {
   if (out == &mol) out = nullptr;
   if (out) *out = molecule_record{};
-  if (!has_kind(mol, spec.source)) {
-    fail(spec.kind_message);
+  if (!has_kind(mol, plan.source)) {
+    fail(plan.kind_message);
     return;
   }
   const int32_t n = mol.atom_count;
   if (n <= 0) {
-    fail(spec.count_message);
+    fail(plan.count_message);
     return;
   }
   if (!extra(mol)) return;
@@ -195,7 +195,7 @@ void run_frame(molecule_record& mol, molecule_record* out, const frame_spec& spe
   // Atoms the coordinate array does not hold are never touched.
   const int32_t held = std::min<int32_t>(n, static_cast<int32_t>(work.coords.size()));
   if (!proper(work, held)) return;
-  work.coordinate_kind = std::string(1, spec.target);
+  work.coordinate_kind = std::string(1, plan.target);
   if (out)
     *out = std::move(work);
   else
