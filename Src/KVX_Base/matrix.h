@@ -21,9 +21,11 @@ template <class T>
 class Mat {
  public:
   Mat() = default;
+  // A negative extent counts as 0, so rows() * cols() is always the number
+  // of stored elements.
   Mat(int rows, int cols, T fill = T{})
-      : rows_(rows), cols_(cols),
-        data_(static_cast<size_t>(rows > 0 && cols > 0 ? rows * cols : 0), fill) {}
+      : rows_(rows > 0 ? rows : 0), cols_(cols > 0 ? cols : 0),
+        data_(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), fill) {}
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   int size() const { return rows_ * cols_; }
