@@ -244,6 +244,10 @@ std::string free_real(double v) { return free_form(v, 17); }
 // ---------------------------------------------------------------- records
 
 rec& rec::put(std::string_view s) {
+  written_ = true;
+  // Nothing transmitted: positions skipped by X or T stay unwritten, so the
+  // line gains no trailing blanks.
+  if (s.empty()) return *this;
   if (pos_ > cur_.size()) cur_.resize(pos_, ' ');
   const size_t end = pos_ + s.size();
   if (end > cur_.size()) cur_.resize(end, ' ');
@@ -350,6 +354,37 @@ bool valid_real(const std::string& t, std::string& norm) {
   return true;
 }
 
+// Whether the magnitude of a token rewritten by valid_real is below 1:
+// the decimal exponent of its first non-zero digit (written digits plus
+// exponent) is negative. Tells underflow from overflow whatever the notation
+// ("1e-50" and "0.000...01" alike).
+bool below_one(const std::string& norm) {
+  const size_t e = norm.find('e');
+  const size_t mend = e == std::string::npos ? norm.size() : e;
+  size_t point = norm.find('.');
+  if (point == std::string::npos || point > mend) point = mend;
+  int64_t lead = 0;
+  bool nonzero = false;
+  for (size_t i = 0; i < mend; ++i) {
+    if (norm[i] >= '1' && norm[i] <= '9') {
+      lead = i < point ? static_cast<int64_t>(point - i - 1) : -static_cast<int64_t>(i - point);
+      nonzero = true;
+      break;
+    }
+  }
+  if (!nonzero) return true;
+  int64_t x = 0;
+  if (e != std::string::npos) {
+    size_t i = e + 1;
+    const bool neg = i < norm.size() && norm[i] == '-';
+    if (neg) ++i;
+    for (; i < norm.size(); ++i)
+      if (x < 1000000000) x = x * 10 + (norm[i] - '0');  // saturates far beyond any kind
+    if (neg) x = -x;
+  }
+  return lead + x < 0;
+}
+
 template <class T>
 bool parse_real(const std::string& item, T& v) {
   std::string norm;
@@ -359,11 +394,7 @@ bool parse_real(const std::string& item, T& v) {
   if (r.ptr != norm.data() + norm.size()) return false;
   if (r.ec == std::errc::result_out_of_range) {
     // Underflow reads as zero (with its sign); overflow is refused.
-    bool tiny = true;
-    const size_t e = norm.find('e');
-    if (e != std::string::npos) tiny = norm.size() > e + 1 && norm[e + 1] == '-';
-    else tiny = false;
-    if (!tiny) return false;
+    if (!below_one(norm)) return false;
     x = (norm[0] == '-') ? -T(0) : T(0);
   } else if (r.ec != std::errc()) {
     return false;

@@ -102,6 +102,15 @@ TEST(Format, FixedFields) {
       {-1.0e-10, 8, 3, "   0.000"},
       {-0.3, 2, 0, "0."},
       {-0.0625, 6, 3, "-0.062"},  // not zero: the minus stays
+      // Short fields around the point.
+      {0.05, 2, 1, ".1"},     // 0.05000000000000000277: above the tie
+      {-0.25, 3, 1, "-.2"},   // exact tie, to even; one short
+      {-0.25, 2, 1, "**"},
+      {-0.6, 3, 0, "-1."},
+      {-0.6, 2, 0, "**"},
+      {0.0, 2, 0, "0."},
+      {0.0, 1, 0, "*"},
+      {0.5, 3, 3, "***"},     // ".500" needs four
   };
   for (const auto& c : cases) EXPECT_EQ(fmt_f(c.v, c.w, c.d), c.want) << where(c);
 }
@@ -140,6 +149,14 @@ TEST(Format, ExponentFields) {
       {1.0e100, 11, 4, " 0.1000+101"},
       {1.5e-120, 12, 4, "  0.1500-119"},
       {4.9406564584124654e-324, 12, 4, "  0.4941-323"},
+      {0.96, 7, 1, "0.1E+01"},   // rounding raises the exponent
+      {0.96, 6, 1, ".1E+01"},
+      {-0.96, 7, 1, "-.1E+01"},
+      {0.96, 5, 1, "*****"},
+      {1.0e-100, 10, 4, "0.1000E-99"},    // the exponent -99 keeps its letter
+      {9.9999e99, 10, 3, " 0.100+101"},   // rounds up into three digits
+      {-1.0e100, 10, 3, "-0.100+101"},
+      {-1.0e100, 9, 3, "-.100+101"},
       // E needs at least one digit after the point.
       {1.0, 8, 0, "********"},
   };
@@ -242,6 +259,11 @@ TEST(Format, RecordBuilder) {
   cases.push_back({rec().a("x").slash(), {"x", ""}});
   cases.push_back({rec().slash(), {"", ""}});
   cases.push_back({rec().a(""), {""}});
+  // Nothing transmitted after X or T: the skipped columns stay unwritten.
+  cases.push_back({rec().a("ab").x(3).a(""), {"ab"}});
+  cases.push_back({rec().a("abc").t(10).a("", 0).a("x", 0), {"abc"}});
+  cases.push_back({rec().a("ab").x(2).a("").a("c"), {"ab  c"}});
+  cases.push_back({rec().x(4).a(""), {""}});
   cases.push_back({rec(), {}});
   cases.push_back({rec().i(7, 3).f(0.25, 6, 2).e(1.0, 10, 3).a("C1", 4),
                    {"  7  0.25 0.100E+01  C1"}});
@@ -321,9 +343,30 @@ TEST(Format, ListReaderReals) {
   // Beyond the range of the kind: refused, never an infinity.
   EXPECT_FALSE(read_list("1e39", f, 1));
   EXPECT_FALSE(read_list("1e400", d, 1));
-  // Below it: zero.
+  // Below it: zero, whether written with an exponent or with many zeros.
   ASSERT_TRUE(read_list("1e-50", f, 1));
   EXPECT_EQ(f[0], 0.0f);
+  const std::string zeros50 = "0." + std::string(50, '0') + "1";  // 1e-51
+  ASSERT_TRUE(read_list(zeros50 + " -" + zeros50 + " 0e99999999999999999999", f, 3));
+  EXPECT_EQ(f[0], 0.0f);
+  EXPECT_EQ(f[1], 0.0f);
+  EXPECT_TRUE(std::signbit(f[1]));
+  EXPECT_EQ(f[2], 0.0f);
+  const std::string zeros400 = "." + std::string(400, '0') + "25e2";  // 2.5e-399
+  ASSERT_TRUE(read_list(zeros400, d, 1));
+  EXPECT_EQ(d[0], 0.0);
+  ASSERT_TRUE(read_list("1e-99999999999999999999", d, 1));
+  EXPECT_EQ(d[0], 0.0);
+  // Subnormal values are values: 1e-40 lies between 2^-133 and 2^-132.
+  ASSERT_TRUE(read_list("1e-40", f, 1));
+  EXPECT_GT(f[0], std::ldexp(1.0f, -133));
+  EXPECT_LT(f[0], std::ldexp(1.0f, -132));
+  // Overflow stays refused in any notation: 1e40 fits a double, not a float.
+  const std::string big40 = "1" + std::string(40, '0');
+  EXPECT_FALSE(read_list(big40, f, 1));
+  EXPECT_FALSE(read_list("0.0001e99999999999999999999", d, 1));
+  ASSERT_TRUE(read_list(big40 + ".", d, 1));
+  EXPECT_DOUBLE_EQ(d[0], 1.0e40);
 }
 
 TEST(Format, ListReaderMixedItems) {
