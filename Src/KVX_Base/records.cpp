@@ -242,6 +242,11 @@ bool rec_reader::get_l(bool& v) {
 
 bool rec_reader::get_text(std::string& s, int len) {
   if (len < 0) len = 0;
+  // The length is checked against the payload before the text is allocated.
+  if (status_ == rec_status::ok && static_cast<size_t>(len) > remaining()) {
+    status_ = rec_status::short_record;
+    return false;
+  }
   std::string t(static_cast<size_t>(len), ' ');
   if (!take(t.data(), t.size())) return false;
   s = t;

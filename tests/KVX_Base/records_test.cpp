@@ -151,6 +151,24 @@ TEST(Records, ShortRecord) {
   mat3<int32_t> a{};
   EXPECT_FALSE(m.get_i(a));  // 36 bytes wanted
   EXPECT_EQ(m.remaining(), 32u);
+
+  // A text longer than what is left is refused before it is allocated.
+  const struct {
+    int len;
+    bool ok;
+    const char* want;
+  } texts[] = {{4, true, "abcd"}, {5, false, "old"}, {INT32_MAX, false, "old"}, {0, true, ""}};
+  for (const auto& c : texts) {
+    rec_reader q;
+    size_t to = 0;
+    const bytes_t tf = framed({'a', 'b', 'c', 'd'});
+    ASSERT_EQ(q.read_bytes(tf, to), rec_status::ok);
+    std::string s = "old";
+    EXPECT_EQ(q.get_text(s, c.len), c.ok) << c.len;
+    EXPECT_EQ(s, c.want) << c.len;
+    EXPECT_EQ(q.status(), c.ok ? rec_status::ok : rec_status::short_record) << c.len;
+    EXPECT_EQ(q.remaining(), c.ok ? 4u - static_cast<size_t>(c.len) : 4u) << c.len;
+  }
 }
 
 TEST(Records, FramingFaults) {

@@ -182,6 +182,63 @@ TEST_F(Units, StepBackAndRewind) {
   EXPECT_FALSE(rewind_unit(15));
 }
 
+TEST_F(Units, StepBackAfterTheEnd) {
+  // After the end, stepping back gives the last line again, with or without
+  // a final newline, empty last lines included; the end then comes again.
+  const struct {
+    const char* bytes;
+    const char* last;
+  } cases[] = {{"a\nb\n", "b"}, {"a\nb", "b"}, {"a\n\n", ""}, {"only\r\n", "only"}};
+  for (const auto& c : cases) {
+    const std::string f = raw_file("end.txt", c.bytes);
+    ASSERT_TRUE(open_read(18, f));
+    std::string l;
+    while (read_line(18, l) == read_status::ok) {
+    }
+    ASSERT_TRUE(backspace_unit(18));
+    ASSERT_EQ(read_line(18, l), read_status::ok) << c.bytes;
+    EXPECT_EQ(l, c.last);
+    EXPECT_EQ(read_line(18, l), read_status::end);
+    close_unit(18);
+  }
+  // An empty file: stepping back stays at its start.
+  ASSERT_TRUE(open_read(18, raw_file("empty.txt", "")));
+  std::string l;
+  EXPECT_EQ(read_line(18, l), read_status::end);
+  EXPECT_TRUE(backspace_unit(18));
+  EXPECT_EQ(read_line(18, l), read_status::end);
+}
+
+TEST_F(Units, StandardInputStepsBackOneLine) {
+  // Unit 5 reads from a pipe, which cannot seek: the last line is kept.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string data = "first\r\nsecond";
+  ASSERT_EQ(::write(fds[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  ::close(fds[1]);
+  const int saved = ::dup(0);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(::dup2(fds[0], 0), 0);
+  ::close(fds[0]);
+  std::clearerr(stdin);
+  std::string l;
+  std::vector<std::string> got;
+  const bool before = backspace_unit(5);  // nothing read yet: nothing to give back
+  if (read_line(5, l) == read_status::ok) got.push_back(l);
+  if (backspace_unit(5) && read_line(5, l) == read_status::ok) got.push_back(l);
+  if (read_line(5, l) == read_status::ok) got.push_back(l);
+  const read_status at_end = read_line(5, l);
+  if (backspace_unit(5) && read_line(5, l) == read_status::ok) got.push_back(l);
+  const bool rewound = rewind_unit(5);
+  ::dup2(saved, 0);
+  ::close(saved);
+  std::clearerr(stdin);
+  EXPECT_FALSE(before);
+  EXPECT_EQ(got, (std::vector<std::string>{"first", "first", "second", "second"}));
+  EXPECT_EQ(at_end, read_status::end);
+  EXPECT_FALSE(rewound);
+}
+
 TEST_F(Units, LongLines) {
   const std::string big(5000, 'q');
   const std::string f = raw_file("long.txt", big + "\nz\n");
