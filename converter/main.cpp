@@ -70,6 +70,13 @@ int run() {
 
   calculation();
 
+  // A full disk or a lost device must not pass for a finished run.
+  if (!kvx_base::unit_write_ok(unit_out)) {
+    write_line(screen, " => Error writing the output file: " + kvx_base::trimmed(filout) +
+                           " ... program interrupted!");
+    close_files();
+    return 1;
+  }
   write_line(screen, " => Program finished ... see output file: " + kvx_base::trimmed(filout));
   close_files();
   return 0;

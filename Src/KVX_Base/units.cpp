@@ -216,6 +216,12 @@ bool rewind_unit(int unit) {
   return std::fseek(u->fp, 0, SEEK_SET) == 0;
 }
 
+bool unit_write_ok(int unit) {
+  unit_entry* u = find(unit);
+  if (u == nullptr || !is_writer(*u)) return false;
+  return std::fflush(u->fp) == 0 && std::ferror(u->fp) == 0;
+}
+
 void close_unit(int unit) {
   unit_entry* u = find(unit);
   if (u == nullptr || !seekable(*u)) return;  // 5 and 6 stay bound

@@ -40,6 +40,9 @@ bool write_lines(int unit, const std::vector<std::string>& lines);
 bool backspace_unit(int unit);
 bool rewind_unit(int unit);
 void close_unit(int unit);
+// Flush a unit open for writing and tell whether every write to it so far
+// reached the file (false also for a unit that is not open for writing).
+bool unit_write_ok(int unit);
 // The unit holding the named file, 0 if none.
 int unit_of_file(const std::string& path);
 // The name of the file open on a unit ("" if none).

@@ -284,3 +284,18 @@ TEST_F(Units, UnformattedBytes) {
 }
 
 }  // namespace
+
+TEST_F(Units, WriteErrorsAreReported) {
+  ASSERT_TRUE(open_write(31, (dir_ / "ok.txt").string()));
+  EXPECT_TRUE(write_line(31, "fine"));
+  EXPECT_TRUE(unit_write_ok(31));
+  close_unit(31);
+  EXPECT_FALSE(unit_write_ok(31));  // not open
+  EXPECT_FALSE(unit_write_ok(5));   // standard input is not for writing
+  if (std::filesystem::exists("/dev/full")) {
+    ASSERT_TRUE(open_write(32, "/dev/full"));
+    write_line(32, "lost");  // buffered: the failure shows when flushed
+    EXPECT_FALSE(unit_write_ok(32));
+    close_unit(32);
+  }
+}

@@ -635,6 +635,21 @@ TEST(MolZqrf, UnframedFractionalMoleculeWithACellGetsThreeListings) {
   EXPECT_EQ(out.at(zm + 5).substr(90, 12), "   2   1   0");
 }
 
+// An output that cannot take the data (here a link to the full device) must
+// not pass for a finished run.
+TEST(MolZqrf, AnOutputThatCannotBeWrittenFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  sandbox box;
+  box.copy("unframed_fractional.kvxf");
+  fs::create_symlink("/dev/full", box.path("full.zqrf"));
+  const run_result r = box.run({"unframed_fractional.kvxf", "full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.screen.find(" => Error writing the output file: full.zqrf ... program interrupted!\n"),
+            std::string::npos)
+      << r.screen;
+  EXPECT_EQ(r.screen.find("Program finished"), std::string::npos);
+}
+
 TEST(MolZqrf, WithoutACellTheMoleculeIsTakenAsAZMatrix) {
   sandbox box;
   box.copy("no_cell_zmatrix.kvxf");
