@@ -8,7 +8,10 @@
 namespace kvx_scattering_chemical_tables {
 
 void set_delta_fp_fpp() {
-  if (anomalous_scfac.empty()) anomalous_scfac.resize(anomalous_scfac_rows);
+  // Allocate when absent. A present table keeps its storage; one a caller
+  // resized is brought back to its row count, so no store lands outside it.
+  if (anomalous_scfac.size() != static_cast<std::size_t>(anomalous_scfac_rows))
+    anomalous_scfac.resize(anomalous_scfac_rows);
   for (int i = 0; i < anomalous_scfac_rows; ++i) {
     const detail::anomalous_const& d = detail::anomalous_data[i];
     anomalous_scfac_row& r = anomalous_scfac[static_cast<std::size_t>(i)];

@@ -56,7 +56,10 @@ void look_up(std::string_view symbol, bool blank_non_letter, float deflt, Field 
 }  // namespace
 
 void set_chem_info() {
-  if (chem_info.empty()) chem_info.resize(chem_info_rows);
+  // Allocate when absent. A present table keeps its storage; one a caller
+  // resized is brought back to its row count, so no store lands outside it.
+  if (chem_info.size() != static_cast<std::size_t>(chem_info_rows))
+    chem_info.resize(chem_info_rows);
   for (int i = 0; i < chem_info_rows; ++i) {
     const detail::chem_info_const& d = detail::chem_info_data[i];
     chem_info_record& r = chem_info[static_cast<std::size_t>(i)];

@@ -10,8 +10,11 @@ namespace kvx_scattering_chemical_tables {
 
 namespace {
 
+// Allocates an absent table. A present table keeps its storage; one a caller
+// resized is brought back to its row count, so no store lands outside it.
 void allocate_if_absent(std::vector<magnetic_form_row>& table, int rows) {
-  if (table.empty()) table.resize(static_cast<std::size_t>(rows));
+  const std::size_t n = static_cast<std::size_t>(rows);
+  if (table.size() != n) table.resize(n);
 }
 
 void store(std::vector<magnetic_form_row>& table, const detail::magnetic_const* data,

@@ -8,7 +8,10 @@
 namespace kvx_scattering_chemical_tables {
 
 void set_xray_form() {
-  if (xray_form.empty()) xray_form.resize(xray_form_rows);
+  // Allocate when absent. A present table keeps its storage; one a caller
+  // resized is brought back to its row count, so no store lands outside it.
+  if (xray_form.size() != static_cast<std::size_t>(xray_form_rows))
+    xray_form.resize(xray_form_rows);
   for (int i = 0; i < xray_form_rows; ++i) {
     const detail::xray_form_const& d = detail::xray_form_data[i];
     xray_form_row& r = xray_form[static_cast<std::size_t>(i)];

@@ -333,4 +333,14 @@ TEST(ChemInfo, Lifecycle) {
     EXPECT_EQ(kct::chem_info[i].oxid_states, first[i].oxid_states);
     EXPECT_EQ(kct::chem_info[i].abs_xs, first[i].abs_xs);
   }
+
+  // A table a caller shrank or grew gets its 108 rows back, all stored.
+  for (std::size_t n : {std::size_t{1}, std::size_t{107}, std::size_t{150}}) {
+    SCOPED_TRACE(n);
+    kct::chem_info.resize(n);
+    kct::set_chem_info();
+    ASSERT_EQ(kct::chem_info.size(), 108u);
+    EXPECT_EQ(row(108).symbol, "D ");
+    EXPECT_EQ(row(108).fermi_length, 0.6671f);
+  }
 }

@@ -210,4 +210,15 @@ TEST(MagneticForm, Lifecycle) {
   kct::set_magnetic_form();
   same(kct::magnetic_form, j0);
   same(kct::magnetic_j6, j6);
+
+  // Tables a caller shrank or grew get their row counts back, all stored.
+  kct::magnetic_form.resize(100);
+  kct::magnetic_j2.resize(1);
+  kct::magnetic_j4.resize(98);
+  kct::magnetic_j6.resize(38);
+  kct::set_magnetic_form();
+  same(kct::magnetic_form, j0);
+  same(kct::magnetic_j2, j2);
+  same(kct::magnetic_j4, j4);
+  same(kct::magnetic_j6, j6);
 }

@@ -183,6 +183,16 @@ TEST(XrayForm, Lifecycle) {
   kct::set_xray_form();
   ASSERT_EQ(kct::xray_form.size(), 214u);
   EXPECT_EQ(xrow(52).a[0], 11.7695f);
+
+  // A table a caller shrank or grew gets its 214 rows back, all stored.
+  for (std::size_t n : {std::size_t{1}, std::size_t{213}, std::size_t{300}}) {
+    SCOPED_TRACE(n);
+    kct::xray_form.resize(n);
+    kct::set_xray_form();
+    ASSERT_EQ(kct::xray_form.size(), 214u);
+    EXPECT_EQ(xrow(214).symbol, "d   ");
+    EXPECT_EQ(xrow(214).c, 0.003038f);
+  }
 }
 
 namespace {
@@ -287,6 +297,16 @@ TEST(AnomalousScfac, Lifecycle) {
   ASSERT_EQ(kct::anomalous_scfac.size(), 98u);
   EXPECT_EQ(arow(6).symbol, "c ");
   EXPECT_EQ(arow(26).fpp[2], 3.204f);
+
+  // A table a caller shrank or grew gets its 98 rows back, all stored.
+  for (std::size_t n : {std::size_t{1}, std::size_t{97}, std::size_t{120}}) {
+    SCOPED_TRACE(n);
+    kct::anomalous_scfac.resize(n);
+    kct::set_delta_fp_fpp();
+    ASSERT_EQ(kct::anomalous_scfac.size(), 98u);
+    EXPECT_EQ(arow(98).symbol, "ze");
+    EXPECT_EQ(arow(97).fp[0], -14.827f);
+  }
 }
 
 TEST(XrayWavelengths, PresentFromStartAsGiven) {
