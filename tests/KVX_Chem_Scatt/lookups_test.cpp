@@ -140,6 +140,10 @@ TEST(ElementLookups, ChemicalSymbolOfLabel) {
       {"FE", 2, "Fe", 26},
       {"fe", 2, "Fe", 26},
       {"D1", 2, "D ", 1},
+      {"D2", 2, "D ", 1},     // deuterium's own row has z 1
+      {"H1A", 2, "H ", 1},
+      {"CL1", 2, "Cl", 17},
+      {"Fe3+", 2, "Fe", 26},
       {"ZE", 2, "Ze", 1},
       {"BS", 2, "Bs", 5},
       {"Xe", 2, "Xe", 54},
