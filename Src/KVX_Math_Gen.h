@@ -384,7 +384,8 @@ void partition(std::span<std::string> str, int& split);
 void in_sort(std::span<const int32_t> id, int n, std::span<const int32_t> p,
              std::span<int32_t> q);
 // Bisection in an ascending table: 1 at or before xx(1), N at or beyond xx(N),
-// otherwise the index of the last entry smaller than x. 0 for an empty table.
+// otherwise the index of the last entry smaller than x (1 when x or xx(1) is
+// NaN). 0 for an empty table.
 int32_t locate_i(std::span<const int32_t> xx, int n, int32_t x);
 int32_t locate_ib(std::span<const int32_t> xx, int32_t x);
 int32_t locate_r(std::span<const float> xx, int n, float x);

@@ -117,7 +117,10 @@ int32_t locate_in(std::span<const T> xx, int n, T x) {
     else
       ju = jm;
   }
-  return jl;
+  // Only a NaN (as x or as xx(1)) fails every comparison and leaves jl at 0;
+  // such a value has no place in the table, and 1 keeps the result an index
+  // of it.
+  return jl < 1 ? 1 : jl;
 }
 
 }  // namespace

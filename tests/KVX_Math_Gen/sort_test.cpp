@@ -205,3 +205,14 @@ TEST(Locate, Bisection) {
   EXPECT_EQ(locate_ib(xi, 11), 1);
   for (int32_t x : {-5, 10, 99}) EXPECT_EQ(locate_i(xi, 1, x), 1);
 }
+
+TEST(Locate, NaNStaysAnIndexOfTheTable) {
+  // A NaN fails every comparison: the result must still lie in 1..N.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> xr = {1.0f, 2.0f, 2.0f, 4.0f};
+  EXPECT_EQ(locate_r(xr, 4, nan), 1);
+  EXPECT_EQ(locate_rb(xr, nan), 1);
+  const std::vector<float> head = {nan, 2.0f, 3.0f};
+  EXPECT_EQ(locate_rb(head, 1.0f), 1);
+  EXPECT_EQ(locate_rb(head, 2.5f), 2);  // last entry below 2.5 is xx(2)
+}
