@@ -1,6 +1,7 @@
 // Molecule listing: whole lines, trailing blanks included, built by hand
 // from the layout (A texts, Fw.d / Iw fields, T columns).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -15,7 +16,7 @@ using namespace kvx_molecular_crystals;
 using lines_t = std::vector<std::string>;
 
 lines_t listing(const molecule_record& m) {
-  const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_listing_test.out";
+  const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_listing_test_" + std::to_string(::getpid()) + ".out";
   const int unit = kvx_base::free_unit();
   EXPECT_TRUE(kvx_base::open_write(unit, path));
   write_molecule(m, unit);

@@ -1,6 +1,7 @@
 // MOLE and MOLEX blocks: every failure message, the fields a block sets, the
 // position after a block, and the file-only behaviour.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -452,7 +453,7 @@ TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsTurnOnce) {
 TEST(ReadMoleculeInFile, RecordsAreCutBeforeTheyAreLeftAdjusted) {
   // The same atom line as read from an array (LinesAndWords): from a file
   // the record is cut at 150 characters first, so the fourth number is lost.
-  const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_reader_test.kvxf";
+  const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_reader_test_" + std::to_string(::getpid()) + ".kvxf";
   int unit = kvx_base::free_unit();
   ASSERT_TRUE(kvx_base::open_write(unit, path));
   kvx_base::write_line(unit, "MOLE 1 m C");

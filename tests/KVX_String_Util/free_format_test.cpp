@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -170,7 +171,7 @@ TEST(FindfmtErr, OtherStatusesAndLongLines) {
 
 TEST(Findfmt, ReadsFromUnitSkippingComments) {
   const std::string in = std::string(KVX_TEST_DATA) + "/strings/mask_data.txt";
-  const std::string echo = std::string(KVX_BINARY_DIR) + "/strings_echo.txt";
+  const std::string echo = std::string(KVX_BINARY_DIR) + "/strings_echo_" + std::to_string(::getpid()) + ".txt";
   const int u = 31;
   const int e = 32;
   ASSERT_TRUE(kvx_base::open_read(u, in));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -154,7 +155,7 @@ TEST(FileNameParts, BasenameDirnameExtension) {
 }
 
 TEST(GetLogunit, FirstUnitNotOpen) {
-  auto path = [](int k) { return std::string(KVX_BINARY_DIR) + "/strings_logunit_" + std::to_string(k) + ".txt"; };
+  auto path = [](int k) { return std::string(KVX_BINARY_DIR) + "/strings_logunit_" + std::to_string(::getpid()) + "_" + std::to_string(k) + ".txt"; };
   int32_t u = 0;
   su::get_logunit(u);
   EXPECT_EQ(u, 1);
