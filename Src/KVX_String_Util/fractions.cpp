@@ -25,10 +25,20 @@ struct fraction_layout {
   int dec_decimals_neg;
   int component_width;  // width of one component of a translation text
   bool two_digit_terms; // terms from 10 written with two digits
+  // Text of a value that is neither an integer nor a fraction; none: the
+  // decimal fields above are used.
+  const char* no_fraction = nullptr;
 };
 
+#if !KVX_EDITOR_FORM
 constexpr fraction_layout layout_1dig{9, 9, 2, 3, 7, 3, 8, 4, 8, false};
 constexpr fraction_layout layout_2dig{24, 24, 3, 4, 9, 4, 10, 4, 10, true};
+#else
+// The editor form: integer fields one column narrower, no decimals, and
+// components of 4 and 6 characters, exactly the width of the asterisk texts.
+constexpr fraction_layout layout_1dig{9, 9, 1, 2, 0, 0, 0, 0, 4, false, "**/*"};
+constexpr fraction_layout layout_2dig{24, 24, 2, 3, 0, 0, 0, 0, 6, true, "***/**"};
+#endif
 
 std::string term_text(int n, bool two_digit) {
   return kvx_base::fmt_i(n, two_digit && n >= 10 ? 2 : 1);
@@ -53,6 +63,7 @@ std::string write_real(float v, const fraction_layout& lay, bool& is_fraction) {
       }
     }
   }
+  if (lay.no_fraction) return lay.no_fraction;
   if (v > 0.0f) return "+" + kvx_base::fmt_f(v, lay.dec_width_pos, lay.dec_decimals_pos);
   return kvx_base::fmt_f(v, lay.dec_width_neg, lay.dec_decimals_neg);
 }

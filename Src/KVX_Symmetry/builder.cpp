@@ -347,7 +347,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       return;
     }
     const std::span<const std::string> texts(gen->data(), static_cast<size_t>(count));
-    if (!check_and_describe_generators(texts, group)) return;
+    if (gen_route_describes && !check_and_describe_generators(texts, group)) return;
     if (!read_texts(texts, s)) return;
     s.n = count;
     std::string letter;
@@ -355,6 +355,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     common_fields(group, s);
     group.setting_type = "Non-Conventional (user-given operators)";
     group.num_gen = std::max(s.num_gen, 0);
+    if (!gen_route_describes) group.hm_symbol = "unknown";
   } else if (opcion == "HAL") {
     from_hall(s, spgm);
     if (row > 0) row_fields(group, row);
@@ -439,6 +440,18 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
 
   // 5. Check.
   if (err_symm) return;
+  if (max_group_ops > 0) {
+    // The editor form's record has room for a bounded number of operators.
+    int64_t total = group.num_ops;
+    if (opcion != "FIX") {
+      if (group.centred == 0 || group.centred == 2) total *= 2;
+      total *= std::max(1, group.lattice_trans.cols());
+    }
+    if (total > max_group_ops) {
+      set_err(too_many_ops_message());
+      return;
+    }
+  }
   if (s.system == 1) group.num_gen = 0;  // triclinic groups count no generator
 
   // 7. Hexagonal axes.
@@ -458,7 +471,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   group.symop_symb.resize(group.symop.size());
   for (size_t i = 0; i < group.symop.size(); ++i) {
     get_symsymbi(group.symop[i].rot, group.symop[i].tr, group.symop_symb[i]);
-    group.symop_symb[i] = cut(group.symop_symb[i], 50);
+    if (symop_text_cut > 0) group.symop_symb[i] = cut(group.symop_symb[i], symop_text_cut);
   }
   // 12. Laue class and point group of an untabulated group.
   if (row == 0) {
@@ -487,7 +500,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.centre = cut(kvx_base::trimmed(group.centre) + "  Gen(-1):" + inv, 80);
   }
   // 14. Naming of groups built from generators.
-  if (opcion == "GEN") name_from_operators(group);
+  if (opcion == "GEN" && gen_route_describes) name_from_operators(group);
   // 15-16. Special positions.
   if (!kvx_base::trimmed(group.hm_symbol).empty()) {
     const std::string key = kvx_base::fit(group.hm_symbol, 12);

@@ -20,11 +20,10 @@ const std::string_view red = "PABCIRFZ";
 
 vec3<int32_t> to12(const f3& t) { return {twelfths(t[0]), twelfths(t[1]), twelfths(t[2])}; }
 
-const char* too_many_centring = " Too many centring vectors (at most 191 besides the null vector)";
-
 }  // namespace
 
 std::string detail::table_overflow_message(int count) {
+  if constexpr (kvx_base::editor_form) return " Dimension of Table exceeded (II)";
   return " Dimension of Table exceeded (II): " + kvx_base::fmt_i(count, 5);
 }
 
@@ -32,8 +31,8 @@ bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string&
                                        int32_t& code, Mat<float>& vecs, int32_t& count) {
   vecs = Mat<float>(3, 192, 0.0f);
   count = 0;
-  if (pure.size() > 191) {
-    set_err(too_many_centring);
+  if (pure.size() > 191) {  // the columns of vecs; repeats are counted here
+    set_err(too_many_centring_message());
     return false;
   }
   // Which conventional type each translation is (0 none; 1 A .. 5 R).

@@ -122,7 +122,11 @@ const char letters[3] = {'x', 'y', 'z'};
 }
 
 // A coefficient in three columns ("***" when wider), "+" before a positive one.
+// The editor form writes a single "*" after the sign from 10 on.
 std::string detail::coefficient_text(int32_t c, char letter) {
+  if constexpr (kvx_base::editor_form) {
+    if (c >= 10 || c <= -10) return std::string(c > 0 ? "+*" : "-*") + letter;
+  }
   std::string s = kvx_base::fmt_i(c, 3) + letter;
   if (c > 0) s = "+" + s;
   return packed(s);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -37,7 +38,8 @@ TEST(CheckGenerator, TextsAndNames) {
       {"x,y", false, "in  [undet. loc.]", determinant},
       {"x,y,1/2", false, "in  [undet. loc.]", determinant},
       // trace 2.5 and determinant 0.5 round to 3 and 1.
-      {"x/2,y,z", false, "1  [undet. loc.]", non_integer},
+      // the editor form's expression reader takes 'x/2' as x
+      {"x/2,y,z", kvx_base::editor_form, "1  [undet. loc.]", kvx_base::editor_form ? "" : non_integer},
       {"2x,y,z", false, "in  [undet. loc.]", determinant},
   };
   for (const c& x : cases) {
@@ -249,7 +251,8 @@ TEST(GetSoFromGener, Failures) {
   EXPECT_EQ(o.n, 24);
   o = gener({"-y,x,z+1/3", "x,-z,y"});
   EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " Dimension of Table exceeded (II):    49");
+  EXPECT_EQ(err_symm_mess, kvx_base::editor_form ? " Dimension of Table exceeded (II)"
+                                                 : " Dimension of Table exceeded (II):    49");
   EXPECT_EQ(o.n, 2);
   // The 23 rotations of 432 besides the identity and a hexagonal three-fold
   // axis: 24 generators do not fit the table.
