@@ -99,6 +99,11 @@ struct model {
   int next_handle = 1;
   int selected_window = 0;
 
+  // Modal parts on screen (boxes, selectors, modal dialogs): while one is,
+  // the other windows take no action.
+  int modal_depth = 0;
+  int modal_button = -1;  // the button that closed the modal dialog (-1: open)
+
   int cursor = 0;
   int last_dialog_button = 0;
   int last_error = 0;
@@ -130,8 +135,13 @@ bool user_enter(int dialog, int field);   // (f, f); a line in a multi-line text
 bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f
 bool user_spin(int dialog, int field, bool up);  // one step in range: (f, f)
 bool user_cell(int dialog, int field, int row, const std::string& text);  // grid cell, nothing sent
-bool user_close(int handle);              // kind 9
+bool user_close(int handle);              // kind 9 (a modal dialog: closed with 0)
 void user_expose();                       // kind 7
+// The user edited the text of an editable child window.
+bool user_edit_child(int handle, const std::string& text);
+// Save the text of an editable child window over the file it shows (through
+// a temporary file and rename); false when it cannot be written.
+bool child_save(int handle);
 
 void queue_message(int kind, const message_record& m);
 // Set the code InfoError(1) reports next (13: a program could not be started).

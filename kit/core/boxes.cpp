@@ -52,6 +52,7 @@ void WMessageBox(int buttons, int icon, int default_button, const std::string& m
                  const std::string& title) {
   backend* b = installed_backend();
   int answer = 1;
+  modal_guard g;
   if (b) answer = b->message_box(buttons, icon, default_button, message, title);
   if (buttons != 3) answer = 1;  // an OK box leaves OK, however it was closed
   the_model().last_dialog_button = answer == 1 ? 1 : 2;
@@ -66,6 +67,7 @@ void WSelectFile(const std::string& filter, int flags, std::string& path, const 
   const bool ask = flags & 2;
   const std::string ext = filter_extension(filter);
   const std::string proposed = path;
+  modal_guard g;
   for (;;) {
     std::string answer;
     if (!b->select_file(filter, flags, title, proposed, answer)) return;  // Cancel

@@ -128,7 +128,12 @@ void WDialogShow(int /*x*/, int /*y*/, int /*button*/, int type) {
   notify(change::dialog, id);
   if (type != 1) return;
   backend* b = installed_backend();
-  const int button = b ? b->show_modal(id) : 1;
+  int button = 1;
+  if (b) {
+    modal_guard g;
+    m.modal_button = -1;
+    button = b->show_modal(id);
+  }
   if (dialog* again = m.find_dialog(id)) again->shown = false;
   m.last_dialog_button = button;
   notify(change::dialog, id);

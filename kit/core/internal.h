@@ -27,4 +27,13 @@ std::string real_field_text(const field& f, float v, const std::string& format);
 // Cut a text to a field's length (0: no limit).
 std::string fit_length(const field& f, const std::string& text);
 
+// Counts a modal part on screen for as long as it lives.
+class modal_guard {
+ public:
+  modal_guard() { ++the_model().modal_depth; }
+  ~modal_guard() { --the_model().modal_depth; }
+  modal_guard(const modal_guard&) = delete;
+  modal_guard& operator=(const modal_guard&) = delete;
+};
+
 }  // namespace kit::core

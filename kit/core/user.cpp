@@ -64,16 +64,22 @@ bool field_reachable(int d, int id) {
   model& m = the_model();
   const field* f = m.find_field(d, id);
   if (!f || f->state != state_enabled) return false;
+  if (m.modal_depth > 0) {
+    const dialog* dl = m.find_dialog(d);
+    if (!dl || !dl->shown) return false;  // only the modal dialog takes actions
+  }
   return dialog_visible(d);
 }
 
 bool user_menu(int item) {
+  if (the_model().modal_depth > 0) return false;
   if (!on_menu(item) || !item_enabled(item)) return false;
   queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
 
 bool user_tool(int item) {
+  if (the_model().modal_depth > 0) return false;
   if (!on_toolbar(item) || !item_enabled(item)) return false;
   queue_message(msg_menu, message_record{0, item, 0});
   return true;
@@ -82,6 +88,11 @@ bool user_tool(int item) {
 bool user_push(int d, int button) {
   field* f = reachable_field(d, button);
   if (!f || f->kind != field_kind::push_button) return false;
+  const dialog* dl = the_model().find_dialog(d);
+  if (dl && dl->shown && button == 1) {
+    the_model().modal_button = 1;  // OK closes a modal dialog
+    return true;
+  }
   queue_message(msg_push_button, message_record{d, button, 0});
   return true;
 }
@@ -199,8 +210,18 @@ bool user_cell(int d, int id, int row, const std::string& text) {
 
 bool user_close(int handle) {
   model& m = the_model();
+  if (m.modal_depth > 0) return false;
   if (handle == 0 ? !m.main_open : m.children.count(handle) == 0) return false;
   if (kind_enabled(msg_close_request)) queue_message(msg_close_request, message_record{handle, 0, 0});
+  return true;
+}
+
+bool user_edit_child(int handle, const std::string& text) {
+  model& m = the_model();
+  auto it = m.children.find(handle);
+  if (it == m.children.end() || !it->second.editable()) return false;
+  it->second.text = text;
+  notify(change::child_text, handle);
   return true;
 }
 

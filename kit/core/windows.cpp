@@ -1,5 +1,10 @@
 // The main window, its menu and status bar, child windows with their text,
 // the cursor and the message loop.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -179,4 +184,30 @@ void WCursorShape(int shape) {
   notify(change::cursor, shape);
 }
 
+namespace core {
+
+bool child_save(int handle) {
+  model& m = the_model();
+  auto it = m.children.find(handle);
+  if (it == m.children.end() || !it->second.editable() || it->second.path.empty()) return false;
+  const child_window& c = it->second;
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(c.path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  std::string tmp = c.path + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < c.text.size()) {
+    const ssize_t n = ::write(fd, c.text.data() + done, c.text.size() - done);
+    if (n <= 0) ok = false; else done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), c.path.c_str()) != 0) ok = false;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+}  // namespace core
 }  // namespace kit

@@ -418,7 +418,52 @@ TEST_F(Selector, CancelLeavesThePathAndTheFolder) {
   EXPECT_THROW(WSelectFile(cdr_filter, 10, path, "Select Vendra Files"), headless::run_error);
 }
 
+TEST_F(KitFixture, WhileAModalPartIsOpenOnlyItTakesActions) {
+  WMessageEnable(10, 1);
+  WDialogLoad(107);
+  core::model& m = core::the_model();
+  m.dialogs.at(107).shown = true;
+  m.modal_depth = 1;
+  EXPECT_FALSE(core::user_menu(40006));
+  EXPECT_FALSE(core::user_tool(40006));
+  EXPECT_FALSE(core::user_push(108, 1052));
+  EXPECT_FALSE(core::user_click(108, 1047));
+  EXPECT_FALSE(core::user_close(0));
+  EXPECT_TRUE(core::user_push(107, 1));
+  EXPECT_EQ(m.modal_button, 1) << "OK closes the dialog";
+  EXPECT_TRUE(take_messages().empty());
+  m.modal_depth = 0;
+  m.dialogs.at(107).shown = false;
+}
+
 // ---- child windows and the system ----
+
+TEST_F(KitFixture, ListingIsSavedToExactlyTheViewedPath) {
+  const std::string path =
+      std::filesystem::temp_directory_path() / ("kit_listing_" + std::to_string(getpid()) + ".lpt");
+  std::ofstream(path) << "line 1\nline 2\n";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  int h = 0;
+  WindowOpenChild(h, 39, -1, -1, -1, -1, "Vendra Editor");
+  WEditFile(path, 0, 4);
+  EXPECT_EQ(core::the_model().children.at(h).text, "line 1\nline 2\n");
+  EXPECT_TRUE(core::user_edit_child(h, "edited\n"));
+  EXPECT_TRUE(core::child_save(h));
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "edited\n");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read)
+      << "the file keeps its mode";
+  int info = 0;
+  WindowOpenChild(info, 0, -1, -1, -1, 512, "Info Window");
+  WEditFile("", 8388644, 4);
+  EXPECT_FALSE(core::user_edit_child(info, "x")) << "view only";
+  std::filesystem::remove(path);
+}
 
 TEST_F(KitFixture, ChildWindowsAndTheirText) {
   int h = 0;
