@@ -235,6 +235,65 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
   return true;
 }
 
+// Every product of two operators is an operator of the list up to a lattice
+// translation (whole cells and the centring vectors). False, with the first
+// product outside the list in the message, when it is not.
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
+  // Distinct rotations and their products.
+  std::vector<i3> rots;
+  std::vector<int> rot_of(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) {
+    size_t r = 0;
+    while (r < rots.size() && rots[r] != ops[k].rot) ++r;
+    if (r == rots.size()) rots.push_back(ops[k].rot);
+    rot_of[k] = static_cast<int>(r);
+  }
+  std::vector<std::vector<size_t>> with_rot(rots.size());
+  for (size_t k = 0; k < ops.size(); ++k) with_rot[static_cast<size_t>(rot_of[k])].push_back(k);
+  std::vector<int> prod(rots.size() * rots.size(), -1);
+  for (size_t a = 0; a < rots.size(); ++a)
+    for (size_t b = 0; b < rots.size(); ++b) {
+      const i3 r = mul(rots[a], rots[b]);
+      for (size_t c = 0; c < rots.size(); ++c)
+        if (rots[c] == r) prod[a * rots.size() + b] = static_cast<int>(c);
+    }
+  auto lattice_vector = [&](const f3& d) {
+    for (int c = 0; c < std::max(lat.cols(), 1); ++c) {
+      float dev = 0.0f;
+      for (int i = 0; i < 3; ++i) {
+        const float x = d[static_cast<size_t>(i)] - (lat.cols() > 0 ? lat(i, c) : 0.0f);
+        dev += std::fabs(x - std::nearbyint(x));
+      }
+      if (dev < 0.0006f) return true;
+    }
+    return false;
+  };
+  for (size_t a = 0; a < ops.size(); ++a) {
+    for (size_t b = 0; b < ops.size(); ++b) {
+      const int c = prod[static_cast<size_t>(rot_of[a]) * rots.size() + static_cast<size_t>(rot_of[b])];
+      const f3 rt = mul(ops[a].rot, ops[b].tr);
+      const f3 t = {rt[0] + ops[a].tr[0], rt[1] + ops[a].tr[1], rt[2] + ops[a].tr[2]};
+      bool found = false;
+      if (c >= 0) {
+        for (size_t k : with_rot[static_cast<size_t>(c)]) {
+          const f3& u = ops[k].tr;
+          if (lattice_vector({t[0] - u[0], t[1] - u[1], t[2] - u[2]})) {
+            found = true;
+            break;
+          }
+        }
+      }
+      if (!found) {
+        std::string text;
+        get_symsymbi(mul(ops[a].rot, ops[b].rot), frac(t), text);
+        set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // A group built from generators is named through its derived Hall symbol.
 void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(group); }
 
@@ -368,7 +427,11 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     const int p = kvx_base::index(text, ":");
     bool via_hall = false;
     std::string sym;
-    if (p == 0) {
+    if (p == 0 && row > 0) {
+      // The row was found by the first 12 characters: the operators come
+      // from them too, so that label and operators agree.
+      sym = spgm.substr(0, std::min<size_t>(12, spgm.size()));
+    } else if (p == 0) {
       sym = std::string(text.substr(0, std::min<size_t>(20, text.size())));
     } else if (row == 0) {
       sym = std::string(text.substr(0, static_cast<size_t>(p - 1)));
@@ -443,19 +506,26 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   if (err_symm) return;
   if (s.system == 1) group.num_gen = 0;  // triclinic groups count no generator
 
-  // 7. Hexagonal axes.
+  // 8-10. Operators.
   const int n = group.num_ops;
+  std::vector<symop_record> ops;
+  if (opcion == "FIX") {
+    for (int k = 0; k < n; ++k) ops.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
+    if (ops.empty()) {
+      set_err(" No symmetry operators are given");
+      return;
+    }
+  } else {
+    ops = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
+  }
+  // A list that no settings row vouches for is a group, or the build fails.
+  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans)) return;
+
+  // 7. Hexagonal axes.
   group.hexa = is_hexa(n, std::span<const i3>(s.ss.data(), std::min<size_t>(s.ss.size(), static_cast<size_t>(std::max(n, 0)))));
   hexa = group.hexa;
-
-  // 8-10. Operators.
-  if (opcion == "FIX") {
-    group.multip = n;
-    for (int k = 0; k < n; ++k) group.symop.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
-  } else {
-    group.symop = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
-    group.multip = static_cast<int32_t>(group.symop.size());
-  }
+  group.symop = std::move(ops);
+  group.multip = static_cast<int32_t>(group.symop.size());
   // 11. Texts.
   group.symop_symb.resize(group.symop.size());
   for (size_t i = 0; i < group.symop.size(); ++i) {

@@ -144,4 +144,43 @@ TEST(GroupsFromGenerators, TranslationsOutsideTheCell) {
   }
 }
 
+// Generator lists whose products imply a centring, lists that are a whole
+// group already, and lists whose centring a rotation carries elsewhere.
+TEST(GroupsFromGenerators, ImpliedTranslationsAreFound) {
+  struct c {
+    texts gen;
+    int order, num_lattice;
+  };
+  const c cases[] = {
+      // The two-folds along z and y give the two-fold along x at the origin;
+      // the third generator is that two-fold moved by (1/2,0,0): the group
+      // holds that translation (P 2 2 2 in a cell halved along x).
+      {{"-x,-y,z", "-x,y,-z", "x+1/2,-y,-z"}, 8, 2},
+      // The centring (1/2,0,0) turned by the four-fold is (0,1/2,0): four
+      // lattice points, sixteen operators.
+      {{"-y,x,z", "x+1/2,y,z"}, 16, 4},
+      // The inversion times the two-fold is the mirror moved by (0,0,1/2).
+      {{"-x,-y,z+1/2", "-x,-y,-z", "x,y,-z"}, 8, 2},
+      // P 31 2 1 holds x-y,-y,-z+2/3 (the 31 screw after y,x,-z); given
+      // with -z+1/2 it differs from it by (0,0,1/6): six lattice points
+      // along z, 6 rotations, 36 operators.
+      {{"-y,x-y,z+1/3", "y,x,-z", "x-y,-y,-z+1/2"}, 36, 6},
+      // The whole of P 21/c given as generators.
+      {{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}, 4, 1},
+      // The three-fold along the body diagonal carries (1/3,0,0) to
+      // (0,1/3,0) and (0,0,1/3): 27 lattice points.
+      {{"z,x,y", "x+1/3,y,z"}, 81, 27},
+      // The cube of z,x+1/3,y is the translation (1/3,1/3,1/3): 3 points.
+      {{"z,x+1/3,y"}, 9, 3},
+  };
+  for (const c& x : cases) {
+    const spacegroup_record g = build_gen(x.gen);
+    std::string what;
+    for (const std::string& t : x.gen) what += t + "; ";
+    ASSERT_FALSE(err_symm) << what << ": " << err_symm_mess;
+    expect_group(g, x.gen, x.order, what);
+    EXPECT_EQ(g.num_lattice, x.num_lattice) << what;
+  }
+}
+
 }  // namespace
