@@ -2,6 +2,7 @@
 // operator source for the reduced set, and completes the record (full
 // operator list, texts, classification, naming, special positions).
 #include <cmath>
+#include <functional>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -70,24 +71,45 @@ Mat<float> current_lattice() {
   return m;
 }
 
+int first_row_with_ops(const std::vector<symop_record>& ops,
+                       const std::function<bool(const tab::spgr_info_row&)>& candidate) {
+  if (tab::spgr_info.empty()) tab::set_spgr_info();
+  const centring_saved keep = save_centring_state();
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  int found = 0;
+  std::vector<i3> rot(384);
+  std::vector<f3> tr(384);
+  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
+    if (!candidate(tab::spgr_info[i])) continue;
+    int32_t system = 0, centred = 1, lattice = 0, n = 0, num_gen = 0;
+    std::string latsy;
+    f3 co{};
+    get_so_from_hall(system, centred, lattice, n, rot, tr, latsy, co, num_gen, tab::spgr_info[i].hall_symbol);
+    if (err_symm) continue;
+    const std::vector<symop_record> theirs = expand_ops(n, rot, tr, centred, co, current_lattice());
+    if (same_op_sets(ops, theirs)) found = static_cast<int>(i) + 1;
+  }
+  restore_centring_state(keep);
+  err_symm = e;
+  err_symm_mess = em;
+  return found;
+}
+
+centring_saved save_centring_state() { return {nlat, inlat, lat_ch, ltr}; }
+void restore_centring_state(const centring_saved& s) {
+  nlat = s.nlat;
+  inlat = s.inlat;
+  lat_ch = s.lat_ch;
+  ltr = s.ltr;
+}
+
 }  // namespace detail
 
 namespace {
 
 const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 at origin)"};
 
-struct centring_state {
-  int32_t nlat, inlat;
-  char lat_ch;
-  std::array<std::array<float, 192>, 3> ltr;
-};
-centring_state save_centring() { return {nlat, inlat, lat_ch, ltr}; }
-void restore_centring(const centring_state& s) {
-  nlat = s.nlat;
-  inlat = s.inlat;
-  lat_ch = s.lat_ch;
-  ltr = s.ltr;
-}
 
 int find_hm(std::string_view key) {
   const std::string k = kvx_base::fit(key, 12);
@@ -188,22 +210,7 @@ int row_with_same_ops(int number, const source_result& built) {
   const Mat<float> lat = current_lattice();
   const std::vector<symop_record> mine =
       expand_ops(built.n, built.ss, built.ts, built.centred, built.co, lat);
-  const centring_state keep = save_centring();
-  const bool e = err_symm;
-  const std::string em = err_symm_mess;
-  int found = 0;
-  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
-    if (tab::spgr_info[i].group_number != number) continue;
-    source_result h;
-    if (!from_hall(h, tab::spgr_info[i].hall_symbol)) continue;
-    const std::vector<symop_record> theirs =
-        expand_ops(h.n, h.ss, h.ts, h.centred, h.co, current_lattice());
-    if (same_op_sets(mine, theirs)) found = static_cast<int>(i) + 1;
-  }
-  restore_centring(keep);
-  err_symm = e;
-  err_symm_mess = em;
-  return found;
+  return first_row_with_ops(mine, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
 }
 
 // Reduced set of a complete list: distinct rotations in list order and, for a

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
@@ -180,6 +181,58 @@ TEST(GroupsFromGenerators, ImpliedTranslationsAreFound) {
     ASSERT_FALSE(err_symm) << what << ": " << err_symm_mess;
     expect_group(g, x.gen, x.order, what);
     EXPECT_EQ(g.num_lattice, x.num_lattice) << what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+spacegroup_record build_hall(std::string_view hall) {
+  spacegroup_record g;
+  set_spacegroup(hall, g, nullptr, std::nullopt, "HAL");
+  return g;
+}
+
+// The reduced set, the inversion image of the identity and the first
+// operator of each centring block: generators of the whole group.
+texts generators_of(const spacegroup_record& h) {
+  texts gen(h.symop_symb.begin(), h.symop_symb.begin() + h.num_ops);
+  if (h.centred != 1) gen.push_back(h.symop_symb[static_cast<size_t>(h.num_ops)]);
+  const int block = h.multip / h.num_lattice;
+  for (int c = 1; c < h.num_lattice; ++c) gen.push_back(h.symop_symb[static_cast<size_t>(c * block)]);
+  return gen;
+}
+
+// Thirteen settings whose derived Hall symbol is another spelling of the
+// table's (a change of basis, rhombohedral axes, an inversion written
+// apart): named by their own rows through the generator route and through
+// the Hall-symbol derivation on their operators.
+TEST(GroupsFromGenerators, TabulatedSettingsAreNamedByTheirRows) {
+  tab::set_spgr_info();
+  const std::vector<tab::spgr_info_row> rows = tab::spgr_info;
+  const int cases[] = {505, 507, 537, 538, 539, 540, 510, 516, 518, 524, 526, 362, 365};
+  for (const int row : cases) {
+    const tab::spgr_info_row& r = rows[static_cast<size_t>(row - 1)];
+    const spacegroup_record h = build_hall(r.hall_symbol);
+    ASSERT_FALSE(err_symm) << row;
+    const spacegroup_record g = build_gen(generators_of(h));
+    ASSERT_FALSE(err_symm) << row << " " << err_symm_mess;
+    EXPECT_EQ(g.number, r.group_number) << row;
+    EXPECT_EQ(kvx_base::upper(g.hm_symbol), kvx_base::trimmed(r.hm_symbol)) << row;
+    EXPECT_EQ(g.table_setting, kvx_base::trimmed(r.setting_code)) << row;
+    EXPECT_EQ(g.hall_symbol, kvx_base::trimmed(r.hall_symbol)) << row;
+    // The derivation on the operators of the Hall route.
+    spacegroup_record d = h;
+    d.number = 0;
+    d.hm_symbol.clear();
+    d.table_setting.clear();
+    std::string text;
+    get_hallsymb_from_gener(d, &text);
+    EXPECT_EQ(d.number, r.group_number) << row;
+    EXPECT_EQ(d.hm_symbol, kvx_base::trimmed(r.hm_symbol)) << row;
+    EXPECT_EQ(text, kvx_base::trimmed(r.hall_symbol)) << row;
+    EXPECT_EQ(d.hall_symbol, kvx_base::trimmed(r.hall_symbol)) << row;
   }
 }
 
