@@ -87,12 +87,10 @@ TEST_F(cdr_files, LatticeCodeAddsCentringAndInversion) {
 }
 
 TEST_F(cdr_files, LinesEndedByCrLfRead) {
-  std::string text = head + "&CONTROL NSET=40/\n";
-  std::string crlf;
-  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  open("crlf", crlf);
+  open("crlf", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/editor/p21c_crlf.cdr"));
   ASSERT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(vp::title, "Test structure");
+  EXPECT_FLOAT_EQ(vp::cell[5], 90.0f);
   EXPECT_EQ(vp::spgname, "P 1 21/C 1");
   EXPECT_EQ(vp::n_type, 3);
   EXPECT_EQ(vp::nset, 40);

@@ -167,19 +167,7 @@ TEST_F(cdr_files, OperatorLinesFromLsymmWhateverTheLineEnds) {
 // A file opened and written again is the same file, but for its operator
 // lines: those of the group's reduced set, upper case, 40 wide.
 TEST_F(cdr_files, OpenThenWrite) {
-  const std::string text =
-      "Test structure\n"
-      "CELL\n"
-      "    5.4300    7.2100    9.8800     90.00    103.50     90.00\n"
-      "LATTICE\n"
-      "-1\n"
-      "SYMMETRY\n"
-      "x,y,z\n"
-      "-x,1/2+y,1/2-z\n"
-      "CONTENT\n"
-      "  6     16\n"
-      "  1     20\n"
-      "&CONTROL IPOW=1, NSET=50/\n";
+  const std::string text = read_text(std::string(KVX_TEST_DATA) + "/editor/p21c.cdr");
   open("orig", text);
   ASSERT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(vp::spgname, "P 1 21/C 1");
@@ -211,7 +199,7 @@ TEST_F(cdr_files, OpenThenWrite) {
 // a control record far beyond 80 characters, the known information, seven
 // content rows and a group whose inversion centre is off the origin.
 TEST_F(cdr_files, RoundTrip) {
-  cs::set_spacegroup("P n n n", vp::spgr);
+  cs::set_spacegroup("P 2 2 -1n", vp::spgr);  // P n n n, origin at 222
   ASSERT_FALSE(cs::err_symm) << cs::err_symm_mess;
   ASSERT_EQ(vp::spgr.centred, 0);
   const cs::spacegroup_record group = vp::spgr;
@@ -297,10 +285,10 @@ TEST_F(cdr_files, RefusedDocumentsLeaveTheFileAsItWas) {
       {[] { vp::content[0].atomic_number = 1000; }, "CONTENT=1000 does not fit its field"},
       {[nan] { vp::elim = nan; }, "ELIM=NaN does not fit its field"},
       {[inf] { vp::grid = inf; }, "GRID=Infinity does not fit its field"},
-      {[] { vp::binit = 3.0e10f; }, "BINIT=3.00000000E+10 does not fit its field"},
+      {[] { vp::binit = 1.0e10f; }, "BINIT=1.00000000E+10 does not fit its field"},
       {[] { vp::ncell = 10; vp::ilast = 10000; }, "ILAST=10000 does not fit its field"},
-      {[] { vp::karle = 1; vp::n_model = 1; vp::model[0].x = 1.0e12f; },
-       "MODEL=1.00000000E+12 does not fit its field"},
+      {[] { vp::karle = 1; vp::n_model = 1; vp::model[0].x = 1.0e10f; },
+       "MODEL=1.00000000E+10 does not fit its field"},
       {[] { vp::karle = 1; vp::n_mask = 1; vp::mask[0].phase = 1.0e7f; },
        "FIXED=10000000.0 does not fit its field"},
       {[] { vp::karle = 1; vp::n_mask = 1; vp::mask[0].h = 100000; }, "FIXED=100000 does not fit its field"},
@@ -330,7 +318,7 @@ TEST_F(cdr_files, RefusedDocumentsLeaveTheFileAsItWas) {
 TEST_F(cdr_files, GroupOperatorsAreWrittenFromTheRecord) {
   small_document();
   vp::lsymm.clear();
-  cs::set_spacegroup("P n n n", vp::spgr);
+  cs::set_spacegroup("P 2 2 -1n", vp::spgr);  // P n n n, origin at 222
   ASSERT_EQ(vp::spgr.centred, 0);
   const int n = vp::spgr.num_ops;
   vi::write_cdrfile(folder + "pnnn");
