@@ -14,6 +14,7 @@
 #include <string>
 
 #include "KVX_Symmetry.h"
+#include "kit/Kit.h"
 
 namespace vendrag_parameters {
 
@@ -109,6 +110,7 @@ inline float dsmsk = 0.0f, dsmskc = 0.0f;
 inline std::string filenam;               // 80: base name of the open file, no folder, no ".cdr"
 inline int32_t exit_code = 0;             // 1 ends the event loop; set by a failed read or write
 inline int32_t evento = 0;                // kind of the last message of the message loop
+inline kit::message_record mensaje;       // the last message itself
 inline int32_t ic_editor = 0;             // listing window: 0 never opened, -1 closed
 inline std::string var_workdir;           // 255: work folder, ending with the separator
 inline std::string var_lastdir;           // 255: folder of the settings file

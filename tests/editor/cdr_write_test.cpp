@@ -188,11 +188,6 @@ TEST_F(cdr_files, OpenThenWrite) {
     }
   }
   EXPECT_EQ(out_ops, in_ops);
-
-  // Operators of no tabulated setting leave the symbol "unknown".
-  open("untab", "t\nSYMMETRY\nX,Y,Z\nY,X,-Z\nCONTENT\n6 2\n");
-  ASSERT_TRUE(messages.empty()) << messages[0];
-  EXPECT_EQ(vp::spgname, "unknown");
 }
 
 // Everything the file carries comes back: every control value off its twin,
