@@ -227,4 +227,30 @@ void molec_to_atomlist(const molecule_record& molecule, kvx_atom_typedef::atom_l
 void molcrys_to_atomlist(const molecular_crystal_record& crystal,
                          kvx_atom_typedef::atom_list_record& list);
 
+// ------------------------------------------------------- empirical formula
+
+// Every element present, in element-table order (not Hill order), with its
+// count and no separators ("H2O1"); the text is blanked first and cut at
+// its length on entry. The weight, when asked for, is the sum of the
+// atomic weights. Every call that finds atoms fills the element table and
+// releases it before returning.
+void empiric_formula_fatom(const kvx_atom_typedef::atom_list_record& list,
+                           std::string& formula, float* weight = nullptr);
+void empiric_formula_molcrys(const molecular_crystal_record& crystal, std::string& formula,
+                             float* weight = nullptr);
+void empiric_formula_molec(const molecule_record& molecule, std::string& formula,
+                           float* weight = nullptr);
+inline void empiric_formula(const kvx_atom_typedef::atom_list_record& list,
+                            std::string& formula, float* weight = nullptr) {
+  empiric_formula_fatom(list, formula, weight);
+}
+inline void empiric_formula(const molecular_crystal_record& crystal, std::string& formula,
+                            float* weight = nullptr) {
+  empiric_formula_molcrys(crystal, formula, weight);
+}
+inline void empiric_formula(const molecule_record& molecule, std::string& formula,
+                            float* weight = nullptr) {
+  empiric_formula_molec(molecule, formula, weight);
+}
+
 }  // namespace kvx_molecular_crystals
