@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "KVX_Base/matrix.h"
+#include "KVX_Atom_Mod.h"
 #include "KVX_Cryst_Types.h"
+#include "KVX_Symmetry.h"
 
 namespace kvx_geometry_calc {
 
@@ -125,5 +127,64 @@ void get_matrix_moving_v_to_u(const vec3<float>& v, const vec3<float>& u, mat3<f
 void get_euler_from_fract(const vec3<float>& p1, const vec3<float>& p2, const vec3<float>& p3,
                           const mat3<float>& orth, float& phi, float& theta, float& chi,
                           mat3<float>* frame = nullptr, std::string_view code = {});
+
+// ---- Coordination table --------------------------------------------------
+// Entry m (1-based) of atom i: the image R_op x_index + tau_op + t of atom
+// `index` lies at `distance` from atom i. Per-entry arrays are max_coor x
+// natoms; the translation of entry m of atom i is column
+// (i-1)*max_coor + m - 1 (0-based) of neighbour_translation.
+
+struct coordination_record {
+  int32_t natoms = 0;
+  int32_t max_coor = 0;
+  std::vector<int32_t> neighbour_count;
+  Mat<int32_t> neighbour_index;
+  Mat<int32_t> neighbour_op;
+  Mat<float> neighbour_distance;
+  Mat<float> neighbour_sigma;
+  Mat<float> neighbour_translation;  // 3 x (max_coor * natoms)
+};
+
+// The module's neighbour table: rebuilt by the listings and the builders
+// below; the last build wins.
+inline coordination_record coord_info;
+
+// Sizes coord_info for the atoms of the list: max_coor = n * natoms, or
+// int((dmax/0.4)^3) when that is larger; every array zero. A capacity that
+// cannot be formed (non-finite, beyond 32 bits) sets err_geom and leaves an
+// empty table with max_coor 0.
+void allocate_coordination_type(const kvx_atom_typedef::atom_list_record& atoms, int32_t n,
+                                float dmax, int32_t& max_coor);
+void deallocate_coordination_type();
+// Full build: the neighbours within dmax of every atom of the list. An atom
+// with more than max_coor neighbours sets err_geom, keeps a count of 0 and
+// ends the build.
+void set_tdist_coordination(int32_t max_coor, float dmax,
+                            const kvx_crystal_metrics::crystal_cell_record& cell,
+                            const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                            const kvx_atom_typedef::atom_list_record& atoms);
+// Rebuilds the entries of atom `index` (1-based) and of every atom that was
+// or is its neighbour, after that atom alone has moved.
+void set_tdist_partial_coordination(int32_t index, int32_t max_coor, float dmax,
+                                    const kvx_crystal_metrics::crystal_cell_record& cell,
+                                    const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                                    const kvx_atom_typedef::atom_list_record& atoms);
+
+// ---- Distance and angle listings ------------------------------------------
+
+// Neighbours within dmax of every atom (operators, centring vectors and
+// lattice translations) into coord_info and, for a unit above 0, the
+// listing of distances and of the angles between neighbours closer than
+// dangl (no angles for dangl <= 0.001). Clears the error pair first.
+void calc_dist_angle(float dmax, float dangl, const kvx_crystal_metrics::crystal_cell_record& cell,
+                     const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                     const kvx_atom_typedef::atom_list_record& atoms,
+                     std::optional<int32_t> unit = std::nullopt);
+
+// Listing of every distance up to dmax from each atom of the list to the
+// images of every atom. Touches no error state.
+void print_distances(int32_t unit, float dmax, const kvx_crystal_metrics::crystal_cell_record& cell,
+                     const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                     const kvx_atom_typedef::atom_list_record& atoms);
 
 }  // namespace kvx_geometry_calc
