@@ -187,4 +187,55 @@ void print_distances(int32_t unit, float dmax, const kvx_crystal_metrics::crysta
                      const kvx_crystallographic_symmetry::spacegroup_record& spg,
                      const kvx_atom_typedef::atom_list_record& atoms);
 
+// ---- Listing with standard deviations ---------------------------------------
+
+// Distance between two fractional points and its standard deviation from
+// theirs and from the cell's (derm: derivatives of the cell's Cartesian
+// frame).
+void distance_and_sigma(const kvx_crystal_metrics::crystal_cell_record& cell,
+                        const kvx_crystal_metrics::deriv_orth_cell_array& derm,
+                        const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
+                        const vec3<float>& s1, float& dis, float& s);
+
+// As calc_dist_angle over every operator, with standard deviations kept in
+// coord_info. With lun_restraints the restraint help file is written under
+// that unit (restraint_file, or "KVX_Restraints.zqrf" in the working
+// folder); with lun_cif the symmetry block and the bond and angle loops of
+// a CIF go to that open unit. Clears the error pair first.
+void calc_dist_angle_sigma(float dmax, float dangl,
+                           const kvx_crystal_metrics::crystal_cell_record& cell,
+                           const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                           const kvx_atom_typedef::atom_list_record& atoms,
+                           std::optional<int32_t> lun = std::nullopt,
+                           std::optional<int32_t> lun_restraints = std::nullopt,
+                           std::optional<int32_t> lun_cif = std::nullopt,
+                           std::optional<std::string_view> restraint_file = std::nullopt);
+
+// ---- Point lists --------------------------------------------------------------
+
+// Named fractional points; the capacity is the size of the arrays (empty
+// arrays: not allocated).
+struct point_list_record {
+  int32_t np = 0;
+  std::vector<std::string> names;  // 12
+  std::vector<int32_t> orbit;      // 0: not assigned
+  Mat<float> x;                    // 3 x capacity
+};
+
+// ier: 0 done, 1 for n <= 0 (nothing changes). Arrays already held keep
+// their size; everything is reset and np becomes 0.
+void allocate_point_list(int32_t n, point_list_record& pl, int32_t& ier);
+// Frees the arrays; np keeps its value.
+void deallocate_point_list(point_list_record& pl);
+// Orbit numbers 1, 2, ... of points 1 .. np under the group, in the order
+// of each orbit's first point.
+void set_orbits_inlist(const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                       point_list_record& pl);
+// Every distinct lattice repeat of the points in one cell of the new
+// lattice (rows of trans: the new basis; orig: the new origin), named
+// "<name>_<serial>". ifail: 0 done, 1 singular trans (npl untouched), 2 npl
+// full (np the points stored).
+void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,
+                     const point_list_record& pl, point_list_record& npl, int32_t& ifail);
+
 }  // namespace kvx_geometry_calc

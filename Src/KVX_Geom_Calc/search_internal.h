@@ -81,6 +81,9 @@ struct around {
     return true;
   }
 
+  // Plane test and repeat test of one candidate.
+  bool passes(const vec3<float>& x) const { return take(x); }
+
  private:
   bool take(const vec3<float>& x) const {
     for (int l = 0; l < 3; ++l)
