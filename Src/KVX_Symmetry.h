@@ -225,4 +225,52 @@ void inverse_symm(const mat3<int32_t>& rot, const vec3<float>& tr, mat3<int32_t>
 void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& norb,
                    std::span<std::string> texts);
 
+// ------------------------------------------- multiplication table, orbits
+
+// table(i,j) = k when symop(k) is symop(i)*symop(j) up to lattice
+// translations; the table is sized n x n by the call (n = multip/num_lattice,
+// or multip with all_ops, then up to integer translations only). A miss
+// sets the error pair and ends the table there; success leaves the pair.
+void set_spg_mult_table(const spacegroup_record& spg, Mat<int32_t>& table, bool all_ops = false);
+
+// Multiplicity of the position x in the cell (positions equal within
+// 0.001; the caller's epss is given back).
+int32_t get_multip_pos(const vec3<float>& x, const spacegroup_record& spg);
+// Multiplicity divided by multip.
+float get_occ_site(const vec3<float>& x, const spacegroup_record& spg);
+// Positions equivalent to x (x itself first, unreduced), orb 3 x mult; ptr
+// receives the operator of each. by_centring and half_box act by presence.
+void get_orbit(const vec3<float>& x, const spacegroup_record& spg, int32_t& mult,
+               Mat<float>& orb, std::vector<int32_t>* ptr = nullptr,
+               std::optional<bool> by_centring = std::nullopt,
+               std::optional<bool> half_box = std::nullopt);
+// Operators ptr(i) that, followed by the lattice translation atr(:,i), map x
+// onto itself; the identity first, then by translation and operator number.
+void get_stabilizer(const vec3<float>& x, const spacegroup_record& spg, int32_t& order,
+                    std::vector<int32_t>& ptr, Mat<float>& atr);
+// The orbit of x split into the orbits of the subgroup whose operators ptr
+// lists (read to its first 0): ind(i) numbers the suborbit of position i.
+void get_suborbits(const vec3<float>& x, const spacegroup_record& spg,
+                   const std::vector<int32_t>& ptr, int32_t& mult, Mat<float>& orb,
+                   std::vector<int32_t>& ind, std::optional<bool> primitive = std::nullopt);
+
+// ------------------------------------------------ codes and small symbols
+
+// Caller-length texts: the size of the string on entry is its length.
+// "_12.556": operator 12, translation (0,0,1); blank for operator 1 alone.
+void write_symtrans_code(int32_t n, const vec3<float>& t, std::string& code);
+void read_symtrans_code(std::string_view code, int32_t& n, vec3<float>& t);
+// "( 1/2,0, 1/4)"
+void get_transl_symbol(const vec3<float>& t, std::string& symbol);
+// "(0,0,1/2; -a+b,2b,c)"
+void get_trasfm_symbol(const mat3<int32_t>& m, const vec3<float>& t, std::string& symbol);
+
+// ------------------------------------------------------------ text report
+
+// full acts by presence.
+void write_spacegroup(const spacegroup_record& spg, int32_t unit = 6,
+                      std::optional<bool> full = std::nullopt);
+void write_wyckoff(const wyckoff_set_record& wyckoff, std::string_view title, int32_t unit = 6,
+                   bool ordered = false);
+
 }  // namespace kvx_crystallographic_symmetry
