@@ -187,6 +187,15 @@ void print_distances(int32_t unit, float dmax, const kvx_crystal_metrics::crysta
                      const kvx_crystallographic_symmetry::spacegroup_record& spg,
                      const kvx_atom_typedef::atom_list_record& atoms);
 
+// Neighbours within dmax of every atom of a whole cell (lattice and
+// centring translations only) into the record's neighbour tables and its
+// table of distinct distances; the listing and the neighbouring matrix for
+// a unit above 0. Clears the error pair first.
+void p1_dist(float dmax, const kvx_crystal_metrics::crystal_cell_record& cell,
+             const kvx_crystallographic_symmetry::spacegroup_record& spg,
+             kvx_atom_typedef::atoms_in_cell_record& ac,
+             std::optional<int32_t> lun = std::nullopt);
+
 // ---- Listing with standard deviations ---------------------------------------
 
 // Distance between two fractional points and its standard deviation from
@@ -237,5 +246,21 @@ void set_orbits_inlist(const kvx_crystallographic_symmetry::spacegroup_record& s
 // full (np the points stored).
 void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,
                      const point_list_record& pl, point_list_record& npl, int32_t& ifail);
+
+// ---- New asymmetric unit ------------------------------------------------------
+
+// The atoms of the asymmetric unit in the setting of spg from the complete
+// equivalent positions of the old atoms: one new atom per orbit of each old
+// atom's positions (the first with the old name, the others with a, b, ...
+// appended). New coordinates x' = S^-1 (x - origin), S = mat when matkind
+// begins exactly with "it" or "IT", its transpose otherwise. The new list
+// is emptied first; failures set err_geom and leave it empty. With debug,
+// every transformed point goes to "quelmar_debug.lis" in the working folder.
+void set_new_asymunit(const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                      const kvx_atom_typedef::atom_equiv_list_record& old_atoms,
+                      const mat3<float>& mat, const vec3<float>& origin,
+                      kvx_atom_typedef::atom_list_record& new_list,
+                      std::optional<std::string_view> matkind = std::nullopt,
+                      std::optional<bool> debug = std::nullopt);
 
 }  // namespace kvx_geometry_calc

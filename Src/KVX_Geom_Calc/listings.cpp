@@ -244,7 +244,7 @@ void print_distances(int32_t unit, float dmax, const crystal_cell_record& cell,
     rec r;
     r.slash().slash().a(hyphens67).slash();
     atom_heading(r, dmax, name, s.xo);
-    r.slash().a(hyphens67).slash().slash().slash().slash()
+    r.slash().a(hyphens67).slash().slash().slash().slash().slash()
         .a(" Orig. extr. p.equiv.           Distance     tx   ty   tz       x_ext   y_ext   z_ext")
         .slash().slash();
     write_rec(unit, r);
@@ -265,6 +265,113 @@ void print_distances(int32_t unit, float dmax, const crystal_cell_record& cell,
       }
     }
   }
+}
+
+}  // namespace kvx_geometry_calc
+
+namespace kvx_geometry_calc {
+
+void p1_dist(float dmax, const crystal_cell_record& cell, const spacegroup_record& spg,
+             kvx_atom_typedef::atoms_in_cell_record& ac, std::optional<int32_t> lun) {
+  init_err_geom();
+  const bool listing = lun && *lun > 0;
+  const int32_t natoms = std::max<int32_t>(ac.atom_count, 0);
+  const int32_t cap = ac.neighbours.rows();
+  // Every per-atom array must hold the atoms the record counts.
+  if (static_cast<int32_t>(ac.labels.size()) < natoms || ac.xyz.cols() < natoms ||
+      static_cast<int32_t>(ac.neighbour_count.size()) < natoms || ac.neighbours.cols() < natoms ||
+      ac.distances.rows() < cap || ac.distances.cols() < natoms ||
+      static_cast<int64_t>(ac.translations.cols()) < static_cast<int64_t>(cap) * natoms) {
+    kvx_base::set_error(err_geom, err_geom_mess,
+                        " => The atoms-in-cell record holds fewer atoms than it counts");
+    return;
+  }
+  detail::around s;
+  s.dmax = dmax;
+  s.cell = &cell;
+  s.q = detail::plane_spacings(cell);
+  s.centring = &spg.lattice_trans;
+  s.num_centring = std::min<int32_t>(spg.num_lattice, spg.lattice_trans.cols());
+  int32_t base = 0;
+  const float r = dmax / 1.1f;
+  if (!checked_ranges(cell, s.n, dmax, 0.0, 3, true) ||
+      !kvx_base::nint_checked(0.74048f * (r * r * r), base) || base > INT32_MAX / 3) {
+    kvx_base::set_error(err_geom, err_geom_mess,
+                        " => Search range of the neighbour search out of range");
+    return;
+  }
+  const int32_t limit = 3 * base;
+  std::vector<int32_t> matrix(static_cast<size_t>(natoms) * natoms, 0);
+  int32_t count = 0;
+  const size_t distinct_room = std::min(ac.distance_list.size(), ac.distance_labels.size());
+
+  for (int32_t k = 1; k <= natoms; ++k) {
+    const std::string name = detail::short_name(ac.labels[k - 1], 6);
+    s.xo = {ac.xyz(0, k - 1), ac.xyz(1, k - 1), ac.xyz(2, k - 1)};
+    if (listing) {
+      rec r1;
+      r1.slash().slash().a(hyphens67).slash();
+      atom_heading(r1, dmax, name, s.xo);
+      r1.slash().a(hyphens67).slash().slash().slash().slash().slash()
+          .a(" Orig. extr.                    Distance     tx   ty   tz       x_ext   y_ext   z_ext")
+          .slash().slash();
+      write_rec(*lun, r1);
+    }
+    int32_t i = 0;
+    bool fits = true;
+    for (int32_t l = 1; l <= natoms && fits; ++l) {
+      const std::string name_l = detail::short_name(ac.labels[l - 1], 6);
+      s.restart();
+      const vec3<float> xx{ac.xyz(0, l - 1), ac.xyz(1, l - 1), ac.xyz(2, l - 1)};
+      fits = s.run_translations(xx, [&](const vec3<float>& x1, const vec3<float>& tn, float d) {
+        if (listing) {
+          rec line;
+          line.a(" ").i(k, 4).i(l, 4).a("   (").a(name).a(")-(").a(name_l).a("):").f(d, 10, 4)
+              .a("  " + translation_text(tn)).t(62);
+          for (float v : x1) line.f(v, 8, 4);
+          write_rec(*lun, line);
+        }
+        ++matrix[static_cast<size_t>(k - 1) * natoms + (l - 1)];
+        if (++i > limit || i > cap) return false;
+        ac.neighbours(i - 1, k - 1) = l;
+        ac.distances(i - 1, k - 1) = d;
+        for (int c = 0; c < 3; ++c) ac.translations(c, (k - 1) * cap + i - 1) = tn[c];
+        bool known = false;
+        for (int32_t p = 1; p <= count && !known; ++p)
+          known = std::fabs(d - ac.distance_list[p - 1]) <= 0.001f &&
+                  kvx_atom_typedef::equiv_atm(name, name_l, ac.distance_labels[p - 1]);
+        if (!known && static_cast<size_t>(count) < distinct_room) {
+          ++count;
+          ac.distance_list[count - 1] = d;
+          ac.distance_labels[count - 1] = kvx_atom_typedef::wrt_lab(name, name_l);
+        }
+        return true;
+      });
+    }
+    if (!fits) {
+      kvx_base::set_error(err_geom, err_geom_mess, "Too many connected atoms! in sub. P1_dist");
+      return;
+    }
+    ac.neighbour_count[k - 1] = i;
+  }
+  ac.distance_count = count;
+
+  if (!listing) return;
+  std::vector<std::string> out = {"", "", " -------------------", " Neighbouring matrix",
+                                  " -------------------", ""};
+  rec numbers;
+  numbers.a("     ");
+  for (int32_t l = 1; l <= natoms; ++l) numbers.i(l, 3);
+  out.push_back(numbers.str());
+  out.push_back("");
+  for (int32_t k = 1; k <= natoms; ++k) {
+    rec row;
+    row.i(k, 3).a("  ");
+    for (int32_t l = 1; l <= natoms; ++l) row.i(matrix[static_cast<size_t>(k - 1) * natoms + (l - 1)], 3);
+    out.push_back(row.str());
+  }
+  out.push_back("");
+  kvx_base::write_lines(*lun, out);
 }
 
 }  // namespace kvx_geometry_calc

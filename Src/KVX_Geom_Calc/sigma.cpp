@@ -157,7 +157,7 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
       r.slash().slash().a(hyphens67).slash().a("    Distances less than").f(dmax, 8, 4)
           .a("  to atom: ").a(nam);
       for (float v : xo) r.f(v, 8, 4);
-      r.slash().a(hyphens67).slash().slash().slash().slash()
+      r.slash().a(hyphens67).slash().slash().slash().slash().slash()
           .a(" Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.")
           .slash().slash();
       kvx_base::write_lines(*lun, r.lines());
