@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Base/format.h"
 #include "KVX_Base/matrix.h"
 #include "KVX_Base/numeric.h"
@@ -220,12 +221,14 @@ int32_t imaxloc_i(std::span<const int32_t> v);
 int32_t imaxloc_r(std::span<const float> v);
 int32_t iminloc_i(std::span<const int32_t> v);
 int32_t iminloc_r(std::span<const float> v);
+#if !KVX_EDITOR_FORM
 // n by n matrix holding the lower / upper triangle (diagonal included) of
-// the leading block of a, zeros elsewhere.
+// the leading block of a, zeros elsewhere. Not in the editor form.
 Mat<int32_t> lower_triangular_i(const Mat<int32_t>& a, int n);
 Mat<float> lower_triangular_r(const Mat<float>& a, int n);
 Mat<int32_t> upper_triangular_i(const Mat<int32_t>& a, int n);
 Mat<float> upper_triangular_r(const Mat<float>& a, int n);
+#endif
 
 inline float norm(std::span<const int32_t> x, const Mat<float>& g) { return norm_i(x, g); }
 inline float norm(std::span<const float> x, const Mat<float>& g) { return norm_r(x, g); }
@@ -239,6 +242,7 @@ inline int32_t imaxloc(std::span<const int32_t> v) { return imaxloc_i(v); }
 inline int32_t imaxloc(std::span<const float> v) { return imaxloc_r(v); }
 inline int32_t iminloc(std::span<const int32_t> v) { return iminloc_i(v); }
 inline int32_t iminloc(std::span<const float> v) { return iminloc_r(v); }
+#if !KVX_EDITOR_FORM
 inline Mat<int32_t> lower_triangular(const Mat<int32_t>& a, int n) {
   return lower_triangular_i(a, n);
 }
@@ -247,6 +251,7 @@ inline Mat<int32_t> upper_triangular(const Mat<int32_t>& a, int n) {
   return upper_triangular_i(a, n);
 }
 inline Mat<float> upper_triangular(const Mat<float>& a, int n) { return upper_triangular_r(a, n); }
+#endif
 
 // -- Exchange of values --
 // Vector members exchange over the common extent; matrix members over the

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Base/format.h"
 #include "KVX_Base/matrix.h"
 #include "KVX_Base/numeric.h"
@@ -55,6 +56,7 @@ std::string pack_string(std::string_view text);
 // `text` cut before the last occurrence of the trimmed `to_strip`, padded to
 // the trimmed length of `text`.
 std::string strip_string(std::string_view text, std::string_view to_strip);
+#if !KVX_EDITOR_FORM
 // Occurrences of the trimmed `sub` in the trimmed `text`; a found occurrence
 // may share its last character with the next one.  All-blank `sub`: 0.
 int32_t string_count(std::string_view text, std::string_view sub);
@@ -66,6 +68,7 @@ void get_substring_positions(std::string_view text, std::string_view sub,
 // (in/out, keeps its size).  `warning`: caller length.
 void sstring_replace(std::string& text, std::string_view find, std::string_view repl,
                      std::string& warning);
+#endif
 // True when every element of list1(1..count1) occurs in list2(1..count2); the
 // counts and the element lengths must agree.  Counts above an array's
 // capacity are taken as its capacity.
@@ -77,9 +80,11 @@ void get_extension(std::string_view filename, std::string& extension,
                    std::optional<bool> dot_included = std::nullopt);
 // First unit from 1 to 499 that names no open file, -1 if none.
 void get_logunit(int32_t& unit);
+#if !KVX_EDITOR_FORM
 // `value` right-adjusted in the first `width` columns of a 40-character text
 // (F or E form); width outside 3..40 gives 40 blanks.
 std::string rformat(float value, int32_t width);
+#endif
 
 // ---- words and numbers ----
 // Takes the first blank-separated word off `text` (in/out, keeps its size).
@@ -115,10 +120,12 @@ void read_fract(std::string_view text, float& value);
 void get_num_string(std::string_view text, vec3<float>& coeffs, const std::array<char, 3>& letters);
 // Three comma-separated expressions to the rows of `mat`.
 void get_mat_from_symb(std::string_view text, mat3<float>& mat, const std::array<char, 3>& letters);
+#if !KVX_EDITOR_FORM
 // A change of setting 'a-b,a+b,c;1/2,0,0' (parts in either order).  `codes`:
 // the three letters and the separator, by default a, b, c and ';'.
 void get_transf(std::string_view text, mat3<float>& mat, vec3<float>& origin,
                 std::optional<std::array<char, 4>> codes = std::nullopt);
+#endif
 
 // ---- end of section A ----
 

@@ -1,5 +1,5 @@
-// Euclidean norm, norms and scalar products under a metric tensor, positions
-// of extreme elements and triangular parts of matrices.
+// Euclidean norm, norms and scalar products under a metric tensor and
+// positions of extreme elements.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -121,23 +121,5 @@ int32_t iminloc_i(std::span<const int32_t> v) {
 int32_t iminloc_r(std::span<const float> v) {
   return extreme_loc(v, std::numeric_limits<float>::infinity(), [](float a, float b) { return a < b; });
 }
-
-namespace {
-template <class T>
-Mat<T> triangle(const Mat<T>& a, int n, bool lower) {
-  const int nn = std::max(n, 0);
-  Mat<T> t(nn, nn, T{});
-  const int m = std::max(0, std::min({nn, a.rows(), a.cols()}));
-  for (int j = 0; j < m; ++j)
-    for (int i = 0; i < m; ++i)
-      if (lower ? j <= i : i <= j) t(i, j) = a(i, j);
-  return t;
-}
-}  // namespace
-
-Mat<int32_t> lower_triangular_i(const Mat<int32_t>& a, int n) { return triangle(a, n, true); }
-Mat<float> lower_triangular_r(const Mat<float>& a, int n) { return triangle(a, n, true); }
-Mat<int32_t> upper_triangular_i(const Mat<int32_t>& a, int n) { return triangle(a, n, false); }
-Mat<float> upper_triangular_r(const Mat<float>& a, int n) { return triangle(a, n, false); }
 
 }  // namespace kvx_math_general

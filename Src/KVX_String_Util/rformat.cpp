@@ -1,9 +1,11 @@
 // A real written right-adjusted in a field of given width.
+// Absent from the editor form of the library.
 #include <cmath>
 
 #include "KVX_String_Util.h"
 #include "KVX_String_Util/internal.h"
 
+#if !KVX_EDITOR_FORM
 namespace kvx_string_utilities {
 
 namespace {
@@ -55,3 +57,4 @@ std::string rformat(float value, int32_t width) {
 }
 
 }  // namespace kvx_string_utilities
+#endif

@@ -1,9 +1,11 @@
 // Counting, locating and replacing substrings.
+// Absent from the editor form of the library.
 #include <algorithm>
 
 #include "KVX_String_Util.h"
 #include "KVX_String_Util/internal.h"
 
+#if !KVX_EDITOR_FORM
 namespace kvx_string_utilities {
 
 using kvx_base::fit;
@@ -99,3 +101,4 @@ void sstring_replace(std::string& text, std::string_view find, std::string_view 
 }
 
 }  // namespace kvx_string_utilities
+#endif

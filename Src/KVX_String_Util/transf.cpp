@@ -1,7 +1,9 @@
 // Change of setting: a matrix of basis expressions and an origin shift.
+// Absent from the editor form of the library.
 #include "KVX_String_Util.h"
 #include "KVX_String_Util/internal.h"
 
+#if !KVX_EDITOR_FORM
 namespace kvx_string_utilities {
 
 void get_transf(std::string_view text, mat3<float>& mat, vec3<float>& origin,
@@ -51,3 +53,4 @@ void get_transf(std::string_view text, mat3<float>& mat, vec3<float>& origin,
 }
 
 }  // namespace kvx_string_utilities
+#endif

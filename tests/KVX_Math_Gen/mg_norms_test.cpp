@@ -77,6 +77,7 @@ TEST(ExtremePositions, FirstOfEqualsNaNNeverChosen) {
   EXPECT_EQ(mg::iminloc_r(std::vector<float>{5.0f, kInf, -kInf, -kInf}), 3);
 }
 
+#if !KVX_EDITOR_FORM  // the triangle procedures are absent from the editor form
 TEST(Triangles, LowerAndUpper) {
   const Mat<int32_t> a = mat<int32_t>(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(mg::lower_triangular_i(a, 4),
@@ -89,3 +90,4 @@ TEST(Triangles, LowerAndUpper) {
   EXPECT_EQ(e.rows(), 0);
   EXPECT_EQ(mg::upper_triangular_i(a, -2).size(), 0);
 }
+#endif

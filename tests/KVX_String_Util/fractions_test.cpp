@@ -187,6 +187,7 @@ TEST(GetMatFromSymb, Rows) {
   }
 }
 
+#if !KVX_EDITOR_FORM  // get_transf is absent from the editor form
 TEST(GetTransf, SettingsAndFailures) {
   using M = kvx_base::mat3<float>;
   using V = kvx_base::vec3<float>;
@@ -230,5 +231,6 @@ TEST(GetTransf, SettingsAndFailures) {
   EXPECT_EQ(m, (M{}));
   EXPECT_EQ(o, (V{0, 0, 0}));
 }
+#endif
 
 }  // namespace

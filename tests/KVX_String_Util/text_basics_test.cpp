@@ -36,6 +36,7 @@ TEST(StripString, CutsBeforeLastOccurrence) {
   EXPECT_EQ(su::strip_string("data.bak  ", ".txt"), "data.bak");
 }
 
+#if !KVX_EDITOR_FORM  // the substring procedures are absent from the editor form
 TEST(StringCount, OverlapOfOneCharacterCounts) {
   struct C {
     std::string text, sub;
@@ -110,6 +111,7 @@ TEST(SstringReplace, LongPieceIsCutWithWarning) {
   EXPECT_EQ(text, kvx_base::fit("[ab]" + std::string(1024, 'y') + "[ab]", 3000));
   EXPECT_EQ(warning, std::string(80, ' '));
 }
+#endif
 
 kvx_base::text_array list(std::vector<std::string> items, int len) {
   kvx_base::text_array a(static_cast<int>(items.size()), len);
@@ -172,6 +174,7 @@ TEST(GetLogunit, FirstUnitNotOpen) {
   }
 }
 
+#if !KVX_EDITOR_FORM  // rformat is absent from the editor form
 TEST(Rformat, FixedAndExponentForms) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -208,5 +211,6 @@ TEST(Rformat, FixedAndExponentForms) {
   EXPECT_EQ(su::rformat(1.0f, 2), std::string(40, ' '));
   EXPECT_EQ(su::rformat(1.0f, 41), std::string(40, ' '));
 }
+#endif
 
 }  // namespace
