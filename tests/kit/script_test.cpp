@@ -139,6 +139,25 @@ TEST(Script, ModalAnswersAreQueuedBeforeTheAction) {
   EXPECT_NE(out.find("status 2 width=-1 style=1 \"cancelled\"\n"), std::string::npos);
 }
 
+TEST(Script, MessageBoxesThroughTheKit) {
+  std::ostringstream out;
+  int after_stop = 0, after_error = 0;
+  auto boxes = [&] {
+    WInitialise("");
+    kvx_io_messages::stop_message("Stop now?");
+    after_stop = WInfoDialog(4);
+    kvx_io_messages::error_message("Went wrong");
+    after_error = WInfoDialog(4);
+    return 0;
+  };
+  EXPECT_EQ(kit::script::run("box no\ndump boxes\n", vendrag_resource(), boxes, out), 0);
+  EXPECT_EQ(after_stop, 2) << "No leaves 2";
+  EXPECT_EQ(after_error, 1) << "an OK box answers itself";
+  EXPECT_EQ(out.str(),
+            "box buttons=3 icon=1 default=1 answer=2 title=\"\" \"Stop now?\"\n"
+            "box buttons=0 icon=3 default=1 answer=1 title=\"Error Message\" \"Went wrong\"\n");
+}
+
 TEST(Script, UnansweredYesNoBoxFailsTheRun) {
   int status = -1;
   const std::string out = run("menu 40009\n", &status);
