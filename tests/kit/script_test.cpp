@@ -21,6 +21,7 @@ std::string program_log;
 
 int small_program() {
   program_log.clear();
+  kvx_io_messages::close_scroll_window();  // module state of an earlier run
   WInitialise("");
   WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
   WMenu(30001);
@@ -104,6 +105,25 @@ TEST(Script, DumpAndTextsToTheEndOfTheLine) {
             std::string::npos);
   EXPECT_NE(out.find("field vendrag:102:1004 option state=0 option=1 \"P\"\n"), std::string::npos);
   EXPECT_EQ(out.find("vendrag:103:"), std::string::npos) << "only dialog 102";
+}
+
+TEST(Script, OptionSpinCellAndChildClose) {
+  int status = -1;
+  const std::string out = run(
+      "click 108 1050\n"
+      "option 102 1004 2\n"  // disabled at first: ignored
+      "spin 102 1044 up\n"   // not a spin field: ignored
+      "menu 40003\n"
+      "close 1\n"
+      "cell 1 6 0.1 0.2 0.3 1.0\n"  // page 104 is not in front
+      "dump ignored\n",
+      &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(program_log, "10:108:1050:1050 2:0:40003:0 9:1:0:0 9:0:0:0 ");
+  EXPECT_EQ(out,
+            "ignored \"option 102 1004 2\"\n"
+            "ignored \"spin 102 1044 up\"\n"
+            "ignored \"cell 1 6 0.1 0.2 0.3 1.0\"\n");
 }
 
 TEST(Script, IgnoredActionsAreRecorded) {
