@@ -513,8 +513,10 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
     if (implied.empty()) break;
     for (const vec3<int32_t>& d : implied) {
-      if (pure.size() >= static_cast<size_t>(max_centring)) {
-        set_err(too_many_centring);
+      // The store of the lattice (192 columns); repeats count here, the
+      // bound on distinct vectors is get_centring_vectors' own.
+      if (pure.size() >= 191) {
+        set_err(too_many_centring_message());
         return;
       }
       pure.push_back({static_cast<float>(d[0]) / 12.0f, static_cast<float>(d[1]) / 12.0f,
