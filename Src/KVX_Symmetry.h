@@ -273,4 +273,40 @@ void write_spacegroup(const spacegroup_record& spg, int32_t unit = 6,
 void write_wyckoff(const wyckoff_set_record& wyckoff, std::string_view title, int32_t unit = 6,
                    bool ordered = false);
 
+// ------------------------------------------------- names of operators
+
+// Rotations are looked up among the point operations of m-3m or, after a
+// group on hexagonal axes was built (hexa), of 6/mmm. A rotation not found
+// sets the error pair and gives a blank text. Caller-length texts.
+void get_symel(const mat3<int32_t>& rot, std::string& text);
+void get_symkov(const mat3<int32_t>& rot, std::string& text);
+void decodmatmag(const mat3<int32_t>& rot, std::string& text);
+// n: operator row (cubic 1-48, hexagonal 1-24). "{-x,-y, z|  0   0  1/2}",
+// written over the first characters of text.
+void get_seitz(int32_t n, const vec3<float>& t, std::string& text);
+// n: Litvin number. "(2z|0,0,1/2)", "'" appended when time_inversion is -1.
+void get_seitz_symbol(int32_t n, int32_t time_inversion, const vec3<float>& t,
+                      std::string& text);
+// One listing line (number, element, Kovalev label, x,y,z text, Seitz
+// symbol) and, when magnetic, the line of the action on a moment.
+void write_sym(int32_t unit, int32_t num, const mat3<int32_t>& rot, const vec3<float>& tr,
+               float phase, bool magnetic);
+
+// ---------------------------------------------------- magnetic operators
+
+// "msym -u,v,-w,1": the moment matrix and the integer after the last comma.
+void read_msymm(std::string_view text, mat3<int32_t>& m, int32_t& n, bool check = false);
+// "(x,y,z;u,v,w)", or with layout "x,y,z mx,my,mz +1". Caller-length text.
+void get_shubnikov_operator_symbol(const mat3<int32_t>& rot, const mat3<int32_t>& mom,
+                                   const vec3<float>& tr, std::string& symbol,
+                                   std::optional<bool> layout = std::nullopt);
+
+// ------------------------------------------------------------- save file
+
+// The group as unformatted records on an open unit (nothing written, error
+// pair set, when its arrays do not match its counts).
+void write_bin_spacegroup(const spacegroup_record& spg, int32_t unit);
+// ok false on any short, damaged or out-of-range record.
+void read_bin_spacegroup(spacegroup_record& spg, int32_t unit, bool& ok);
+
 }  // namespace kvx_crystallographic_symmetry
