@@ -1,6 +1,7 @@
 // Crystal family from the equalities among the cell parameters, primitive
 // cell of a centred cell, and the search for a small integer
 // transformation between two cells.
+#include <array>
 #include <cmath>
 
 #include "KVX_Base/texts.h"
@@ -107,51 +108,185 @@ void get_primitive_cell(std::string_view lat, const crystal_cell_record& centred
 
 namespace detail {
 
-bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell,
-                           const vec3<float>& tang, float tol, mat3<float>& trm) {
-  crystal_cell_record trial;
-  mat3<int32_t> m{};
-  int32_t& m11 = m[0][0];
-  int32_t& m21 = m[1][0];
-  int32_t& m31 = m[2][0];
-  int32_t& m12 = m[0][1];
-  int32_t& m22 = m[1][1];
-  int32_t& m32 = m[2][1];
-  int32_t& m13 = m[0][2];
-  int32_t& m23 = m[1][2];
-  int32_t& m33 = m[2][2];
-  for (m11 = -2; m11 <= 2; ++m11)
-    for (m21 = -2; m21 <= 2; ++m21)
-      for (m31 = -2; m31 <= 2; ++m31)
-        for (m12 = -2; m12 <= 2; ++m12)
-          for (m22 = -2; m22 <= 2; ++m22) {
-            const int32_t c33 = m11 * m22 - m12 * m21;
-            for (m32 = -2; m32 <= 2; ++m32) {
-              const int32_t c23 = m12 * m31 - m11 * m32;   // cofactor of m23
-              const int32_t c13p = m21 * m32 - m22 * m31;  // cofactor of m13
-              for (m13 = -2; m13 <= 2; ++m13)
-                for (m23 = -2; m23 <= 2; ++m23) {
-                  // det = m13 c13 + m23 c23 + m33 c33, expanded on column 3
-                  const int32_t part = m13 * c13p + m23 * c23;
-                  for (m33 = -2; m33 <= 2; ++m33) {
-                    if (part + m33 * c33 != 1) continue;
-                    mat3<float> mf{};
-                    for (int i = 0; i < 3; ++i)
-                      for (int j = 0; j < 3; ++j) mf[i][j] = static_cast<float>(m[i][j]);
-                    trm = mf;
-                    const mat3<float> g = mat_mul(mat_mul(mf, gd), transpose(mf));
-                    vec3<float> len{}, ang{};
-                    params_from_metric(g, len, ang);
-                    set_crystal_cell(len, ang, trial);
-                    const float measure =
-                        std::fabs(trial.cell[0] - tcell[0]) + std::fabs(trial.cell[1] - tcell[1]) +
-                        std::fabs(trial.cell[2] - tcell[2]) + std::fabs(trial.ang[0] - tang[0]) +
-                        std::fabs(trial.ang[1] - tang[1]) + std::fabs(trial.ang[2] - tang[2]);
-                    if (tol > measure) return true;
-                  }
-                }
-            }
-          }
+namespace {
+
+// Entries of a candidate matrix run over -2..2; a row is one of 125 integer
+// vectors, numbered v = 25 (x + 2) + 5 (y + 2) + (z + 2).
+constexpr int n_rows = 125;
+
+struct row_table {
+  std::array<vec3<int32_t>, n_rows> vec{};
+  std::array<int32_t, n_rows> weight{};
+};
+
+// Position of a matrix in the search order: the entries m11, m21, m31, m12,
+// m22, m32, m13, m23, m33 as digits of a number in base 5, which is
+// 25 w(row 1) + 5 w(row 2) + w(row 3) with w(v) = sum_j (v_j + 2) 125^(2-j).
+constexpr row_table make_rows() {
+  row_table t;
+  for (int v = 0; v < n_rows; ++v) {
+    t.vec[v] = {v / 25 - 2, (v / 5) % 5 - 2, v % 5 - 2};
+    t.weight[v] = (v / 25) * 15625 + ((v / 5) % 5) * 125 + v % 5;
+  }
+  return t;
+}
+constexpr row_table rows = make_rows();
+
+const vec3<int32_t>& row_vector(int v) { return rows.vec[v]; }
+
+int32_t search_rank(int r1, int r2, int r3) {
+  return 25 * rows.weight[r1] + 5 * rows.weight[r2] + rows.weight[r3];
+}
+
+mat3<float> float_matrix(int r1, int r2, int r3) {
+  mat3<float> m{};
+  const int r[3] = {r1, r2, r3};
+  for (int i = 0; i < 3; ++i) {
+    const vec3<int32_t>& v = row_vector(r[i]);
+    for (int j = 0; j < 3; ++j) m[i][j] = static_cast<float>(v[j]);
+  }
+  return m;
+}
+
+// The last matrix of determinant 1 in the search order: what the search
+// leaves behind when nothing matches.
+const mat3<int32_t>& last_candidate() {
+  static const mat3<int32_t> last = [] {
+    for (int32_t k = 1953124; k >= 0; --k) {
+      int32_t d[9];
+      int32_t x = k;
+      for (int p = 8; p >= 0; --p) d[p] = x % 5 - 2, x /= 5;
+      // digits: m11 m21 m31 m12 m22 m32 m13 m23 m33
+      const mat3<int32_t> m = {{{d[0], d[3], d[6]}, {d[1], d[4], d[7]}, {d[2], d[5], d[8]}}};
+      if (det_i(m) == 1) return m;
+    }
+    return mat3<int32_t>{};
+  }();
+  return last;
+}
+
+// Metric products of the rows with gd, in the order of M gd M^T:
+// (v gd)_k = v1 gd(1,k) + v2 gd(2,k) + v3 gd(3,k).
+struct row_metric {
+  vec3<float> p;  // v gd
+  float len;      // sqrt(v gd v^T)
+};
+
+row_metric metric_of_row(const mat3<float>& gd, int v) {
+  const vec3<int32_t> iv = row_vector(v);
+  const vec3<float> f = {static_cast<float>(iv[0]), static_cast<float>(iv[1]), static_cast<float>(iv[2])};
+  row_metric r;
+  for (int k = 0; k < 3; ++k) r.p[k] = f[0] * gd[0][k] + f[1] * gd[1][k] + f[2] * gd[2][k];
+  r.len = std::sqrt(r.p[0] * f[0] + r.p[1] * f[1] + r.p[2] * f[2]);
+  return r;
+}
+
+float product(const row_metric& a, int v) {
+  const vec3<int32_t> iv = row_vector(v);
+  return a.p[0] * static_cast<float>(iv[0]) + a.p[1] * static_cast<float>(iv[1]) +
+         a.p[2] * static_cast<float>(iv[2]);
+}
+
+// Lengths and angles of the trial cell, as the cell record would hold them.
+void trial_params(const row_metric& m1, const row_metric& m2, const row_metric& m3, int r2, int r3,
+                  vec3<float>& len, vec3<float>& ang) {
+  len = {m1.len, m2.len, m3.len};
+  ang[0] = acosd(product(m2, r3) / (len[1] * len[2]));
+  ang[1] = acosd(product(m1, r3) / (len[0] * len[2]));
+  ang[2] = acosd(product(m1, r2) / (len[0] * len[1]));
+  for (float& a : ang)
+    if (a < 1.0e-5f) a = 90.0f;
+}
+
+float distance(const vec3<float>& len, const vec3<float>& ang, const vec3<float>& tcell,
+               const vec3<float>& tang) {
+  return std::fabs(len[0] - tcell[0]) + std::fabs(len[1] - tcell[1]) + std::fabs(len[2] - tcell[2]) +
+         std::fabs(ang[0] - tang[0]) + std::fabs(ang[1] - tang[1]) + std::fabs(ang[2] - tang[2]);
+}
+
+}  // namespace
+
+// The candidates are the integer matrices with entries -2..2 and determinant
+// 1, taken in the order of their entries m11, m21, m31, m12, m22, m32, m13,
+// m23, m33 (each from -2 up); the first whose cell lies within tol of the
+// target wins. The distance is a sum of non-negative terms, so a row whose
+// length alone is tol or more away from its target length cannot take part
+// in a match: only rows of fitting length are combined, and of the matching
+// combinations the one first in the search order is kept.
+bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, const vec3<float>& tang,
+                           float tol, mat3<float>& trm, search_trial* decisive) {
+  // Row v and row 124 - v are opposite vectors: the same length, and
+  // products of opposite sign (exactly, as negation does not round).
+  std::array<row_metric, n_rows> rm;
+  std::array<std::array<int, n_rows>, 3> fit{};
+  std::array<int, 3> nfit{};
+  for (int v = 0; v < n_rows; ++v) {
+    if (v <= n_rows / 2) {
+      rm[v] = metric_of_row(gd, v);
+    } else {
+      const row_metric& o = rm[n_rows - 1 - v];
+      rm[v] = {{-o.p[0], -o.p[1], -o.p[2]}, o.len};
+    }
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(rm[v].len - tcell[i]) < tol) fit[i][nfit[i]++] = v;
+  }
+  // Each angle term alone must also stay below tol. The cosine of a
+  // fitting angle lies within (tol + margin) radians of the target's, so
+  // pairs of rows farther off are passed over before the exact test (the
+  // margin covers the rounding of the single-precision arc cosine).
+  const float deg = 0.017453292f;
+  const float window = (tol + 1.0e-3f) * deg + 1.0e-6f;
+  vec3<float> tcos{};
+  for (int i = 0; i < 3; ++i) tcos[i] = static_cast<float>(std::cos(static_cast<double>(tang[i]) * deg));
+  auto may_fit = [&](const row_metric& m, int r, float la, float lb, int i) {
+    const float x = product(m, r) / (la * lb);
+    // Near 0 degrees the angle is read as 90; outside [-1, 1] it is clamped.
+    if (!(std::fabs(x) < 0.99f)) return true;
+    return std::fabs(x - tcos[i]) <= window;
+  };
+  int32_t best = -1;
+  int b1 = 0, b2 = 0, b3 = 0;
+  vec3<float> blen{}, bang{};
+  for (int i1 = 0; i1 < nfit[0]; ++i1) {
+    const int r1 = fit[0][i1];
+    const vec3<int32_t>& a = row_vector(r1);
+    for (int i2 = 0; i2 < nfit[1]; ++i2) {
+      const int r2 = fit[1][i2];
+      if (!may_fit(rm[r1], r2, rm[r1].len, rm[r2].len, 2)) continue;
+      const vec3<int32_t>& b = row_vector(r2);
+      const vec3<int32_t> c12 = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                 a[0] * b[1] - a[1] * b[0]};
+      for (int i3 = 0; i3 < nfit[2]; ++i3) {
+        const int r3 = fit[2][i3];
+        const vec3<int32_t>& c = row_vector(r3);
+        if (c12[0] * c[0] + c12[1] * c[1] + c12[2] * c[2] != 1) continue;
+        const int32_t rank = search_rank(r1, r2, r3);
+        if (best >= 0 && rank > best) continue;
+        if (!may_fit(rm[r1], r3, rm[r1].len, rm[r3].len, 1) ||
+            !may_fit(rm[r2], r3, rm[r2].len, rm[r3].len, 0))
+          continue;
+        vec3<float> len{}, ang{};
+        trial_params(rm[r1], rm[r2], rm[r3], r2, r3, len, ang);
+        if (!(tol > distance(len, ang, tcell, tang))) continue;
+        best = rank;
+        b1 = r1, b2 = r2, b3 = r3;
+        blen = len, bang = ang;
+      }
+    }
+  }
+  if (best >= 0) {
+    trm = float_matrix(b1, b2, b3);
+    if (decisive) decisive->len = blen, decisive->ang = bang;
+    return true;
+  }
+  // Nothing matched: the search ran through to its last candidate.
+  const mat3<int32_t>& last = last_candidate();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) trm[i][j] = static_cast<float>(last[i][j]);
+  if (decisive) {
+    const mat3<float> g = mat_mul(mat_mul(trm, gd), transpose(trm));
+    params_from_metric(g, decisive->len, decisive->ang);
+  }
   return false;
 }
 
@@ -159,7 +294,11 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell,
 
 void get_transfm_matrix(const crystal_cell_record& cella, const crystal_cell_record& cellb,
                         mat3<float>& trm, bool& ok, std::optional<float> tol) {
-  ok = search_transformation(cella.GD, cellb.cell, cellb.ang, tol ? *tol : 0.3f, trm);
+  search_trial decisive;
+  ok = search_transformation(cella.GD, cellb.cell, cellb.ang, tol ? *tol : 0.3f, trm, &decisive);
+  // The error state is that of the cell of the decisive candidate.
+  crystal_cell_record trial;
+  set_crystal_cell(decisive.len, decisive.ang, trial);
 }
 
 }  // namespace kvx_crystal_metrics

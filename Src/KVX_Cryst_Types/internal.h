@@ -72,10 +72,19 @@ inline void params_from_metric(const mat3<float>& g, vec3<float>& len, vec3<floa
   ang[2] = acosd(g[0][1] / (len[0] * len[1]));
 }
 
+// Lengths and angles of the trial cell that decided a transformation search:
+// the matching one, or the last candidate when none matched.
+struct search_trial {
+  vec3<float> len{};
+  vec3<float> ang{};
+};
+
 // Search over the integer matrices with entries -2..2 and determinant 1 for
 // the first one taking the cell of metric gd onto the target parameters
-// within tol. On success trm holds it.
+// within tol. On success trm holds it; otherwise trm holds the last
+// candidate of the search order.
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell,
-                           const vec3<float>& tang, float tol, mat3<float>& trm);
+                           const vec3<float>& tang, float tol, mat3<float>& trm,
+                           search_trial* decisive = nullptr);
 
 }  // namespace kvx_crystal_metrics::detail

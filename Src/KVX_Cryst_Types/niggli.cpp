@@ -24,6 +24,20 @@ niggli_matrix matrix_of_metric(const mat3<float>& gd) {
   return {{{gd[0][0], gd[1][1], gd[2][2]}, {gd[1][2], gd[0][2], gd[0][1]}}};
 }
 
+// The direct metric that set_crystal_cell would store for these parameters,
+// without the rest of the record: false (gd untouched) for a cell whose
+// Cartesian frame cannot be inverted, which set_crystal_cell refuses.
+bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>& gd) {
+  vec3<float> ang = angl;
+  for (float& a : ang)
+    if (a < 1.0e-5f) a = 90.0f;
+  mat3<float> orth{}, inv{};
+  get_cryst_orthog_matrix(len, ang, orth);
+  if (!invert(orth, inv)) return false;
+  gd = metrics(len, ang);
+  return true;
+}
+
 }  // namespace
 
 void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
@@ -46,12 +60,15 @@ void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalise
   }
   const float eps = 1.0e-4f * std::pow(A * B * C, 1.0f / 6.0f);
 
-  crystal_cell_record cellp;
+  // Metric of the cell as given, through its parameters (zero when they
+  // give no cell).
+  mat3<float> given_metric{};
   if (trans) {
     const vec3<float> l = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
     const vec3<float> an = {acosd(xi / (2.0f * l[1] * l[2])), acosd(eta / (2.0f * l[0] * l[2])),
                             acosd(zeta / (2.0f * l[0] * l[1]))};
-    set_crystal_cell(l, an, cellp);
+    if (!metric_of_cell(l, an, given_metric))
+      kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
   }
 
   auto gt = [eps](float x, float y) { return x - eps > y; };
@@ -142,7 +159,7 @@ void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalise
   if (!trans) return;
   if (err_crys) return;
   mat3<float> trm{};
-  if (search_transformation(cellp.GD, reduced_cell->cell, reduced_cell->ang, 0.3f, trm))
+  if (search_transformation(given_metric, reduced_cell->cell, reduced_cell->ang, 0.3f, trm))
     *trans = trm;
   else
     *trans = identity;
@@ -173,10 +190,13 @@ void niggli_cell_params(float& a, float& b, float& c, float& alpha, float& beta,
     kvx_base::set_error(err_crys, err_crys_mess, " The provided angles cannot set a unit cell!");
     return;
   }
+  mat3<float> gd{};
+  if (!metric_of_cell({a, b, c}, {alpha, beta, gamma}, gd)) {
+    kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
+    return;
+  }
   crystal_cell_record work;
-  set_crystal_cell({a, b, c}, {alpha, beta, gamma}, work);
-  if (err_crys) return;
-  niggli_matrix n = matrix_of_metric(work.GD);
+  niggli_matrix n = matrix_of_metric(gd);
   niggli_cell_nigglimat(n, normalised_form, &work, trans);
   if (err_crys) return;
   if (reduced_cell) {

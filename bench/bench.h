@@ -1,0 +1,54 @@
+// Shared pieces of kvx_bench: the fixed input lists, the common form of an
+// operator used to compare both libraries' results, and the registration
+// hooks of the two sides.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kvx_bench {
+
+// Lines of bench/inputs/<name>, without blank lines and "#" comments.
+std::vector<std::string> input_lines(const std::string& name);
+// Fields of a line split at '|'.
+std::vector<std::string> fields(const std::string& line);
+
+struct group_input {
+  int number = 0;
+  std::string hm;    // Hermann-Mauguin symbol
+  std::string hall;  // Hall symbol
+  std::string tag;   // benchmark name part (the H-M symbol without blanks)
+};
+
+struct bench_inputs {
+  std::vector<std::string> op_texts;         // general-position texts
+  std::vector<group_input> groups;           // the eight named groups
+  std::vector<group_input> settings;         // the 612 tabulated settings
+  std::vector<std::array<float, 6>> cells;   // a b c alpha beta gamma
+  std::vector<std::array<std::string, 2>> wyckoff;  // group, position
+};
+const bench_inputs& inputs();
+
+// An operator with rotation and translation in 24ths, translation in 0..23.
+struct op24 {
+  std::array<int, 9> r{};
+  std::array<int, 3> t{};
+  auto operator<=>(const op24&) const = default;
+};
+using op_set = std::vector<op24>;  // sorted
+op_set sorted(op_set s);
+
+// The peer's side (bench/peer_gemmi.cpp); the functions return false when
+// the peer is not built in.
+namespace peer {
+bool available();
+std::string name();
+void register_benchmarks();
+bool read_op(const std::string& text, op24& op);
+bool write_op(const op24& op, std::string& text);
+bool hall_ops(const std::string& hall, op_set& ops);
+bool group_ops(const group_input& g, op_set& ops);  // look-up by H-M symbol, else Hall
+bool niggli(const std::array<float, 6>& cell, std::array<double, 6>& reduced);
+}  // namespace peer
+
+}  // namespace kvx_bench
