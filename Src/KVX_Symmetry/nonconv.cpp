@@ -272,9 +272,10 @@ void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
       for (float& x : row) x = -x;
     return r;
   }();
+  const size_t nsym = nspg.symop_symb.size();
   if (nspg.centred == 0) {
     gen.push_back(nspg.lattice_char);
-    gen.push_back(nspg.symop_symb[static_cast<size_t>(m)]);
+    if (static_cast<size_t>(m) < nsym) gen.push_back(nspg.symop_symb[static_cast<size_t>(m)]);
     rots.push_back(minus_e);
   } else if (nspg.centred == 1) {
     gen.push_back(nspg.lattice_char);
@@ -282,7 +283,7 @@ void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
     gen.push_back("-" + nspg.lattice_char);
     rots.push_back(minus_e);
   }
-  if (nspg.multip >= 2) {
+  if (nspg.multip >= 2 && nsym >= 2) {
     gen.push_back(nspg.symop_symb[1]);
     rots.push_back(ops[1].rot);
   }

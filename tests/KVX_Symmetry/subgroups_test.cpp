@@ -309,4 +309,18 @@ TEST(SimilarTransformation, AxisChangesAndCentrings) {
   expect_closed(s, "R -3 m rhombohedral");
 }
 
+TEST(UserSetting, RecordNeverBuilt) {
+  // No operators at all: nothing is indexed that is not there.
+  const spacegroup_record none;
+  ns_spacegroup_record n;
+  setting_change_nonconv(unit, {0, 0, 0}, none, n);
+  EXPECT_EQ(n.multip, 0);
+  spacegroup_record s;
+  similar_transf_sg(unit, {0, 0, 0}, none, s);
+  std::vector<spacegroup_record> sub;
+  int32_t found = -1;
+  get_t_subgroups(none, sub, 10, found);
+  EXPECT_GE(found, 0);
+}
+
 }  // namespace
