@@ -329,7 +329,9 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
     else set_spacegroup(x.text, g, &x.gen, static_cast<int32_t>(x.gen.size()), x.mode);
     EXPECT_TRUE(err_symm) << x.text;
     EXPECT_EQ(err_symm_mess.rfind(" The operators do not form a group: ", 0), 0u) << x.text << ": " << err_symm_mess;
-    if (x.product) EXPECT_EQ(err_symm_mess, std::string(" The operators do not form a group: ") + x.product);
+    if (x.product) {
+      EXPECT_EQ(err_symm_mess, std::string(" The operators do not form a group: ") + x.product);
+    }
     EXPECT_EQ(g.multip, 0) << x.text;
     EXPECT_TRUE(g.symop.empty()) << x.text;
     EXPECT_TRUE(hexa) << x.text;
