@@ -1,5 +1,5 @@
 // State and steps of the converter mol_zqrf. The steps take no arguments
-// and share the variables below; they run once each, in the order of main:
+// and share the variables below; they run once each, in the order of run:
 // file names, loading, the per-molecule work, closing the files.
 #pragma once
 #include <array>
@@ -24,7 +24,7 @@ inline constexpr int unit_in = 21;   // the description file (.kvxf)
 inline constexpr int unit_out = 22;  // the output file (.zqrf)
 inline constexpr int screen = 6;
 
-// The command-line arguments after the program name (set by main).
+// The command-line arguments after the program name (set by run).
 inline std::vector<std::string> command_args;
 
 inline std::string fildat;  // input description file
@@ -57,7 +57,11 @@ void calculation();
 void write_zqrf(const int32_t& ierr);
 void close_files();
 
-// Ends the run at once with the given exit status after closing the files
+// The whole run over the command-line arguments (after the program name),
+// from a reset state; returns the exit status.
+int run(const std::vector<std::string>& args);
+
+// Leaves run at once with the given exit status after closing the files
 // (the caller has shown the reason).
 [[noreturn]] void stop_run(int status);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages the build and the tests need (Debian/Ubuntu).
 set -euo pipefail
-pkgs=(g++ cmake ninja-build libgtest-dev)
+pkgs=(g++ cmake ninja-build libgtest-dev zlib1g-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -38,6 +38,9 @@ struct line_source {
   // Next line into `line` (150 characters, left-adjusted); false when the
   // lines have ended.
   std::function<bool(std::string&)> next;
+  // Number of lines left after the current one, counted up to `cap` (a
+  // source that cannot tell gives `cap`).
+  std::function<int64_t(int64_t cap)> lines_left;
   const char* mess_not_found;
   const char* mess_header;
   bool adjust_torsions;
@@ -140,6 +143,12 @@ void read_block(const line_source& src, molecule_record& mol) {
   int32_t n = 0;
   if (!read_count(dire.at1(2), n) || n < 1) {
     fail("Error reading the number of atoms in a molecule: ", line);
+    return;
+  }
+  // Each atom takes a line of its own: a count the lines left cannot hold is
+  // refused before the molecule is sized for it.
+  if (src.lines_left(n) < n) {
+    fail("Number of atoms larger than the lines left to read them: ", std::to_string(n));
     return;
   }
 
@@ -324,6 +333,15 @@ void read_molecule_in_file(int32_t unit, molecule_record& molecule) {
     line = kvx_base::adjustl(fit(raw, line_len));
     return true;
   };
+  src.lines_left = [unit](int64_t cap) -> int64_t {
+    const int64_t here = kvx_base::unit_tell(unit);
+    if (here < 0) return cap;  // standard input cannot be read ahead
+    int64_t k = 0;
+    std::string raw;
+    while (k < cap && kvx_base::read_line(unit, raw) == kvx_base::read_status::ok) ++k;
+    kvx_base::unit_seek(unit, here);
+    return k;
+  };
   src.mess_not_found = "Molecule not found in file! ";
   src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found in file! ";
   src.adjust_torsions = true;
@@ -354,6 +372,7 @@ void read_molecule_in_var(std::span<const std::string> lines, int32_t& current_l
     line = fit(kvx_base::adjustl(e), line_len);
     return true;
   };
+  src.lines_left = [&](int64_t cap) { return std::min(cap, limit - current_line); };
   src.mess_not_found = "Not found Molecule";
   src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found! ";
   src.adjust_torsions = false;

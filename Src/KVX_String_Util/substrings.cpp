@@ -60,17 +60,60 @@ void sstring_replace(std::string& text, std::string_view find, std::string_view 
   const int lf = static_cast<int>(find.size());
 
   if (repl.find(find) == std::string_view::npos) {
-    for (;;) {
-      const size_t at = text.find(find);
-      if (at == std::string::npos) return;
-      const int p = static_cast<int>(at) + 1;
-      std::string next =
-          fit(text.substr(0, at) + std::string(repl) + kvx_base::trimmed(detail::tail(text, p + lf)), n);
-      // A `find` ending in blanks can be formed again by the padding alone
-      // ('a ' by 'a'): a pass that changes nothing would repeat for ever.
-      if (next == text) return;
-      text = std::move(next);
+    // Replacing the first occurrence until none is left. The text is split
+    // into `done`, which holds no occurrence, and `rest`, taken one character
+    // at a time: an occurrence shows up at the end of `done` as soon as its
+    // last character is taken, so the first one is always found first. Its
+    // replacement goes back to the front of `rest`, where it is read again
+    // together with the end of `done`; nothing else is scanned twice. The
+    // text keeps its length: the end is cut or padded with blanks.
+    const std::string_view sfind = find;
+    const size_t lf_len = sfind.size();
+    std::string done;
+    done.reserve(text.size());
+    // `rest` is kept reversed (its first character last) in rev[lo..], then
+    // `pad` blanks: taking from its front, putting back before it, cutting
+    // its end and padding it all cost O(1).
+    std::string rev(text.rbegin(), text.rend());
+    size_t lo = 0;
+    size_t pad = 0;
+    auto rest_size = [&] { return rev.size() - lo + pad; };
+    auto take_front = [&] {
+      if (rev.size() > lo) {
+        done.push_back(rev.back());
+        rev.pop_back();
+      } else {
+        done.push_back(' ');
+        --pad;
+      }
+    };
+    // A `find` ending in blanks and a `repl` equal to its start can be
+    // formed again by the padding alone ('a ' by 'a'): when all after the
+    // occurrence is blank the replacement changes nothing, and the work ends.
+    const bool refilled = repl.size() < lf_len && sfind.substr(0, repl.size()) == repl &&
+                          sfind.find_first_not_of(' ', repl.size()) == std::string_view::npos;
+    while (rest_size() > 0) {
+      take_front();
+      if (done.size() < lf_len || std::string_view(done).substr(done.size() - lf_len) != sfind)
+        continue;
+      if (refilled && std::all_of(rev.begin() + static_cast<std::ptrdiff_t>(lo), rev.end(),
+                                  [](char c) { return c == ' '; })) {
+        while (rest_size() > 0) take_front();
+        break;
+      }
+      done.resize(done.size() - lf_len);
+      for (size_t i = repl.size(); i-- > 0;) rev.push_back(repl[i]);
+      const size_t size_n = static_cast<size_t>(n);
+      while (done.size() + rest_size() > size_n) {
+        if (pad > 0)
+          --pad;
+        else
+          ++lo;
+      }
+      if (done.size() + rest_size() < size_n) pad += size_n - done.size() - rest_size();
     }
+    text = std::move(done);
+    return;
   }
 
   std::vector<int32_t> pos;

@@ -349,6 +349,8 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     const std::span<const std::string> texts(gen->data(), static_cast<size_t>(count));
     if (!check_and_describe_generators(texts, group)) return;
     if (!read_texts(texts, s)) return;
+    // Generators are operators modulo the lattice: whole cells go.
+    for (int k = 0; k < count; ++k) s.ts[static_cast<size_t>(k)] = frac(s.ts[static_cast<size_t>(k)]);
     s.n = count;
     std::string letter;
     get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);

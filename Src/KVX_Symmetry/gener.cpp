@@ -334,12 +334,14 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     }
   }
 
-  // 3. Pure translations.
+  // 3. Pure translations, taken modulo whole cells: a translation of a whole
+  // cell is no centring, and -1/4 is the centring vector 3/4.
   std::vector<f3> pure;
   for (int k = 0; k < N; ++k) {
     if (rot[static_cast<size_t>(k)] != I) continue;
     const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
-    if (T != vec3<int32_t>{0, 0, 0}) pure.push_back(tr[static_cast<size_t>(k)]);
+    const vec3<int32_t> T1 = {mod12(T[0]), mod12(T[1]), mod12(T[2])};
+    if (T1 != vec3<int32_t>{0, 0, 0}) pure.push_back(frac(tr[static_cast<size_t>(k)]));
     drop(k);
   }
 

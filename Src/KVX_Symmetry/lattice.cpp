@@ -160,6 +160,16 @@ float dist(const f3& u, const f3& w) {
   return std::fabs(u[0] - w[0]) + std::fabs(u[1] - w[1]) + std::fabs(u[2] - w[2]);
 }
 bool same(const f3& u, const f3& w) { return dist(u, w) < 0.0006f; }
+// Equal up to a whole-cell vector: the centring vectors u and w describe the
+// same lattice translation.
+bool same_mod1(const f3& u, const f3& w) {
+  float s = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float d = u[static_cast<size_t>(i)] - w[static_cast<size_t>(i)];
+    s += std::fabs(d - std::nearbyint(d));
+  }
+  return s < 0.0006f;
+}
 bool null(const f3& u) { return std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]) < 0.0006f; }
 
 int bound(const f3& v) {
@@ -217,11 +227,11 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
   for (size_t i = 0; i + 1 < work.size(); ++i) {
     if (null(work[i])) continue;
     for (size_t j = i + 1; j < work.size(); ++j)
-      if (same(work[j], work[i])) work[j] = f3{};
+      if (same_mod1(work[j], work[i])) work[j] = f3{};
   }
   int n = 0;
   for (const f3& v : work)
-    if (!null(v)) put(vectors, ++n, v);
+    if (!null(v) && !same_mod1(v, f3{})) put(vectors, ++n, v);
   count = n;
   // Closure under integer combinations of pairs.
   bool grew = count > 0;
@@ -239,7 +249,7 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
               w[k] = frac1(static_cast<float>(a) * p[k] + static_cast<float>(b) * q[k]);
             if (null(w) || w[0] > 0.9994f || w[1] > 0.9994f || w[2] > 0.9994f) continue;
             bool present = false;
-            for (int m = 1; m <= count && !present; ++m) present = same(w, col(vectors, m));
+            for (int m = 1; m <= count && !present; ++m) present = same_mod1(w, col(vectors, m));
             if (present) continue;
             if (count >= cap) {
               set_err(" Too many centring vectors (at most 191 besides the null vector)");

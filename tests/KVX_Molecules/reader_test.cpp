@@ -96,7 +96,14 @@ TEST(ReadMoleculeInVar, EveryMalformedBlockIsRefusedWithItsMessage) {
       {"S codes", molex("NNS") + lines_t{"1 2 3 4 5 6 7 8 9", "1 2 3 4 5 6 7 8 9 10"},
        "Error reading the code of tensor S of the molecule: benz"},
       {"lines end before a tensor", molex("T"), mess_end},
-      {"lines end before an atom", {"MOLE 3 benz C", "C1 C 0 0 0", "! C2 is missing"}, mess_end},
+      {"lines end before an atom",
+       {"MOLE 3 benz C", "C1 C 0 0 0", "! C2 is missing", "! and C3"}, mess_end},
+      // Each atom takes a line: a larger count is refused before anything is
+      // sized for it.
+      {"count beyond the lines left", {"MOLE 3 benz C", "C1 C 0 0 0", "C2 C 0 0 0"},
+       "Number of atoms larger than the lines left to read them: 3"},
+      {"count near 10^8", {"MOLE 100000000 x C"},
+       "Number of atoms larger than the lines left to read them: 100000000"},
       {"VARY alone", {"MOLE 1 benz C", "C1 C vary"}, "Error reading Molecule information (II)! "},
       {"nine numbers", {"MOLE 1 benz C", "C1 C 1 2 3 0 0 0 0.5 1 9"},
        "Error reading the atoms in the molecule: benz"},
@@ -467,6 +474,48 @@ TEST(ReadMoleculeInFile, RecordsAreCutBeforeTheyAreLeftAdjusted) {
   ASSERT_FALSE(err_molec) << err_molec_mess;
   EXPECT_EQ(m.coords[0], (v3{1, 2, 3}));
   EXPECT_EQ(m.connectivity[0], (i3{0, 0, 0}));
+}
+
+// Found by fuzzing: a header count sized the molecule before any atom was
+// read (a 16-byte file took a gigabyte). Each atom takes a line, so a count
+// the rest of the file cannot hold is refused, and the unit stays after the
+// header.
+TEST(ReadMoleculeInFile, AtomCountBeyondTheFileIsRefused) {
+  struct row {
+    const char* file;
+    const char* message;
+    const char* next_line;  // nullptr: the file has ended
+  };
+  const row rows[] = {
+      {"mole_count_5000000.kvxf", "Number of atoms larger than the lines left to read them: 5000000",
+       nullptr},
+      {"mole_count_one_short.kvxf", "Number of atoms larger than the lines left to read them: 3",
+       "C1 C 0 0 0"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.file);
+    const int unit = kvx_base::free_unit();
+    ASSERT_TRUE(kvx_base::open_read(unit, std::string(KVX_TEST_DATA) + "/fuzz/" + r.file));
+    molecule_record m;
+    read_molecule_in_file(unit, m);
+    EXPECT_TRUE(err_molec);
+    EXPECT_EQ(err_molec_mess, r.message);
+    EXPECT_TRUE(m.coords.empty());
+    std::string line;
+    const kvx_base::read_status st = kvx_base::read_line(unit, line);
+    if (r.next_line == nullptr) {
+      EXPECT_EQ(st, kvx_base::read_status::end);
+    } else {
+      EXPECT_EQ(line, r.next_line);
+    }
+    kvx_base::close_unit(unit);
+  }
+
+  // Lines past the last one given do not count in an array.
+  int32_t cur = 1;
+  molecule_record m;
+  read_molecule_in_var(lines_t{"MOLE 2 x C", "C1 C", "C2 C"}, cur, 2, m);
+  EXPECT_EQ(err_molec_mess, "Number of atoms larger than the lines left to read them: 2");
 }
 
 TEST(ReadMoleculeInFile, FileOnlyMessages) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -95,6 +96,29 @@ TEST(SstringReplace, BothPaths) {
   std::string w;
   su::sstring_replace(t, "ab", "[ab]", w);
   EXPECT_EQ(t, "x[ab] y[a");
+}
+
+// Each replacement can only make a new occurrence around itself: n a's then
+// n b's with "ab" -> "ba" takes n*n replacements, not n*n passes over the
+// whole text (2000 characters took seconds when every pass started over).
+TEST(SstringReplace, ManyReplacementsStayQuadratic) {
+  const int n = 1000;
+  std::string text = std::string(n, 'a') + std::string(n, 'b');
+  std::string warning(10, ' ');
+  const auto t0 = std::chrono::steady_clock::now();
+  su::sstring_replace(text, "ab", "ba", warning);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(text, std::string(n, 'b') + std::string(n, 'a'));
+  EXPECT_LT(secs, 2.0);
+
+  // A growing replacement cut at the text's length: "ab" -> "bba" moves
+  // each a to the end, doubling the b's it passes.
+  text = kvx_base::fit("aab", 8);
+  su::sstring_replace(text, "ab", "bba", warning);
+  EXPECT_EQ(text, "bbbbaa  ");
+  text = "aaab";
+  su::sstring_replace(text, "ab", "bba", warning);
+  EXPECT_EQ(text, "bbbb");
 }
 
 TEST(SstringReplace, LongPieceIsCutWithWarning) {

@@ -297,8 +297,10 @@ TEST(GetSoFromFix, CentringAndInversion) {
   EXPECT_EQ(o.letter, "Z");
   EXPECT_EQ(o.index, 8);
   EXPECT_EQ(lat_ch, 'Z');
+  // A whole-cell translation is no centring vector: the lattice stays P.
   o = fix({"x,y,z", "x+1,y,z"});
-  EXPECT_EQ(o.letter, "Z");
+  EXPECT_EQ(o.letter, "P");
+  EXPECT_EQ(nlat, 1);
   o = fix({"x,y,z", "-x+1/2,-y,-z+1/2"});
   EXPECT_EQ(o.centred, 0);
   EXPECT_FLOAT_EQ(o.centre[0], 0.25f);

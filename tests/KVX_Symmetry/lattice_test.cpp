@@ -147,11 +147,18 @@ TEST(GetCentringVectors, CleaningClosureAndNaming) {
       {{{2.0f / 3, 1.0f / 3, 1.0f / 3}}, 2, "R", {{2.0f / 3, 1.0f / 3, 1.0f / 3}, {1.0f / 3, 2.0f / 3, 2.0f / 3}}},
       {{{0, 0, 0}}, 0, "P", {}},
       {{{0.25f, 0, 0}}, 3, "Z", {{0.25f, 0, 0}, {h, 0, 0}, {0.75f, 0, 0}}},
-      {{{1.5f, h, 0}}, 2, "Z", {{1.5f, h, 0}, {h, h, 0}}},
+      // A given vector outside the cell stays as given; its reduction
+      // (1/2,1/2,0) is the same lattice translation and is not added.
+      {{{1.5f, h, 0}}, 1, "Z", {{1.5f, h, 0}}},
+      {{{1.5f, h, 0}, {h, h, 0}}, 1, "Z", {{1.5f, h, 0}}},
       {{{h, h, 0}, {h, h, h}}, 3, "Z", {{h, h, 0}, {h, h, h}, {0, 0, h}}},
-      // A negative component is completed like its positive twin.
-      // (the given vector itself stays unreduced).
-      {{{-0.25f, 0, 0}}, 4, "Z", {{-0.25f, 0, 0}, {0.75f, 0, 0}, {h, 0, 0}, {0.25f, 0, 0}}},
+      // A negative component is completed like its positive twin: the
+      // given vector stays unreduced, and 3/4, the same translation modulo
+      // a whole cell, is not added a second time.
+      {{{-0.25f, 0, 0}}, 3, "Z", {{-0.25f, 0, 0}, {h, 0, 0}, {0.25f, 0, 0}}},
+      // Translations of whole cells are no centring vectors.
+      {{{1, 0, 0}, {0, 0.99999994f, 0}}, 0, "P", {}},
+      {{{h, h, 0}, {h, h, 0.99999994f}}, 1, "C", {{h, h, 0}}},
   };
   for (const c& x : cases) {
     Mat<float> m = list(x.in);

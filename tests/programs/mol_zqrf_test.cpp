@@ -905,19 +905,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "output file", {"sample.zqrf"}}),
     [](const testing::TestParamInfo<name_case>& info) { return test_name(info.param.what); });
 
-// A header asking for more atoms than memory can hold.
-TEST(MolZqrf, OutOfMemoryIsReportedWithAFailureStatus) {
-#ifdef __SANITIZE_ADDRESS__
-  // The address sanitizer ends the process on a failed new instead of
-  // throwing.
-  GTEST_SKIP() << "not under AddressSanitizer";
-#endif
+// A header asking for more atoms than the file has lines is refused before
+// anything is sized for it (a 17-byte file used to take a gigabyte).
+TEST(MolZqrf, AtomCountBeyondTheFileIsRefused) {
   sandbox box;
   box.write("big.kvxf", "CELL 10 10 10 90 90 90\nMOLE 2000000000 big C\nC1 C 0 0 0\n");
   const run_result r = box.run({"big"});
-  EXPECT_EQ(r.status, 1) << r.screen;
-  EXPECT_NE(r.screen.find("Out of memory"), std::string::npos) << r.screen;
-  EXPECT_NE(r.screen.find("big.kvxf"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.status, 0) << r.screen;
+  EXPECT_NE(r.screen.find("  Error in read_molecule: Number of atoms larger than the lines left "
+                          "to read them: 2000000000"),
+            std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find(" => No molecule is loaded!... program interrupted!"), std::string::npos)
+      << r.screen;
+  EXPECT_EQ(r.screen.find("Out of memory"), std::string::npos) << r.screen;
 }
 
 }  // namespace

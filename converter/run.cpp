@@ -1,0 +1,126 @@
+// The converter's run: file names, loading, the work on each molecule and
+// the report, from a state reset at its start. stop_run leaves it at once
+// with an exit status.
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "KVX_Base/format.h"
+#include "KVX_Base/texts.h"
+#include "KVX_Base/units.h"
+#include "mol_param.h"
+
+namespace mol_param {
+
+void close_files() {
+  if (kvx_base::unit_is_open(unit_in)) kvx_base::close_unit(unit_in);
+  if (kvx_base::unit_is_open(unit_out)) kvx_base::close_unit(unit_out);
+}
+
+namespace {
+
+// Thrown by stop_run, caught by run.
+struct run_stopped {
+  int status;
+};
+
+using kvx_base::rec;
+using kvx_base::write_line;
+
+const std::string hyphens = "  " + std::string(70, '-');
+
+// Every variable of the run back to its value at program start.
+void reset_state(const std::vector<std::string>& args) {
+  command_args = args;
+  fildat.clear();
+  filout.clear();
+  ierror = false;
+  mol = {};
+  nmol = 0;
+  x1 = {};
+  x2 = {};
+  x3 = {};
+  fracframe_read = {};
+  celda = {};
+  cell_read = false;
+  molf = {};
+  molc = {};
+  moln = {};
+  molz = {};
+  imol = 0;
+}
+
+int steps() {
+  getinfo_command();
+  if (!ierror) load_data();
+
+  if (nmol == 0) {
+    kvx_base::list_writer lw;
+    lw << " => No molecule is loaded!... program interrupted!";
+    write_line(screen, lw.str());
+    close_files();
+    return 0;
+  }
+  if (!cell_read) write_line(screen, " => No cell given! ... program interrupted!");
+
+  const std::string banner[6] = {
+      hyphens,
+      "  PROGRAM MOL_ZQRF: Conversion of molecules to rigid bodies for Rimelda",
+      hyphens,
+      std::string(18, ' ') + "(Korvex project version: December 2004)",
+      std::string(18, ' '),
+      "  Information about the unit cell and reference frames: "};
+  for (const std::string& l : banner) write_line(unit_out, l);
+  for (int k = 0; k < 5; ++k) write_line(screen, banner[k]);
+
+  write_line(screen, rec().a(" => Number of molecules read: ").i(nmol, 2).str());
+  for (int i = 1; i <= nmol; ++i) {
+    const molecule_record& m = mol[static_cast<size_t>(i - 1)];
+    write_line(screen, rec()
+                           .a("        Name of molecule #")
+                           .i(i, 2)
+                           .a(": ")
+                           .a(kvx_base::trimmed(m.name))
+                           .str());
+    write_line(screen, "        Type of coordinates : " + kvx_base::trimmed(m.coordinate_kind));
+  }
+
+  calculation();
+
+  // A full disk or a lost device must not pass for a finished run.
+  if (!kvx_base::unit_write_ok(unit_out)) {
+    write_line(screen, " => Error writing the output file: " + kvx_base::trimmed(filout) +
+                           " ... program interrupted!");
+    close_files();
+    return 1;
+  }
+  write_line(screen, " => Program finished ... see output file: " + kvx_base::trimmed(filout));
+  close_files();
+  return 0;
+}
+
+}  // namespace
+
+void stop_run(int status) {
+  close_files();
+  throw run_stopped{status};
+}
+
+int run(const std::vector<std::string>& args) {
+  reset_state(args);
+  try {
+    return steps();
+  } catch (const run_stopped& s) {
+    return s.status;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // A molecule too large for the memory.
+  write_line(screen, " => Out of memory while reading the file: " + fildat +
+                         " ... program interrupted!");
+  close_files();
+  return 1;
+}
+
+}  // namespace mol_param

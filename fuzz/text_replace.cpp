@@ -1,0 +1,20 @@
+// Replacing substrings: sstring_replace on a text, the first two lines of
+// the input giving the text to find and its replacement; the rest is the
+// text. A per-input time limit (-timeout) catches passes that rescan.
+#include <cstdint>
+#include <string>
+
+#include "KVX_String_Util.h"
+#include "fuzz_util.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kvx_fuzz::input in(data, size);
+  const std::string find = in.line();
+  const std::string repl = in.line();
+  std::string text = in.rest();
+  const size_t n = text.size();
+  std::string warning(80, ' ');
+  kvx_string_utilities::sstring_replace(text, find, repl, warning);
+  if (text.size() != n || warning.size() != 80) __builtin_trap();
+  return 0;
+}

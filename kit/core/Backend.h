@@ -1,0 +1,70 @@
+// What a back end gives the kit. The kit keeps the model; the back end shows
+// it, is told after every change the program makes, runs the modal parts
+// (boxes, selectors, modal dialogs) and waits for user actions, which it
+// turns into model changes and messages with the user_ functions of
+// kit/core/Model.h.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kit/Resource.h"
+
+namespace kit {
+
+// What changed (the arguments of shown()).
+enum class change {
+  main_window,   // opened or closed
+  menu,          // a menu item state: id
+  status,        // status-bar parts or a part's text: part (0 all)
+  field,         // dialog, field: value, caption, state or option
+  tab,           // dialog, field: page in front
+  grid,          // dialog, field: rows, labels, cells or states
+  dialog,        // dialog loaded
+  child,         // child window opened, filled or closed: handle
+  child_text,    // text of a child changed: handle
+  cursor,        // cursor shape
+};
+
+class backend {
+ public:
+  virtual ~backend() = default;
+  // The model changed (called after the change).
+  virtual void shown(change what, int a = 0, int b = 0) = 0;
+  // Wait until at least one message has been queued (kit::core::queue_message
+  // through the user_ functions). Must not return without one.
+  virtual void wait_for_message() = 0;
+  // A modal box; returns the button pressed: 1 for OK or Yes, 2 for No
+  // (a close request: 2 for Yes/No, 1 for OK).
+  virtual int message_box(int buttons, int icon, int default_button,
+                          const std::string& message, const std::string& title) = 0;
+  // A file selector; true with a path (absolute or relative to the current
+  // folder) on OK, false on Cancel. The kit applies the flag rules to the
+  // answer and asks again when it refuses it.
+  virtual bool select_file(const std::string& filter, int flags, const std::string& title,
+                           const std::string& proposed, std::string& path) = 0;
+  // A refused selection (open-type, the file does not exist): tell the user.
+  virtual void selection_refused(const std::string& path) = 0;
+  // A modal dialog (the current dialog) is shown; returns when it is closed
+  // with the button that closed it (1 OK, 0 close request).
+  virtual int show_modal(int dialog) = 0;
+  // Programs started, files printed and help files shown, for a back end
+  // that keeps a record of them.
+  virtual void program_started(const std::vector<std::string>& /*argv*/,
+                               const std::string& /*folder*/) {}
+  virtual void file_printed(const std::string& /*path*/) {}
+  virtual void help_shown(const std::string& /*path*/) {}
+  // The screen height in pixels (WInfoScreen 2).
+  virtual int screen_height() = 0;
+  // WInfoSystem(1): the kind of system (never 6 on Linux; a test back end
+  // may answer 6).
+  virtual int system_kind() { return 1; }
+};
+
+// Install the back end and the interface resource (before any kit call).
+void install(backend& b, const resource& r);
+// Forget the back end (the resource stays).
+void uninstall();
+backend* installed_backend();
+const resource* installed_resource();
+
+}  // namespace kit

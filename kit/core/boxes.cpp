@@ -1,0 +1,101 @@
+// Modal parts: message boxes, the file selector and the answer they leave.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kit/core/internal.h"
+
+namespace kit {
+namespace core {
+namespace {
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string folder;
+  IOsDirName(folder);
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + path;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The extension of the first pattern of a filter "description|*.ext|":
+// ".ext", or "" when the pattern is no plain "*.ext".
+std::string filter_extension(const std::string& filter) {
+  size_t a = filter.find('|');
+  if (a == std::string::npos) return std::string();
+  size_t b = filter.find('|', a + 1);
+  std::string pattern = filter.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return std::string();
+  if (pattern.find_first_of("*?[;", 2) != std::string::npos) return std::string();
+  return pattern.substr(1);
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+}  // namespace core
+
+using namespace core;
+
+void WMessageBox(int buttons, int icon, int default_button, const std::string& message,
+                 const std::string& title) {
+  backend* b = installed_backend();
+  int answer = 1;
+  modal_guard g;
+  if (b) answer = b->message_box(buttons, icon, default_button, message, title);
+  if (buttons != 3) answer = 1;  // an OK box leaves OK, however it was closed
+  the_model().last_dialog_button = answer == 1 ? 1 : 2;
+}
+
+void WSelectFile(const std::string& filter, int flags, std::string& path, const std::string& title) {
+  model& m = the_model();
+  backend* b = installed_backend();
+  m.last_dialog_button = 2;
+  if (!b) return;
+  const bool save_type = flags & 1;
+  const bool ask = flags & 2;
+  const std::string ext = filter_extension(filter);
+  const std::string proposed = path;
+  modal_guard g;
+  for (;;) {
+    std::string answer;
+    if (!b->select_file(filter, flags, title, proposed, answer)) return;  // Cancel
+    if (answer.empty()) continue;
+    std::string chosen = absolute(answer);
+    if (save_type && !ext.empty() && !ends_with(chosen, ext)) chosen += ext;
+    if (ask && !save_type && !file_exists(chosen)) {
+      b->selection_refused(chosen);
+      continue;
+    }
+    if (ask && save_type && file_exists(chosen)) {
+      const int yes = b->message_box(3, 2, 1, "The file " + chosen + " already exists.\r\nReplace it?",
+                                     title);
+      if (yes != 1) continue;
+    }
+    if (flags & 8) {
+      const std::string folder = folder_of(chosen);
+      if (!folder.empty()) IOsDirChange(folder);
+    }
+    path = chosen;
+    m.last_dialog_button = 1;
+    return;
+  }
+}
+
+int WInfoDialog(int code) {
+  if (code == 4) return the_model().last_dialog_button;
+  return 0;
+}
+
+}  // namespace kit

@@ -1,0 +1,90 @@
+// Texts of integer and real fields.
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "KVX_Base/format.h"
+#include "kit/core/Model.h"
+
+namespace kit::core {
+namespace {
+
+std::string strip(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return std::string();
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// Decimals of a format "(fw.d)" or "(Fw.d)"; -1 when it is not one.
+int format_decimals(const std::string& format) {
+  std::string f = strip(format);
+  if (f.size() >= 2 && f.front() == '(' && f.back() == ')') f = f.substr(1, f.size() - 2);
+  if (f.empty() || (f[0] != 'f' && f[0] != 'F')) return -1;
+  size_t dot = f.find('.');
+  if (dot == std::string::npos || dot + 1 >= f.size()) return -1;
+  for (size_t i = 1; i < f.size(); ++i)
+    if (i != dot && !std::isdigit(static_cast<unsigned char>(f[i]))) return -1;
+  return std::atoi(f.c_str() + dot + 1);
+}
+
+}  // namespace
+
+std::string real_text(float value, const std::string& format) {
+  int d = format_decimals(format);
+  if (d < 0) d = 4;
+  return kvx_base::fmt_f(static_cast<double>(value), 0, d);
+}
+
+bool parse_integer(const std::string& text, int& value) {
+  const std::string s = strip(text);
+  if (s.empty()) return false;
+  size_t i = 0;
+  if (s[0] == '+' || s[0] == '-') i = 1;
+  if (i >= s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool parse_real(const std::string& text, float& value) {
+  const std::string s = strip(text);
+  if (s.empty()) return false;
+  // Sign, digits with at most one point (at least one digit), optional
+  // exponent E or e with an optional sign and at least one digit.
+  size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < s.size()) {
+    if (s[i] != 'e' && s[i] != 'E') return false;
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t ed = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++ed;
+    if (ed == 0 || i != s.size()) return false;
+  }
+  const double v = std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) return false;
+  value = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace kit::core
