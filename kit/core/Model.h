@@ -119,6 +119,13 @@ model& the_model();
 // Forget every window, dialog and message (the resource stays).
 void reset();
 
+// Names of field windows, menu entries and tool-bar buttons, the same in
+// every back end and in the headless dump: "vendrag:<dialog>:<field>",
+// "vendrag:menu:<id>", "vendrag:tool:<id>".
+std::string window_name(int dialog, int field);
+std::string menu_name(int item);
+std::string tool_name(int item);
+
 // ---- user actions, for back ends ----
 // Each changes the model as the user would and queues the message the
 // action sends; it returns false, changing nothing, when the control cannot
@@ -132,7 +139,8 @@ bool user_click(int dialog, int field);   // check box or radio: (f, f)
 bool user_option(int dialog, int field, int option);  // (f, f)
 bool user_type(int dialog, int field, const std::string& text);  // nothing sent
 bool user_enter(int dialog, int field);   // (f, f); a line in a multi-line text
-bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f
+bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f;
+                                                 // (f, 0) when `to` is no field of the dialog
 bool user_spin(int dialog, int field, bool up);  // one step in range: (f, f)
 bool user_cell(int dialog, int field, int row, const std::string& text);  // grid cell, nothing sent
 bool user_close(int handle);              // kind 9 (a modal dialog: closed with 0)

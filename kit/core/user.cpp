@@ -74,14 +74,14 @@ bool field_reachable(int d, int id) {
 bool user_menu(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_menu(item) || !item_enabled(item)) return false;
-  queue_message(msg_menu, message_record{0, item, 0});
+  if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
 
 bool user_tool(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_toolbar(item) || !item_enabled(item)) return false;
-  queue_message(msg_menu, message_record{0, item, 0});
+  if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
 
@@ -93,7 +93,8 @@ bool user_push(int d, int button) {
     the_model().modal_button = 1;  // OK closes a modal dialog
     return true;
   }
-  queue_message(msg_push_button, message_record{d, button, 0});
+  if (kind_enabled(msg_push_button))
+    queue_message(msg_push_button, message_record{d, button, 0});
   return true;
 }
 
@@ -167,7 +168,8 @@ bool user_enter(int d, int id) {
 bool user_leave(int d, int id, int to) {
   field* f = reachable_field(d, id);
   if (!f) return false;
-  if (to != 0 && !field_reachable(d, to)) return false;
+  // Focus that goes anywhere but a field of the same dialog goes to no field.
+  if (to != 0 && !field_reachable(d, to)) to = 0;
   settle(*f);
   notify(change::field, d, id);
   if (to != id) field_message(*f, to);
