@@ -2,6 +2,9 @@
 # Installs the packages the build and the tests need (Debian/Ubuntu).
 set -euo pipefail
 pkgs=(g++ cmake ninja-build libgtest-dev zlib1g-dev)
+# clang for the fuzz targets (scripts/fuzz.sh); on Debian 12 its libFuzzer
+# runtime comes with it, elsewhere add libclang-rt-<version>-dev.
+pkgs+=(clang)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

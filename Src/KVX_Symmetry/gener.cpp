@@ -484,9 +484,12 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
       }
     }
 
-    // 10. Products until closed.
+    // 10. Products until closed. A table that overflows while two of its
+    // operators share a rotation holds an implied translation: the closure
+    // starts again with it before the overflow is reported.
+    bool overflow = false;
     if (table.size() > 1) {
-      for (;;) {
+      while (!overflow) {
         const size_t t1 = table.size();
         bool added = false;
         for (size_t i = 0; i < t1; ++i) {
@@ -495,12 +498,13 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
             reduce_gen(L, m2.t);
             if (present_gen(L, table, m2)) continue;
             if (static_cast<int>(table.size()) >= table_cap) {
-              set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
-              return;
+              overflow = true;
+              break;
             }
             table.push_back(m2);
             added = true;
           }
+          if (overflow) break;
         }
         if (!added) break;
       }
@@ -512,6 +516,10 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     // the inversion. Each joins the pure translations, and the closure
     // starts again from the generators.
     const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
+    if (overflow && implied.empty()) {
+      set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
+      return;
+    }
     if (implied.empty()) break;
     for (const vec3<int32_t>& d : implied) {
       if (pure.size() >= static_cast<size_t>(max_centring)) {

@@ -247,10 +247,14 @@ TEST(GetSoFromGener, Failures) {
   o = gener({"-y,x,z", "x,-z,y"});
   EXPECT_FALSE(err_symm);  // the octahedral rotation group
   EXPECT_EQ(o.n, 24);
+  // The fourth power of -y,x,z+1/3 is the translation (0,0,1/3) modulo a
+  // whole cell; the four-fold along x carries it along y and x: the group
+  // is 432 on a lattice of 27 points (1/3 along each axis), not an overflow.
   o = gener({"-y,x,z+1/3", "x,-z,y"});
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " Dimension of Table exceeded (II):    49");
-  EXPECT_EQ(o.n, 2);
+  EXPECT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(o.n, 24);
+  EXPECT_EQ(o.letter, "Z");
+  EXPECT_EQ(nlat, 27);
   // The 23 rotations of 432 besides the identity and a hexagonal three-fold
   // axis: 24 generators do not fit the table.
   o = gener({"-x,-y,z", "-x,y,-z", "x,-y,-z", "z,x,y", "z,-x,-y", "-z,-x,y", "-z,x,-y", "y,z,x",
