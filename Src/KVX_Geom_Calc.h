@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "KVX_Base/matrix.h"
+#include "KVX_Atom_Mod.h"
 #include "KVX_Cryst_Types.h"
+#include "KVX_Symmetry.h"
 
 namespace kvx_geometry_calc {
 
@@ -125,5 +127,140 @@ void get_matrix_moving_v_to_u(const vec3<float>& v, const vec3<float>& u, mat3<f
 void get_euler_from_fract(const vec3<float>& p1, const vec3<float>& p2, const vec3<float>& p3,
                           const mat3<float>& orth, float& phi, float& theta, float& chi,
                           mat3<float>* frame = nullptr, std::string_view code = {});
+
+// ---- Coordination table --------------------------------------------------
+// Entry m (1-based) of atom i: the image R_op x_index + tau_op + t of atom
+// `index` lies at `distance` from atom i. Per-entry arrays are max_coor x
+// natoms; the translation of entry m of atom i is column
+// (i-1)*max_coor + m - 1 (0-based) of neighbour_translation.
+
+struct coordination_record {
+  int32_t natoms = 0;
+  int32_t max_coor = 0;
+  std::vector<int32_t> neighbour_count;
+  Mat<int32_t> neighbour_index;
+  Mat<int32_t> neighbour_op;
+  Mat<float> neighbour_distance;
+  Mat<float> neighbour_sigma;
+  Mat<float> neighbour_translation;  // 3 x (max_coor * natoms)
+};
+
+// The module's neighbour table: rebuilt by the listings and the builders
+// below; the last build wins.
+inline coordination_record coord_info;
+
+// Sizes coord_info for the atoms of the list: max_coor = n * natoms, or
+// int((dmax/0.4)^3) when that is larger; every array zero. A capacity that
+// cannot be formed (non-finite, beyond 32 bits) sets err_geom and leaves an
+// empty table with max_coor 0.
+void allocate_coordination_type(const kvx_atom_typedef::atom_list_record& atoms, int32_t n,
+                                float dmax, int32_t& max_coor);
+void deallocate_coordination_type();
+// Full build: the neighbours within dmax of every atom of the list. An atom
+// with more than max_coor neighbours sets err_geom, keeps a count of 0 and
+// ends the build.
+void set_tdist_coordination(int32_t max_coor, float dmax,
+                            const kvx_crystal_metrics::crystal_cell_record& cell,
+                            const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                            const kvx_atom_typedef::atom_list_record& atoms);
+// Rebuilds the entries of atom `index` (1-based) and of every atom that was
+// or is its neighbour, after that atom alone has moved.
+void set_tdist_partial_coordination(int32_t index, int32_t max_coor, float dmax,
+                                    const kvx_crystal_metrics::crystal_cell_record& cell,
+                                    const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                                    const kvx_atom_typedef::atom_list_record& atoms);
+
+// ---- Distance and angle listings ------------------------------------------
+
+// Neighbours within dmax of every atom (operators, centring vectors and
+// lattice translations) into coord_info and, for a unit above 0, the
+// listing of distances and of the angles between neighbours closer than
+// dangl (no angles for dangl <= 0.001). Clears the error pair first.
+void calc_dist_angle(float dmax, float dangl, const kvx_crystal_metrics::crystal_cell_record& cell,
+                     const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                     const kvx_atom_typedef::atom_list_record& atoms,
+                     std::optional<int32_t> unit = std::nullopt);
+
+// Listing of every distance up to dmax from each atom of the list to the
+// images of every atom. Touches no error state.
+void print_distances(int32_t unit, float dmax, const kvx_crystal_metrics::crystal_cell_record& cell,
+                     const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                     const kvx_atom_typedef::atom_list_record& atoms);
+
+// Neighbours within dmax of every atom of a whole cell (lattice and
+// centring translations only) into the record's neighbour tables and its
+// table of distinct distances; the listing and the neighbouring matrix for
+// a unit above 0. Clears the error pair first.
+void p1_dist(float dmax, const kvx_crystal_metrics::crystal_cell_record& cell,
+             const kvx_crystallographic_symmetry::spacegroup_record& spg,
+             kvx_atom_typedef::atoms_in_cell_record& ac,
+             std::optional<int32_t> lun = std::nullopt);
+
+// ---- Listing with standard deviations ---------------------------------------
+
+// Distance between two fractional points and its standard deviation from
+// theirs and from the cell's (derm: derivatives of the cell's Cartesian
+// frame).
+void distance_and_sigma(const kvx_crystal_metrics::crystal_cell_record& cell,
+                        const kvx_crystal_metrics::deriv_orth_cell_array& derm,
+                        const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
+                        const vec3<float>& s1, float& dis, float& s);
+
+// As calc_dist_angle over every operator, with standard deviations kept in
+// coord_info. With lun_restraints the restraint help file is written under
+// that unit (restraint_file, or "KVX_Restraints.zqrf" in the working
+// folder); with lun_cif the symmetry block and the bond and angle loops of
+// a CIF go to that open unit. Clears the error pair first.
+void calc_dist_angle_sigma(float dmax, float dangl,
+                           const kvx_crystal_metrics::crystal_cell_record& cell,
+                           const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                           const kvx_atom_typedef::atom_list_record& atoms,
+                           std::optional<int32_t> lun = std::nullopt,
+                           std::optional<int32_t> lun_restraints = std::nullopt,
+                           std::optional<int32_t> lun_cif = std::nullopt,
+                           std::optional<std::string_view> restraint_file = std::nullopt);
+
+// ---- Point lists --------------------------------------------------------------
+
+// Named fractional points; the capacity is the size of the arrays (empty
+// arrays: not allocated).
+struct point_list_record {
+  int32_t np = 0;
+  std::vector<std::string> names;  // 12
+  std::vector<int32_t> orbit;      // 0: not assigned
+  Mat<float> x;                    // 3 x capacity
+};
+
+// ier: 0 done, 1 for n <= 0 (nothing changes). Arrays already held keep
+// their size; everything is reset and np becomes 0.
+void allocate_point_list(int32_t n, point_list_record& pl, int32_t& ier);
+// Frees the arrays; np keeps its value.
+void deallocate_point_list(point_list_record& pl);
+// Orbit numbers 1, 2, ... of points 1 .. np under the group, in the order
+// of each orbit's first point.
+void set_orbits_inlist(const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                       point_list_record& pl);
+// Every distinct lattice repeat of the points in one cell of the new
+// lattice (rows of trans: the new basis; orig: the new origin), named
+// "<name>_<serial>". ifail: 0 done, 1 singular trans (npl untouched), 2 npl
+// full (np the points stored).
+void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,
+                     const point_list_record& pl, point_list_record& npl, int32_t& ifail);
+
+// ---- New asymmetric unit ------------------------------------------------------
+
+// The atoms of the asymmetric unit in the setting of spg from the complete
+// equivalent positions of the old atoms: one new atom per orbit of each old
+// atom's positions (the first with the old name, the others with a, b, ...
+// appended). New coordinates x' = S^-1 (x - origin), S = mat when matkind
+// begins exactly with "it" or "IT", its transpose otherwise. The new list
+// is emptied first; failures set err_geom and leave it empty. With debug,
+// every transformed point goes to "quelmar_debug.lis" in the working folder.
+void set_new_asymunit(const kvx_crystallographic_symmetry::spacegroup_record& spg,
+                      const kvx_atom_typedef::atom_equiv_list_record& old_atoms,
+                      const mat3<float>& mat, const vec3<float>& origin,
+                      kvx_atom_typedef::atom_list_record& new_list,
+                      std::optional<std::string_view> matkind = std::nullopt,
+                      std::optional<bool> debug = std::nullopt);
 
 }  // namespace kvx_geometry_calc

@@ -227,4 +227,44 @@ void molec_to_atomlist(const molecule_record& molecule, kvx_atom_typedef::atom_l
 void molcrys_to_atomlist(const molecular_crystal_record& crystal,
                          kvx_atom_typedef::atom_list_record& list);
 
+// ------------------------------------------------------------- free atoms
+
+// Reads the free-atom block (a line whose first word begins with "ATOM",
+// then that many atom lines, each followed by a code line when it holds
+// "VARY") from a text unit into atoms 1..n. A shorter array grows by one
+// initial atom per line read. Clears the error pair first.
+void read_free_atoms(int32_t unit, std::vector<kvx_atom_typedef::atom_record>& atoms,
+                     int32_t& n);
+// The free-atom table of atoms 1..n.
+void write_free_atoms(const std::vector<kvx_atom_typedef::atom_record>& atoms, int32_t n,
+                      int32_t unit = 6);
+// Cell, space group, free atoms and molecules of a molecular crystal.
+void write_molecular_crystal(const molecular_crystal_record& crystal, int32_t unit = 6);
+
+// ------------------------------------------------------- empirical formula
+
+// Every element present, in element-table order (not Hill order), with its
+// count and no separators ("H2O1"); the text is blanked first and cut at
+// its length on entry. The weight, when asked for, is the sum of the
+// atomic weights. Every call that finds atoms fills the element table and
+// releases it before returning.
+void empiric_formula_fatom(const kvx_atom_typedef::atom_list_record& list,
+                           std::string& formula, float* weight = nullptr);
+void empiric_formula_molcrys(const molecular_crystal_record& crystal, std::string& formula,
+                             float* weight = nullptr);
+void empiric_formula_molec(const molecule_record& molecule, std::string& formula,
+                           float* weight = nullptr);
+inline void empiric_formula(const kvx_atom_typedef::atom_list_record& list,
+                            std::string& formula, float* weight = nullptr) {
+  empiric_formula_fatom(list, formula, weight);
+}
+inline void empiric_formula(const molecular_crystal_record& crystal, std::string& formula,
+                            float* weight = nullptr) {
+  empiric_formula_molcrys(crystal, formula, weight);
+}
+inline void empiric_formula(const molecule_record& molecule, std::string& formula,
+                            float* weight = nullptr) {
+  empiric_formula_molec(molecule, formula, weight);
+}
+
 }  // namespace kvx_molecular_crystals

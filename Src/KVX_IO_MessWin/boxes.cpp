@@ -3,12 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "KVX_Base/texts.h"
 #include "KVX_Base/units.h"
 #include "KVX_IO_MessWin.h"
 #include "kit/Kit.h"
 
 namespace kvx_io_messages {
 namespace {
+
+using kvx_base::trimmed;
 
 void kit_box(int buttons, int icon, int default_button, const std::string& message,
              const std::string& title) {
@@ -18,11 +21,6 @@ void kit_box(int buttons, int icon, int default_button, const std::string& messa
 box_function& current_box() {
   static box_function f = kit_box;
   return f;
-}
-
-std::string trimmed(std::string_view s) {
-  size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
 }
 
 void show(int buttons, int icon, const std::string& message, const std::string& title) {

@@ -1,19 +1,17 @@
 // The Info Window: a view-only text window to which lines are appended.
 #include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
 #include "KVX_IO_MessWin.h"
 #include "kit/Kit.h"
 
 namespace kvx_io_messages {
 namespace {
 
+using kvx_base::trimmed;
+
 constexpr int editor_flags_mode0 = 8388652;  // view only, with a command field
 constexpr int editor_flags_mode1 = 8388644;  // view only
 constexpr int font_fixed = 4;
-
-std::string trimmed(std::string_view s) {
-  size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
 
 }  // namespace
 

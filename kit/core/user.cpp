@@ -74,14 +74,14 @@ bool field_reachable(int d, int id) {
 bool user_menu(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_menu(item) || !item_enabled(item)) return false;
-  queue_message(msg_menu, message_record{0, item, 0});
+  if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
 
 bool user_tool(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_toolbar(item) || !item_enabled(item)) return false;
-  queue_message(msg_menu, message_record{0, item, 0});
+  if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
 
@@ -93,7 +93,8 @@ bool user_push(int d, int button) {
     the_model().modal_button = 1;  // OK closes a modal dialog
     return true;
   }
-  queue_message(msg_push_button, message_record{d, button, 0});
+  if (kind_enabled(msg_push_button))
+    queue_message(msg_push_button, message_record{d, button, 0});
   return true;
 }
 

@@ -66,6 +66,10 @@ class backend : public kit::backend {
   // one action (or answer or dump) and return true, or return false when
   // there are no more. Without a source there are none.
   std::function<bool()> next_action;
+  // Where a modal part looks for its answer when none is queued: take the
+  // next answer (or record request) if that is what comes next, and return
+  // true; false when what comes next is no answer.
+  std::function<bool()> next_answer;
 
   // A refused action, kept in the record of ignored actions.
   void record_ignored(const std::string& what) { ignored.push_back(what); }

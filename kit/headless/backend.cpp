@@ -20,6 +20,8 @@ void backend::answer_select(bool ok, const std::string& path) {
 void backend::answer_dialog_ok() { answers_.push_back({answer::dialog, true, ""}); }
 
 backend::answer backend::take(answer::kind_t kind, const std::string& call) {
+  while (answers_.empty() && next_answer && next_answer()) {
+  }
   if (answers_.empty())
     throw run_error(call + ": no answer queued");
   if (answers_.front().kind != kind)

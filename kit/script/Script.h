@@ -17,7 +17,10 @@
 //   close <handle>                        close request (kind 9)
 //   redraw                                main window exposed (kind 7)
 //   box yes|no, select ok <path>, select cancel, dialog ok
-//                                         answers for the next modal part
+//                                         answers for the next modal part; a
+//                                         modal part with no answer queued also
+//                                         takes answers that come next in the
+//                                         script (before any action)
 //   dump [what]                           print records (see dump())
 // An action the control cannot take is recorded as ignored. When the
 // script ends, WMessage reports a close request for the main window once.

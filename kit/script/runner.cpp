@@ -86,6 +86,25 @@ class runner {
     return false;
   }
 
+  // The next line when it is an answer or a dump (a modal part waits for
+  // its answer); false when it is an action or there is none.
+  bool answer_step() {
+    while (next_ < lines_.size()) {
+      const std::string& line = lines_[next_];
+      words ws(line);
+      if (ws.size() == 0 || ws.w[0][0] == '#') {
+        ++next_;
+        continue;
+      }
+      const std::string& v = ws.w[0];
+      if (v != "box" && v != "select" && v != "dialog" && v != "dump") return false;
+      ++next_;
+      perform(line, ws);
+      return true;
+    }
+    return false;
+  }
+
   // The lines after the program ended that only answer or dump.
   void finish() {
     while (next_ < lines_.size()) {
@@ -175,6 +194,7 @@ int run(const std::string& script, const kit::resource& res, const std::function
   headless::backend b(opts);
   runner r(script, b, out);
   b.next_action = [&r] { return r.step(); };
+  b.next_answer = [&r] { return r.answer_step(); };
   core::reset();
   kit::install(b, res);
   int status = 0;

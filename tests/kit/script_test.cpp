@@ -21,6 +21,7 @@ std::string program_log;
 
 int small_program() {
   program_log.clear();
+  kvx_io_messages::close_scroll_window();  // module state of an earlier run
   WInitialise("");
   WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
   WMenu(30001);
@@ -106,6 +107,25 @@ TEST(Script, DumpAndTextsToTheEndOfTheLine) {
   EXPECT_EQ(out.find("vendrag:103:"), std::string::npos) << "only dialog 102";
 }
 
+TEST(Script, OptionSpinCellAndChildClose) {
+  int status = -1;
+  const std::string out = run(
+      "click 108 1050\n"
+      "option 102 1004 2\n"  // disabled at first: ignored
+      "spin 102 1044 up\n"   // not a spin field: ignored
+      "menu 40003\n"
+      "close 1\n"
+      "cell 1 6 0.1 0.2 0.3 1.0\n"  // page 104 is not in front
+      "dump ignored\n",
+      &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(program_log, "10:108:1050:1050 2:0:40003:0 9:1:0:0 9:0:0:0 ");
+  EXPECT_EQ(out,
+            "ignored \"option 102 1004 2\"\n"
+            "ignored \"spin 102 1044 up\"\n"
+            "ignored \"cell 1 6 0.1 0.2 0.3 1.0\"\n");
+}
+
 TEST(Script, IgnoredActionsAreRecorded) {
   const std::string out = run(
       "click 102 1083\n"
@@ -137,6 +157,25 @@ TEST(Script, ModalAnswersAreQueuedBeforeTheAction) {
       << out;
   EXPECT_NE(out.find("status-history 2 \"no\"\n"), std::string::npos);
   EXPECT_NE(out.find("status 2 width=-1 style=1 \"cancelled\"\n"), std::string::npos);
+}
+
+TEST(Script, MessageBoxesThroughTheKit) {
+  std::ostringstream out;
+  int after_stop = 0, after_error = 0;
+  auto boxes = [&] {
+    WInitialise("");
+    kvx_io_messages::stop_message("Stop now?");
+    after_stop = WInfoDialog(4);
+    kvx_io_messages::error_message("Went wrong");
+    after_error = WInfoDialog(4);
+    return 0;
+  };
+  EXPECT_EQ(kit::script::run("box no\ndump boxes\n", vendrag_resource(), boxes, out), 0);
+  EXPECT_EQ(after_stop, 2) << "No leaves 2";
+  EXPECT_EQ(after_error, 1) << "an OK box answers itself";
+  EXPECT_EQ(out.str(),
+            "box buttons=3 icon=1 default=1 answer=2 title=\"\" \"Stop now?\"\n"
+            "box buttons=0 icon=3 default=1 answer=1 title=\"Error Message\" \"Went wrong\"\n");
 }
 
 TEST(Script, UnansweredYesNoBoxFailsTheRun) {

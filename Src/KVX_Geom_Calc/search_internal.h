@@ -1,0 +1,109 @@
+// The neighbour search shared by the coordination table and the distance
+// listings: images of every atom, lattice translations and (optionally)
+// centring vectors around one central position.
+#pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
+#include "KVX_Geom_Calc.h"
+
+namespace kvx_geometry_calc::detail {
+
+using kvx_crystallographic_symmetry::spacegroup_record;
+using kvx_crystal_metrics::crystal_cell_record;
+
+// Translation half-widths along the three axes, from each axis's own rule;
+// false when a range cannot be formed (non-finite, beyond 32 bits).
+template <class Rule>
+bool search_ranges(const crystal_cell_record& cell, Rule rule, std::array<int32_t, 3>& n) {
+  for (int l = 0; l < 3; ++l) {
+    if (!rule(cell.cell[l], n[l])) return false;
+  }
+  return true;
+}
+
+inline std::array<float, 3> plane_spacings(const crystal_cell_record& cell) {
+  return {1.0f / cell.rcell[0], 1.0f / cell.rcell[1], 1.0f / cell.rcell[2]};
+}
+
+// Cartesian length of a fractional difference.
+inline float cart_length(const crystal_cell_record& cell, const vec3<float>& dx) {
+  vec3<float> v{};
+  for (int i = 0; i < 3; ++i)
+    v[i] = cell.Cr_Orth_cel[i][0] * dx[0] + cell.Cr_Orth_cel[i][1] * dx[1] +
+           cell.Cr_Orth_cel[i][2] * dx[2];
+  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+// One central position. For every image y of the current atom (supplied by
+// the caller's loops) run_translations tries y + t (+ centring vector c,
+// innermost) in the fixed loop order; each candidate passing the plane
+// test, the repeat test against `taken` (which starts with the centre) and
+// the window 0.001 <= d <= dmax is appended to `taken` and handed to
+// accept(x, t_total, d). accept returns false to stop everything.
+struct around {
+  vec3<float> xo{};
+  float dmax = 0.0f;
+  std::array<int32_t, 3> n{};
+  std::array<float, 3> q{};
+  const crystal_cell_record* cell = nullptr;
+  const kvx_base::Mat<float>* centring = nullptr;  // 3 x m, or none
+  int32_t num_centring = 1;
+  std::vector<vec3<float>> taken;
+
+  void restart() {
+    taken.clear();
+    taken.push_back(xo);
+  }
+
+  template <class Accept>
+  bool run_translations(const vec3<float>& y, Accept&& accept) {
+    for (int32_t t1 = -n[0]; t1 <= n[0]; ++t1)
+      for (int32_t t2 = -n[1]; t2 <= n[1]; ++t2)
+        for (int32_t t3 = -n[2]; t3 <= n[2]; ++t3)
+          for (int32_t c = 0; c < num_centring; ++c) {
+            vec3<float> tn{static_cast<float>(t1), static_cast<float>(t2),
+                           static_cast<float>(t3)};
+            if (centring) {
+              for (int i = 0; i < 3; ++i) tn[i] = (*centring)(i, c) + tn[i];
+            }
+            vec3<float> x{y[0] + tn[0], y[1] + tn[1], y[2] + tn[2]};
+            if (!take(x)) continue;
+            const vec3<float> dx{x[0] - xo[0], x[1] - xo[1], x[2] - xo[2]};
+            const float d = cart_length(*cell, dx);
+            if (!(d >= 0.001f && d <= dmax)) continue;
+            taken.push_back(x);
+            if (!accept(x, tn, d)) return false;
+          }
+    return true;
+  }
+
+  // Plane test and repeat test of one candidate.
+  bool passes(const vec3<float>& x) const { return take(x); }
+
+ private:
+  bool take(const vec3<float>& x) const {
+    for (int l = 0; l < 3; ++l)
+      if (std::fabs(x[l] - xo[l]) * q[l] > dmax) return false;
+    for (const vec3<float>& p : taken)
+      if (std::fabs(p[0] - x[0]) + std::fabs(p[1] - x[1]) + std::fabs(p[2] - x[2]) <= 0.001f)
+        return false;
+    return true;
+  }
+};
+
+// The first five (or six) characters of a label, blank-padded.
+inline std::string short_name(const std::string& label, int len) {
+  return kvx_base::fit(label, len);
+}
+
+// The block of operators combined with the inversion centre: entries
+// num_ops+1 .. 2*num_ops two to a line of 80 characters (odd numbers in
+// columns 1-34, even ones in 36-70, each cut to its field); the lines
+// 1 .. min(L, 12) to write.
+std::vector<std::string> inversion_block(const spacegroup_record& spg);
+
+}  // namespace kvx_geometry_calc::detail

@@ -1,0 +1,293 @@
+// Distance and angle listing with standard deviations propagated from the
+// coordinates and the cell, with its restraint file and CIF loops.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "KVX_Base/format.h"
+#include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
+#include "KVX_Base/units.h"
+#include "KVX_Geom_Calc.h"
+#include "KVX_Geom_Calc/files_internal.h"
+#include "KVX_Geom_Calc/search_internal.h"
+#include "KVX_Math_Gen.h"
+#include "KVX_String_Util.h"
+
+namespace kvx_geometry_calc {
+
+using kvx_atom_typedef::atom_list_record;
+using kvx_base::fit;
+using kvx_base::rec;
+using kvx_crystal_metrics::crystal_cell_record;
+using kvx_crystal_metrics::deriv_orth_cell_array;
+using kvx_crystallographic_symmetry::spacegroup_record;
+
+void distance_and_sigma(const crystal_cell_record& cell, const deriv_orth_cell_array& derm,
+                        const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
+                        const vec3<float>& s1, float& dis, float& s) {
+  const mat3<float>& m = cell.Cr_Orth_cel;
+  vec3<float> xf{}, xc{};
+  for (int i = 0; i < 3; ++i) xf[i] = x1[i] - x0[i];
+  for (int i = 0; i < 3; ++i) xc[i] = m[i][0] * xf[0] + m[i][1] * xf[1] + m[i][2] * xf[2];
+  dis = std::sqrt(xc[0] * xc[0] + xc[1] * xc[1] + xc[2] * xc[2]);
+  std::array<float, 6> dc{}, df{};
+  for (int k = 0; k < 6; ++k) {
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      float inner = 0.0f;
+      for (int j = 0; j < 3; ++j) inner += derm[i][j][k] * xf[j];
+      sum += xc[i] * inner;
+    }
+    dc[k] = sum;
+  }
+  for (int j = 0; j < 3; ++j) {
+    df[j] = m[0][j] * xc[0] + m[1][j] * xc[1] + m[2][j] * xc[2];
+    df[j + 3] = -df[j];
+  }
+  float sum = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float a = dc[i] * cell.cell_std[i];
+    sum += a * a;
+    const double b = static_cast<double>(dc[i + 3] * cell.ang_std[i]) * 0.017453292519943295;
+    sum = static_cast<float>(static_cast<double>(sum) + b * b);
+    const float c = df[i] * s1[i];
+    const float d = df[i + 3] * s0[i];
+    sum += c * c + d * d;
+  }
+  s = std::sqrt(sum) / dis;
+}
+
+namespace {
+
+const std::string hyphens67 = "    " + std::string(67, '-');
+const std::string hyphens55 = "   " + std::string(55, '-');
+
+// The display name: the first five characters of the label, two blanks in
+// front of a one-character label, one in front of two or three.
+std::string display_name(const std::string& label) {
+  const std::string t = kvx_base::trimmed(label);
+  const size_t n = t.size();
+  if (n == 1) return fit("  " + t, 5);
+  if (n == 2 || n == 3) return fit(" " + t, 5);
+  return fit(label, 5);
+}
+
+std::string std_text(float v, float s) {
+  std::string text(20, ' ');
+  kvx_string_utilities::setnum_std(v, s, text);
+  return text;
+}
+
+std::string symm_code(int32_t op, const vec3<float>& t) {
+  std::string code(8, ' ');
+  kvx_crystallographic_symmetry::write_symtrans_code(op, t, code);
+  return code;
+}
+
+// Angle standard deviation: sums and root in single precision, the factor
+// to degrees in double.
+float angle_sigma(float a, float b, float c) {
+  const float r = std::sqrt(a * a + b * b + c * c);
+  return static_cast<float>(static_cast<double>(r) * 57.29577951308232);
+}
+
+}  // namespace
+
+void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& cell,
+                           const spacegroup_record& spg, const atom_list_record& atoms,
+                           std::optional<int32_t> lun, std::optional<int32_t> lun_restraints,
+                           std::optional<int32_t> lun_cif,
+                           std::optional<std::string_view> restraint_file) {
+  init_err_geom();
+  int32_t max_coor = 0;
+  allocate_coordination_type(atoms, spg.multip, dmax, max_coor);
+  if (err_geom) return;
+  const bool listing = lun && *lun > 0;
+  deriv_orth_cell_array derm{};
+  kvx_crystal_metrics::get_deriv_orth_cell(cell, derm, cell.cart_type);
+
+  const int32_t nops = std::min<int32_t>(spg.multip, static_cast<int32_t>(spg.symop.size()));
+  detail::restraint_file_writer restraints;
+  std::vector<int32_t> itnum(static_cast<size_t>(std::max(nops, 0)), 0);
+  if (lun_restraints) {
+    const std::string name = restraint_file ? kvx_base::trimmed(*restraint_file)
+                                            : std::string("KVX_Restraints.zqrf");
+    if (!restraints.open(*lun_restraints, name)) return;
+    for (int32_t j = 1; j <= nops; ++j) {
+      if (spg.hexa) {
+        kvx_crystallographic_symmetry::searchop(spg.symop[j - 1].rot, 25, 36, itnum[j - 1]);
+      } else {
+        kvx_crystallographic_symmetry::searchop(spg.symop[j - 1].rot, 1, 24, itnum[j - 1]);
+      }
+    }
+  }
+  detail::cif_loops_writer cif;
+  if (lun_cif) cif.cell_block(*lun_cif, spg);
+
+  detail::around s;
+  s.dmax = dmax;
+  s.cell = &cell;
+  s.q = detail::plane_spacings(cell);
+  const bool ranges = detail::search_ranges(cell, [&](float a, int32_t& v) {
+    return kvx_base::nint_checked(static_cast<double>(dmax / a + 1.5f), v);
+  }, s.n);
+  if (!ranges) {
+    kvx_base::set_error(err_geom, err_geom_mess,
+                        " => Search range of the neighbour search out of range");
+    return;
+  }
+
+  coordination_record& t = coord_info;
+  const int32_t natoms = std::min<int32_t>(std::max<int32_t>(atoms.atom_count, 0),
+                                           static_cast<int32_t>(atoms.atoms.size()));
+  const size_t cap = static_cast<size_t>(std::max(max_coor, 0));
+  std::vector<vec3<float>> n_xyz(cap), n_sigma(cap), n_shift(cap);
+  s.taken.reserve(cap + 1);
+
+  for (int32_t i = 1; i <= natoms; ++i) {
+    const kvx_atom_typedef::atom_record& ai = atoms.atoms[i - 1];
+    const vec3<float> xo = ai.x, so = ai.x_std;
+    const std::string nam = display_name(ai.label);
+    s.xo = xo;
+    if (listing) {
+      rec r;
+      r.slash().slash().a(hyphens67).slash().a("    Distances less than").f(dmax, 8, 4)
+          .a("  to atom: ").a(nam);
+      for (float v : xo) r.f(v, 8, 4);
+      r.slash().a(hyphens67).slash().slash().slash().slash().slash()
+          .a(" Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.")
+          .slash().slash();
+      kvx_base::write_lines(*lun, r.lines());
+    }
+    int32_t lk = 0;
+    bool fits = true;
+    for (int32_t k = 1; k <= natoms && fits; ++k) {
+      const kvx_atom_typedef::atom_record& ak = atoms.atoms[k - 1];
+      const std::string nam1 = display_name(ak.label);
+      const vec3<float> ss = ak.x_std;
+      s.restart();
+      for (int32_t j = 1; j <= nops && fits; ++j) {
+        const vec3<float> xx = kvx_crystallographic_symmetry::applyso(spg.symop[j - 1], ak.x);
+        for (int32_t i1 = -s.n[0]; i1 <= s.n[0] && fits; ++i1)
+          for (int32_t i2 = -s.n[1]; i2 <= s.n[1] && fits; ++i2)
+            for (int32_t i3 = -s.n[2]; i3 <= s.n[2] && fits; ++i3) {
+              const vec3<float> tn{static_cast<float>(i1), static_cast<float>(i2),
+                                   static_cast<float>(i3)};
+              const vec3<float> x1{xx[0] + tn[0], xx[1] + tn[1], xx[2] + tn[2]};
+              if (!s.passes(x1)) continue;
+              float dd = 0.0f, sdd = 0.0f;
+              distance_and_sigma(cell, derm, xo, x1, so, ss, dd, sdd);
+              if (!(dd >= 0.001f && dd <= dmax)) continue;
+              if (++lk > max_coor) {
+                fits = false;
+                break;
+              }
+              t.neighbour_index(lk - 1, i - 1) = k;
+              t.neighbour_op(lk - 1, i - 1) = j;
+              t.neighbour_distance(lk - 1, i - 1) = dd;
+              t.neighbour_sigma(lk - 1, i - 1) = sdd;
+              for (int l = 0; l < 3; ++l)
+                t.neighbour_translation(l, (i - 1) * t.max_coor + lk - 1) = tn[l];
+              s.taken.push_back(x1);
+              n_xyz[lk - 1] = x1;
+              n_sigma[lk - 1] = ss;
+              n_shift[lk - 1] = tn;
+              if (listing) {
+                std::string transla(40, ' ');
+                kvx_string_utilities::frac_trans_1dig(tn, transla);
+                rec r;
+                r.a(" ").i(i, 4).i(k, 4).i(j, 4).a("  (").a(nam).a(")-(").a(nam1).a("):")
+                    .a(std_text(dd, sdd), 12);
+                for (float v : x1) r.f(v, 8, 4);
+                r.a("  " + transla).t(85).a(j <= static_cast<int32_t>(spg.symop_symb.size())
+                                                ? kvx_base::trimmed(spg.symop_symb[j - 1])
+                                                : std::string());
+                kvx_base::write_lines(*lun, r.lines());
+              }
+              if (lun_restraints) {
+                const vec3<float>& tr = spg.symop[j - 1].tr;
+                restraints.distance(ai.label, ak.label, itnum[j - 1],
+                                    {tn[0] + tr[0], tn[1] + tr[1], tn[2] + tr[2]}, dd, sdd,
+                                    symm_code(j, tn));
+              }
+              if (lun_cif) cif.bond(ai.label, ak.label, dd, sdd, j, tn);
+            }
+      }
+    }
+    if (!fits) {
+      kvx_base::set_error(err_geom, err_geom_mess, " => Too many distances around atom: " + nam);
+      return;  // the restraint file is closed as it stands
+    }
+    t.neighbour_count[i - 1] = lk;
+
+    if (dangl <= 0.001f) continue;
+    if (lun_restraints) restraints.angle_heading(ai.label);
+    if (listing) {
+      rec r;
+      r.slash().slash().a(hyphens55).slash().a("   -  Angles around atom: ").a(nam);
+      for (float v : xo) r.f(v, 8, 4);
+      r.slash().a(hyphens55).slash();
+      kvx_base::write_lines(*lun, r.lines());
+    }
+    for (int32_t jj = 1; jj <= lk; ++jj) {
+      const float d1 = t.neighbour_distance(jj - 1, i - 1);
+      if (d1 < 0.001f || d1 > dangl) continue;
+      const float s1 = t.neighbour_sigma(jj - 1, i - 1);
+      const std::string nam1 = display_name(atoms.atoms[t.neighbour_index(jj - 1, i - 1) - 1].label);
+      for (int32_t kk = jj + 1; kk <= lk; ++kk) {
+        const float d2 = t.neighbour_distance(kk - 1, i - 1);
+        if (d2 < 0.001f || d2 > dangl) continue;
+        const float s2 = t.neighbour_sigma(kk - 1, i - 1);
+        const std::string nam2 =
+            display_name(atoms.atoms[t.neighbour_index(kk - 1, i - 1) - 1].label);
+        float d3 = 0.0f, s3 = 0.0f;
+        distance_and_sigma(cell, derm, n_xyz[jj - 1], n_xyz[kk - 1], n_sigma[jj - 1],
+                           n_sigma[kk - 1], d3, s3);
+        if (d3 < 1.0e-4f) continue;
+        const float ang1 = kvx_math_general::acosd_sp(0.5f * (d1 / d2 + d2 / d1 - d3 * d3 / d1 / d2));
+        const float ang2 = kvx_math_general::acosd_sp(0.5f * (d3 / d2 + d2 / d3 - d1 * d1 / d3 / d2));
+        const float ang3 = 180.0f - ang1 - ang2;
+        const float sa1 = angle_sigma(s3 * d3 / d1 / d2, s1 / d1, s2 / d2);
+        const float sa2 = angle_sigma(s1 * d1 / d2 / d3, s3 / d3, s2 / d2);
+        const float sa3 = angle_sigma(s2 * d2 / d1 / d3, s1 / d1, s3 / d3);
+        if (listing) {
+          rec r;
+          r.slash().a("     Atm-1   Atm-2   Atm-3           ")
+              .a(fit(" d12 =" + std_text(d1, s1), 21))
+              .a(fit("  d23 =" + std_text(d2, s2), 21))
+              .a(fit("   d13 =" + std_text(d3, s3), 21));
+          r.slash().a("    (").a(nam1).a(")-(").a(nam).a(")-(").a(nam2).a("):")
+              .a(std_text(ang1, sa1), 12);
+          r.slash().a("    (").a(nam).a(")-(").a(nam2).a(")-(").a(nam1).a("):")
+              .a(std_text(ang2, sa2), 12);
+          r.slash().a("    (").a(nam).a(")-(").a(nam1).a(")-(").a(nam2).a("):")
+              .a(std_text(ang3, sa3), 12);
+          r.slash().a("         (").a(nam1).a(") :");
+          for (float v : n_xyz[jj - 1]) r.f(v, 9, 5);
+          r.a("  (").a(nam2).a(") :");
+          for (float v : n_xyz[kk - 1]) r.f(v, 9, 5);
+          kvx_base::write_lines(*lun, r.lines());
+        }
+        const int32_t oj = t.neighbour_op(jj - 1, i - 1), ok = t.neighbour_op(kk - 1, i - 1);
+        const vec3<float>& tj = n_shift[jj - 1];
+        const vec3<float>& tk = n_shift[kk - 1];
+        if (lun_restraints) {
+          const vec3<float>& ra = spg.symop[oj - 1].tr;
+          const vec3<float>& rb = spg.symop[ok - 1].tr;
+          restraints.angle(ai.label, nam1, nam2, itnum[oj - 1], itnum[ok - 1],
+                           {tj[0] + ra[0], tj[1] + ra[1], tj[2] + ra[2]},
+                           {tk[0] + rb[0], tk[1] + rb[1], tk[2] + rb[2]}, ang2, sa2, ang3, sa3,
+                           symm_code(oj, tj), symm_code(ok, tk));
+        }
+        if (lun_cif) cif.angle(nam, nam1, nam2, ang1, sa1, oj, tj, ok, tk);
+      }
+    }
+  }
+  if (lun_restraints) restraints.finish();
+  if (lun_cif) cif.finish();
+}
+
+}  // namespace kvx_geometry_calc

@@ -1,0 +1,275 @@
+// Distances with standard deviations, the restraint help file and the CIF
+// geometry loops.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "KVX_Atom_Mod.h"
+#include "KVX_Base/units.h"
+#include "KVX_Cryst_Types.h"
+#include "KVX_Geom_Calc.h"
+#include "KVX_Symmetry.h"
+
+namespace {
+
+using namespace kvx_geometry_calc;
+using kvx_atom_typedef::atom_list_record;
+using kvx_crystal_metrics::crystal_cell_record;
+using kvx_crystallographic_symmetry::spacegroup_record;
+
+// Distance from the metric tensor, in double precision.
+double metric_distance(const double p[6], const double dx[3]) {
+  const double d2r = M_PI / 180.0;
+  const double ca = std::cos(p[3] * d2r), cb = std::cos(p[4] * d2r), cg = std::cos(p[5] * d2r);
+  const double g[3][3] = {{p[0] * p[0], p[0] * p[1] * cg, p[0] * p[2] * cb},
+                          {p[0] * p[1] * cg, p[1] * p[1], p[1] * p[2] * ca},
+                          {p[0] * p[2] * cb, p[1] * p[2] * ca, p[2] * p[2]}};
+  double s = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s += dx[i] * g[i][j] * dx[j];
+  return std::sqrt(s);
+}
+
+TEST(DistanceAndSigma, PropagatesCellAndCoordinateErrorsInEveryFrame) {
+  const double p[6] = {5.0, 6.0, 7.0, 85.0, 100.0, 95.0};
+  const double sp[6] = {0.001, 0.002, 0.003, 0.01, 0.02, 0.015};  // angles in degrees
+  const double x0[3] = {0.1, 0.2, 0.3}, x1[3] = {0.3, 0.25, 0.1};
+  const double s0[3] = {0.001, 0.002, 0.001}, s1[3] = {0.002, 0.001, 0.003};
+  // Independent value: numerical partial derivatives of the distance.
+  double var = 0.0;
+  const double dx[3] = {x1[0] - x0[0], x1[1] - x0[1], x1[2] - x0[2]};
+  const double d = metric_distance(p, dx);
+  for (int k = 0; k < 6; ++k) {
+    double q[6];
+    std::copy(p, p + 6, q);
+    const double h = 1e-6;
+    q[k] += h;
+    const double dp = metric_distance(q, dx);
+    q[k] -= 2 * h;
+    const double dm = metric_distance(q, dx);
+    var += std::pow((dp - dm) / (2 * h) * sp[k], 2);
+  }
+  for (int i = 0; i < 3; ++i) {
+    double e[3] = {dx[0], dx[1], dx[2]};
+    const double h = 1e-7;
+    e[i] += h;
+    const double dp = metric_distance(p, e);
+    e[i] -= 2 * h;
+    const double dm = metric_distance(p, e);
+    const double dd = (dp - dm) / (2 * h);
+    var += std::pow(dd * s1[i], 2) + std::pow(dd * s0[i], 2);
+  }
+  const double sigma = std::sqrt(var);
+
+  for (std::optional<char> frame : {std::optional<char>{}, std::optional<char>{'A'}}) {
+    crystal_cell_record cell;
+    kvx_crystal_metrics::set_crystal_cell(
+        {5, 6, 7}, {85, 100, 95}, cell, frame, kvx_base::vec3<float>{0.001f, 0.002f, 0.003f},
+        kvx_base::vec3<float>{0.01f, 0.02f, 0.015f});
+    kvx_crystal_metrics::deriv_orth_cell_array derm{};
+    kvx_crystal_metrics::get_deriv_orth_cell(cell, derm, cell.cart_type);
+    float dis = 0, s = 0;
+    distance_and_sigma(cell, derm, {0.1f, 0.2f, 0.3f}, {0.3f, 0.25f, 0.1f},
+                       {0.001f, 0.002f, 0.001f}, {0.002f, 0.001f, 0.003f}, dis, s);
+    EXPECT_NEAR(dis, d, 1e-5);
+    EXPECT_NEAR(s, sigma, 2e-3 * sigma) << "frame " << (frame ? *frame : 'C');
+  }
+}
+
+// Works in a folder of its own, so the fixed-name restraint file of one
+// test never meets another's.
+class InOwnFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("kvx_geom_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static std::vector<std::string> read(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  std::filesystem::path old_, dir_;
+};
+
+struct Structure {
+  crystal_cell_record cell;
+  spacegroup_record spg;
+  atom_list_record atoms;
+};
+
+// C1 at the origin and O1 half a cell along a of a 3 A cube: two C-O bonds
+// of 1.5 A on opposite sides of each atom.
+Structure chain() {
+  Structure s;
+  kvx_crystal_metrics::set_crystal_cell({3, 3, 3}, {90, 90, 90}, s.cell);
+  kvx_crystallographic_symmetry::set_spacegroup("P 1", s.spg);
+  kvx_atom_typedef::allocate_atom_list(2, s.atoms);
+  s.atoms.atoms[0].label = "C1";
+  s.atoms.atoms[1].label = "O1";
+  s.atoms.atoms[1].x = {0.5f, 0.0f, 0.0f};
+  return s;
+}
+
+TEST_F(InOwnFolder, RestraintFileAndCifLoops) {
+  const Structure s = chain();
+  const int lun = kvx_base::free_unit();
+  ASSERT_TRUE(kvx_base::open_write(lun, "listing.txt"));
+  const int cif = kvx_base::free_unit(lun + 1);
+  ASSERT_TRUE(kvx_base::open_write(cif, "geom.cif"));
+  calc_dist_angle_sigma(1.6f, 1.6f, s.cell, s.spg, s.atoms, lun, 21, cif);
+  ASSERT_FALSE(err_geom) << err_geom_mess;
+  kvx_base::close_unit(lun);
+  kvx_base::close_unit(cif);
+  EXPECT_FALSE(kvx_base::unit_is_open(21));
+
+  // Entries of C1: O1 one cell back first (t1 runs upwards), then O1 itself.
+  ASSERT_EQ(coord_info.neighbour_count[0], 2);
+  EXPECT_EQ(coord_info.neighbour_translation(0, 0), -1.0f);
+  EXPECT_FLOAT_EQ(coord_info.neighbour_distance(1, 0), 1.5f);
+  EXPECT_EQ(coord_info.neighbour_op(1, 0), 1);
+
+  const std::vector<std::string> listing = read("listing.txt");
+  // " i k j  ( nam )-( nam1):" then the value text in 12 columns.
+  std::string line = "    1   2   1  ( C1  )-( O1  ): 1.50000     -0.5000  0.0000  0.0000  (-1,0,0)";
+  line.resize(84, ' ');
+  line += "x,y,z";
+  line.resize(109, ' ');
+  EXPECT_NE(std::find(listing.begin(), listing.end(), line), listing.end()) << line;
+
+  const std::vector<std::string> r = read("KVX_Restraints.zqrf");
+  ASSERT_GE(r.size(), 11u);
+  EXPECT_EQ(r[0], " FILE with lines for soft distance and angle constraints (restraints).");
+  EXPECT_EQ(r[7], " Warning! ");
+  EXPECT_EQ(r[10], "");
+  EXPECT_EQ(r[11], "=> Help for possible angle restraints around atom C1                  ");
+  // The four bonds are one independent distance: the second image of O1
+  // and both bonds of O1 repeat it (same labels in either order).
+  const auto at = [&](const std::string& text) {
+    return std::find(r.begin(), r.end(), text) - r.begin();
+  };
+  const long total = at("=> Total number of independent distances:     1");
+  ASSERT_LT(total, static_cast<long>(r.size()));
+  std::string dist = "  C1    O1      1  -1.00000   0.00000   0.00000      1.5000 0.0000";
+  dist.resize(134, ' ');
+  EXPECT_EQ(r[total + 4], dist);
+  std::string dfix = "DFIX   1.50000  0.00000  C1  O1_1.455";
+  dfix.resize(132, ' ');
+  EXPECT_EQ(r[at("=> Total number of independent distance restraints:     1") + 1], dfix);
+  EXPECT_LT(at("=> Total number of possible angle restraints:     4"), static_cast<long>(r.size()));
+
+  const std::vector<std::string> c = read("geom.cif");
+  ASSERT_GE(c.size(), 10u);
+  EXPECT_EQ(c[0], " ");
+  EXPECT_EQ(c[4], "_symmetry_cell_setting                Triclinic");
+  EXPECT_EQ(c[10], "'x,y,z'");
+  const std::vector<std::string> bonds(c.begin() + 15, c.begin() + 21);
+  EXPECT_EQ(bonds[0], "loop_");
+  EXPECT_EQ(c[21], "C1    O1    1.50000       1_455 ?");
+  EXPECT_EQ(c[22], "C1    O1    1.50000       1_555 ?");
+  // Straight C-O-C and O-C-O angles (180 at the centre) are in the loop.
+  // Display names " O1  ", " C1  ": four characters of the first two, all
+  // five of the third, the angle in 12 columns, the two codes.
+  EXPECT_NE(std::find(c.begin(), c.end(), " O1   C1   O1   180.00000      1_455    1_555 ?"), c.end());
+}
+
+TEST_F(InOwnFolder, RestraintFileThatCannotBeOpenedStopsTheCall) {
+  const Structure s = chain();
+  std::filesystem::create_directory("KVX_Restraints.zqrf");
+  calc_dist_angle_sigma(1.6f, 1.6f, s.cell, s.spg, s.atoms, std::nullopt, 21);
+  EXPECT_TRUE(err_geom);
+  EXPECT_NE(err_geom_mess.find("KVX_Restraints.zqrf"), std::string::npos);
+  EXPECT_FALSE(kvx_base::unit_is_open(21));
+}
+
+TEST_F(InOwnFolder, TooManyDistancesClosesTheRestraintFile) {
+  Structure s = chain();
+  kvx_crystal_metrics::set_crystal_cell({0.5f, 0.5f, 0.5f}, {90, 90, 90}, s.cell);
+  calc_dist_angle_sigma(1.2f, 0.0f, s.cell, s.spg, s.atoms, std::nullopt, 21);
+  EXPECT_TRUE(err_geom);
+  EXPECT_EQ(err_geom_mess, " => Too many distances around atom:  C1  ");
+  EXPECT_FALSE(kvx_base::unit_is_open(21));
+  EXPECT_EQ(coord_info.neighbour_count[0], 0);
+}
+
+TEST(PointLists, AllocationKeepsTheFirstCapacity) {
+  point_list_record pl;
+  int32_t ier = -1;
+  allocate_point_list(0, pl, ier);
+  EXPECT_EQ(ier, 1);
+  allocate_point_list(3, pl, ier);
+  EXPECT_EQ(ier, 0);
+  pl.np = 2;
+  pl.names[0] = "X";
+  allocate_point_list(5, pl, ier);
+  EXPECT_EQ(pl.names.size(), 3u);
+  EXPECT_EQ(pl.np, 0);
+  EXPECT_EQ(pl.names[0], "");
+  pl.np = 2;
+  deallocate_point_list(pl);
+  EXPECT_EQ(pl.np, 2);
+  EXPECT_TRUE(pl.names.empty());
+}
+
+TEST(PointLists, OrbitsUnderTheGroupAndItsLattice) {
+  point_list_record pl;
+  int32_t ier = 0;
+  allocate_point_list(3, pl, ier);
+  pl.np = 3;
+  const float pts[3][3] = {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) pl.x(j, i) = pts[i][j];
+  spacegroup_record g;
+  kvx_crystallographic_symmetry::set_spacegroup("I m m m", g);
+  set_orbits_inlist(g, pl);
+  EXPECT_EQ(pl.orbit, (std::vector<int32_t>{1, 1, 1}));
+  kvx_crystallographic_symmetry::set_spacegroup("P 1", g);
+  set_orbits_inlist(g, pl);
+  EXPECT_EQ(pl.orbit, (std::vector<int32_t>{1, 2, 1}));
+}
+
+TEST(PointLists, ImagesInADoubledCell) {
+  point_list_record pl, npl;
+  int32_t ier = 0;
+  allocate_point_list(1, pl, ier);
+  allocate_point_list(8, npl, ier);
+  pl.np = 1;
+  pl.names[0] = "Fe1";
+  pl.x(0, 0) = 0.2f;
+  pl.x(1, 0) = 0.4f;
+  pl.x(2, 0) = 0.6f;
+  int32_t ifail = -1;
+  get_transf_list({{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}}, {0, 0, 0}, pl, npl, ifail);
+  ASSERT_EQ(ifail, 0);
+  ASSERT_EQ(npl.np, 8);
+  // (x + u) / 2 for u in {0,1}^3, u3 fastest.
+  for (int c = 0; c < 8; ++c) {
+    const int u[3] = {c / 4, (c / 2) % 2, c % 2};
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(npl.x(j, c), (pl.x(j, 0) + u[j]) / 2, 1e-6) << c;
+    EXPECT_EQ(npl.names[c], "Fe1_" + std::to_string(c + 1));
+  }
+  point_list_record small;
+  allocate_point_list(3, small, ier);
+  get_transf_list({{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}}, {0, 0, 0}, pl, small, ifail);
+  EXPECT_EQ(ifail, 2);
+  EXPECT_EQ(small.np, 3);
+  get_transf_list({{{1, 0, 0}, {1, 0, 0}, {0, 0, 1}}}, {0, 0, 0}, pl, npl, ifail);
+  EXPECT_EQ(ifail, 1);
+  EXPECT_EQ(npl.np, 8);
+}
+
+}  // namespace
