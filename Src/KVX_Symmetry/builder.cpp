@@ -2,6 +2,7 @@
 // operator source for the reduced set, and completes the record (full
 // operator list, texts, classification, naming, special positions).
 #include <cmath>
+#include <functional>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -70,24 +71,45 @@ Mat<float> current_lattice() {
   return m;
 }
 
+int first_row_with_ops(const std::vector<symop_record>& ops,
+                       const std::function<bool(const tab::spgr_info_row&)>& candidate) {
+  if (tab::spgr_info.empty()) tab::set_spgr_info();
+  const centring_saved keep = save_centring_state();
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  int found = 0;
+  std::vector<i3> rot(384);
+  std::vector<f3> tr(384);
+  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
+    if (!candidate(tab::spgr_info[i])) continue;
+    int32_t system = 0, centred = 1, lattice = 0, n = 0, num_gen = 0;
+    std::string latsy;
+    f3 co{};
+    get_so_from_hall(system, centred, lattice, n, rot, tr, latsy, co, num_gen, tab::spgr_info[i].hall_symbol);
+    if (err_symm) continue;
+    const std::vector<symop_record> theirs = expand_ops(n, rot, tr, centred, co, current_lattice());
+    if (same_op_sets(ops, theirs)) found = static_cast<int>(i) + 1;
+  }
+  restore_centring_state(keep);
+  err_symm = e;
+  err_symm_mess = em;
+  return found;
+}
+
+centring_saved save_centring_state() { return {nlat, inlat, lat_ch, ltr}; }
+void restore_centring_state(const centring_saved& s) {
+  nlat = s.nlat;
+  inlat = s.inlat;
+  lat_ch = s.lat_ch;
+  ltr = s.ltr;
+}
+
 }  // namespace detail
 
 namespace {
 
 const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 at origin)"};
 
-struct centring_state {
-  int32_t nlat, inlat;
-  char lat_ch;
-  std::array<std::array<float, 192>, 3> ltr;
-};
-centring_state save_centring() { return {nlat, inlat, lat_ch, ltr}; }
-void restore_centring(const centring_state& s) {
-  nlat = s.nlat;
-  inlat = s.inlat;
-  lat_ch = s.lat_ch;
-  ltr = s.ltr;
-}
 
 int find_hm(std::string_view key) {
   const std::string k = kvx_base::fit(key, 12);
@@ -188,22 +210,7 @@ int row_with_same_ops(int number, const source_result& built) {
   const Mat<float> lat = current_lattice();
   const std::vector<symop_record> mine =
       expand_ops(built.n, built.ss, built.ts, built.centred, built.co, lat);
-  const centring_state keep = save_centring();
-  const bool e = err_symm;
-  const std::string em = err_symm_mess;
-  int found = 0;
-  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
-    if (tab::spgr_info[i].group_number != number) continue;
-    source_result h;
-    if (!from_hall(h, tab::spgr_info[i].hall_symbol)) continue;
-    const std::vector<symop_record> theirs =
-        expand_ops(h.n, h.ss, h.ts, h.centred, h.co, current_lattice());
-    if (same_op_sets(mine, theirs)) found = static_cast<int>(i) + 1;
-  }
-  restore_centring(keep);
-  err_symm = e;
-  err_symm_mess = em;
-  return found;
+  return first_row_with_ops(mine, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
 }
 
 // Reduced set of a complete list: distinct rotations in list order and, for a
@@ -232,6 +239,65 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
   get_gensymb_from_gener(texts, static_cast<int32_t>(texts.size()), gh);
   init_err_symm();
   group.generalized_hall = cut(gh, 90);
+  return true;
+}
+
+// Every product of two operators is an operator of the list up to a lattice
+// translation (whole cells and the centring vectors). False, with the first
+// product outside the list in the message, when it is not.
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
+  // Distinct rotations and their products.
+  std::vector<i3> rots;
+  std::vector<int> rot_of(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) {
+    size_t r = 0;
+    while (r < rots.size() && rots[r] != ops[k].rot) ++r;
+    if (r == rots.size()) rots.push_back(ops[k].rot);
+    rot_of[k] = static_cast<int>(r);
+  }
+  std::vector<std::vector<size_t>> with_rot(rots.size());
+  for (size_t k = 0; k < ops.size(); ++k) with_rot[static_cast<size_t>(rot_of[k])].push_back(k);
+  std::vector<int> prod(rots.size() * rots.size(), -1);
+  for (size_t a = 0; a < rots.size(); ++a)
+    for (size_t b = 0; b < rots.size(); ++b) {
+      const i3 r = mul(rots[a], rots[b]);
+      for (size_t c = 0; c < rots.size(); ++c)
+        if (rots[c] == r) prod[a * rots.size() + b] = static_cast<int>(c);
+    }
+  auto lattice_vector = [&](const f3& d) {
+    for (int c = 0; c < std::max(lat.cols(), 1); ++c) {
+      float dev = 0.0f;
+      for (int i = 0; i < 3; ++i) {
+        const float x = d[static_cast<size_t>(i)] - (lat.cols() > 0 ? lat(i, c) : 0.0f);
+        dev += std::fabs(x - std::nearbyint(x));
+      }
+      if (dev < 0.0006f) return true;
+    }
+    return false;
+  };
+  for (size_t a = 0; a < ops.size(); ++a) {
+    for (size_t b = 0; b < ops.size(); ++b) {
+      const int c = prod[static_cast<size_t>(rot_of[a]) * rots.size() + static_cast<size_t>(rot_of[b])];
+      const f3 rt = mul(ops[a].rot, ops[b].tr);
+      const f3 t = {rt[0] + ops[a].tr[0], rt[1] + ops[a].tr[1], rt[2] + ops[a].tr[2]};
+      bool found = false;
+      if (c >= 0) {
+        for (size_t k : with_rot[static_cast<size_t>(c)]) {
+          const f3& u = ops[k].tr;
+          if (lattice_vector({t[0] - u[0], t[1] - u[1], t[2] - u[2]})) {
+            found = true;
+            break;
+          }
+        }
+      }
+      if (!found) {
+        std::string text;
+        get_symsymbi(mul(ops[a].rot, ops[b].rot), frac(t), text);
+        set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
+        return false;
+      }
+    }
+  }
   return true;
 }
 
@@ -368,7 +434,11 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     const int p = kvx_base::index(text, ":");
     bool via_hall = false;
     std::string sym;
-    if (p == 0) {
+    if (p == 0 && row > 0) {
+      // The row was found by the first 12 characters: the operators come
+      // from them too, so that label and operators agree.
+      sym = spgm.substr(0, std::min<size_t>(12, spgm.size()));
+    } else if (p == 0) {
       sym = std::string(text.substr(0, std::min<size_t>(20, text.size())));
     } else if (row == 0) {
       sym = std::string(text.substr(0, static_cast<size_t>(p - 1)));
@@ -443,19 +513,26 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   if (err_symm) return;
   if (s.system == 1) group.num_gen = 0;  // triclinic groups count no generator
 
-  // 7. Hexagonal axes.
+  // 8-10. Operators.
   const int n = group.num_ops;
+  std::vector<symop_record> ops;
+  if (opcion == "FIX") {
+    for (int k = 0; k < n; ++k) ops.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
+    if (ops.empty()) {
+      set_err(" No symmetry operators are given");
+      return;
+    }
+  } else {
+    ops = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
+  }
+  // A list that no settings row vouches for is a group, or the build fails.
+  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans)) return;
+
+  // 7. Hexagonal axes.
   group.hexa = is_hexa(n, std::span<const i3>(s.ss.data(), std::min<size_t>(s.ss.size(), static_cast<size_t>(std::max(n, 0)))));
   hexa = group.hexa;
-
-  // 8-10. Operators.
-  if (opcion == "FIX") {
-    group.multip = n;
-    for (int k = 0; k < n; ++k) group.symop.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
-  } else {
-    group.symop = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
-    group.multip = static_cast<int32_t>(group.symop.size());
-  }
+  group.symop = std::move(ops);
+  group.multip = static_cast<int32_t>(group.symop.size());
   // 11. Texts.
   group.symop_symb.resize(group.symop.size());
   for (size_t i = 0; i < group.symop.size(); ++i) {

@@ -175,8 +175,16 @@ namespace {
 
 struct closure_lattice {
   int code = 1;
-  std::vector<vec3<int32_t>> z;  // Z centring vectors in twelfths (0..11)
+  std::vector<vec3<int32_t>> z;    // Z centring vectors in twelfths (0..11)
+  std::vector<vec3<int32_t>> set;  // every centring vector, the null one first
 };
+
+bool in_lattice(const closure_lattice& L, const vec3<int32_t>& t) {
+  const vec3<int32_t> r = {mod12(t[0]), mod12(t[1]), mod12(t[2])};
+  for (const vec3<int32_t>& v : L.set)
+    if (v == r) return true;
+  return false;
+}
 
 void reduce_gen(const closure_lattice& L, vec3<int32_t>& t) {
   int32_t& x = t[0];
@@ -221,42 +229,63 @@ void reduce_gen(const closure_lattice& L, vec3<int32_t>& t) {
   }
 }
 
-bool centring_test_gen(const closure_lattice& L, const vec3<int32_t>& t) {
-  const int32_t x = t[0], y = t[1], z = t[2];
-  auto pr = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
-  switch (L.code) {
-    case 2: return pr(y, z);
-    case 3: return pr(x, z);
-    case 4: return pr(x, y);
-    case 5: return (x == 0 && y == 0 && z == 0) || (x == 6 && y == 6 && z == 6);
-    case 6:
-      return (x == 0 && y == 0 && z == 0) || (x == 8 && y == 4 && z == 4) || (x == 4 && y == 8 && z == 8);
-    case 7:
-      if (y == 6) return z == 6 || x == 6 || (x == 0 && z == 0);
-      if (x == 6) return z == 6 || (y == 0 && z == 0);
-      return (x == 0) + (y == 0) + (z == 0) >= 2;
-    case 8:
-      if (x == 0 && y == 0 && z == 0) return true;
-      for (const vec3<int32_t>& v : L.z)
-        if (v == t) return true;
-      return false;
-    default: return false;
-  }
-}
-
+// The table holds m when an entry has its rotation and a translation that
+// differs from its own by a lattice vector.
 bool present_gen(const closure_lattice& L, const std::vector<seitz>& table, const seitz& m) {
   for (const seitz& e : table) {
-    if (seitz_equal(m, e)) return true;
-    if (m.r == e.r) {
-      vec3<int32_t> s, d;
-      for (int i = 0; i < 3; ++i) {
-        s[i] = mod12(m.t[i] + e.t[i]);
-        d[i] = mod12(m.t[i] - e.t[i]);
-      }
-      if (centring_test_gen(L, s) || centring_test_gen(L, d)) return true;
-    }
+    if (m.r != e.r) continue;
+    if (in_lattice(L, {m.t[0] - e.t[0], m.t[1] - e.t[1], m.t[2] - e.t[2]})) return true;
   }
   return false;
+}
+
+// Pure translations of the group that the lattice does not hold yet, each
+// once, reduced into 0..11.
+std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const std::vector<seitz>& table,
+                                                bool inversion, const vec3<int32_t>& inv_t) {
+  std::vector<seitz> all = table;
+  if (inversion) {
+    const seitz inv{neg(identity3()), inv_t};
+    for (const seitz& e : table) all.push_back(seitz_mul(inv, e));
+  }
+  std::vector<vec3<int32_t>> found;
+  auto note = [&](const vec3<int32_t>& d) {
+    const vec3<int32_t> r = {mod12(d[0]), mod12(d[1]), mod12(d[2])};
+    if (in_lattice(L, r)) return;
+    for (const vec3<int32_t>& f : found)
+      if (f == r) return;
+    found.push_back(r);
+  };
+  // Two operators with one rotation.
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j)
+      if (all[i].r == all[j].r)
+        note({all[j].t[0] - all[i].t[0], all[j].t[1] - all[i].t[1], all[j].t[2] - all[i].t[2]});
+  // Products: the table is closed by construction; with the inversion the
+  // products of the two halves are compared with the operator of their
+  // rotation.
+  if (inversion) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      for (size_t j = i < table.size() ? table.size() : 0; j < all.size(); ++j) {
+        const seitz p = seitz_mul(all[i], all[j]);
+        for (const seitz& e : all) {
+          if (e.r != p.r) continue;
+          note({p.t[0] - e.t[0], p.t[1] - e.t[1], p.t[2] - e.t[2]});
+          break;
+        }
+      }
+    }
+  }
+  // The centring vectors carried by every rotation.
+  for (const seitz& e : all) {
+    for (const vec3<int32_t>& c : L.set) {
+      vec3<int32_t> rc{};
+      for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) rc[i] += e.r[i][k] * c[static_cast<size_t>(k)];
+      note(rc);
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -345,15 +374,28 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     drop(k);
   }
 
-  // 4-5. Lattice and centring state.
+  // The generators as prepared; every round of the closure starts from them.
+  const std::vector<i3> prep_rot(rot.begin(), rot.begin() + N);
+  const std::vector<f3> prep_tr(tr.begin(), tr.begin() + N);
+  std::vector<seitz> table;
   closure_lattice L;
-  Mat<float> latc;
-  int32_t count = 0;
-  std::string letter;
-  if (!lattice_from_translations(pure, letter, L.code, latc, count)) return;
-  lattice_code = L.code;
-  lattice_letter = letter;
-  if (L.code == 8) {
+  for (;;) {
+    for (int k = 0; k < N; ++k) {
+      rot[static_cast<size_t>(k)] = prep_rot[static_cast<size_t>(k)];
+      tr[static_cast<size_t>(k)] = prep_tr[static_cast<size_t>(k)];
+    }
+    centre = 1;
+    centre_coord = f3{};
+
+    // 4-5. Lattice and centring state.
+    L = closure_lattice{};
+    Mat<float> latc;
+    int32_t count = 0;
+    std::string letter;
+    if (!lattice_from_translations(pure, letter, L.code, latc, count)) return;
+    lattice_code = L.code;
+    lattice_letter = letter;
+    L.set.push_back({0, 0, 0});
     for (int k = 0; k < count; ++k) {
       vec3<int32_t> v{};
       for (int i = 0; i < 3; ++i) {
@@ -365,99 +407,119 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
         }
         v[static_cast<size_t>(i)] = mod12(t);
       }
-      L.z.push_back(v);
+      L.set.push_back(v);
+      if (L.code == 8) L.z.push_back(v);
     }
-  }
-  if (n_centring && centring_vectors) {
-    *n_centring = count;
-    *centring_vectors = Mat<float>(3, count);
-    for (int k = 0; k < count; ++k)
-      for (int i = 0; i < 3; ++i) (*centring_vectors)(i, k) = latc(i, k);
-  }
-  if (kvx_base::trimmed(letter).empty()) {
-    set_err(" Lattice Type couldn't be determined");
-    return;
-  }
-  latsym(letter, count, &latc);
-  if (err_symm) return;
-
-  // 6. Inversion generators.
-  for (int k = 0; k < N; ++k) {
-    if (rot[static_cast<size_t>(k)] != mI) continue;
-    const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
-    if (T == vec3<int32_t>{0, 0, 0}) {
-      centre = 2;
-    } else if (centre != 2) {
-      centre = 0;
-      for (int c = 0; c < 3; ++c) centre_coord[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
+    if (n_centring && centring_vectors) {
+      *n_centring = count;
+      *centring_vectors = Mat<float>(3, count);
+      for (int k = 0; k < count; ++k)
+        for (int i = 0; i < 3; ++i) (*centring_vectors)(i, k) = latc(i, k);
     }
-    drop(k);
-  }
+    if (kvx_base::trimmed(letter).empty()) {
+      set_err(" Lattice Type couldn't be determined");
+      return;
+    }
+    latsym(letter, count, &latc);
+    if (err_symm) return;
 
-  // 7. Compaction.
-  int g = 0;
-  for (int k = 0; k < N; ++k) {
-    if (is_zero(rot[static_cast<size_t>(k)])) continue;
-    rot[static_cast<size_t>(g)] = rot[static_cast<size_t>(k)];
-    tr[static_cast<size_t>(g)] = tr[static_cast<size_t>(k)];
-    ++g;
-  }
-  for (int k = g; k < N; ++k) drop(k);
-  if (g > 23) {
-    set_err(" Dimension of Table exceeded (I)");
-    return;
-  }
+    // 6. Inversion generators.
+    vec3<int32_t> inv_t{};
+    for (int k = 0; k < N; ++k) {
+      if (rot[static_cast<size_t>(k)] != mI) continue;
+      const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
+      if (T == vec3<int32_t>{0, 0, 0}) {
+        centre = 2;
+        inv_t = T;
+      } else if (centre != 2) {
+        centre = 0;
+        inv_t = {mod12(T[0]), mod12(T[1]), mod12(T[2])};
+        for (int c = 0; c < 3; ++c) centre_coord[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
+      }
+      drop(k);
+    }
 
-  // 8. Table.
-  std::vector<seitz> table;
-  table.push_back(seitz{I, {0, 0, 0}});
-  for (int k = 0; k < g; ++k) {
-    seitz s{rot[static_cast<size_t>(k)], to12(tr[static_cast<size_t>(k)])};
-    for (auto& x : s.t) x = mod12(x);
-    table.push_back(s);
-  }
-  num_gen = g;
+    // 7. Compaction.
+    int g = 0;
+    for (int k = 0; k < N; ++k) {
+      if (is_zero(rot[static_cast<size_t>(k)])) continue;
+      rot[static_cast<size_t>(g)] = rot[static_cast<size_t>(k)];
+      tr[static_cast<size_t>(g)] = tr[static_cast<size_t>(k)];
+      ++g;
+    }
+    for (int k = g; k < N; ++k) drop(k);
+    if (g > 23) {
+      set_err(" Dimension of Table exceeded (I)");
+      return;
+    }
 
-  // 9. Powers of the generators.
-  const size_t t0 = table.size();
-  for (size_t i = 1; i < t0; ++i) {
-    const seitz m1 = table[i];
-    int q = std::abs(axes_rotation(m1.r));
-    const int code = axes_rotation(m1.r);
-    if (code == -1) q = 2;
-    if (code == -3) q = 6;
-    seitz m2{I, {0, 0, 0}};
-    for (int p = 1; p < q; ++p) {
-      m2 = seitz_mul(m2, m1);
-      if (present_gen(L, table, m2)) continue;
-      reduce_gen(L, m2.t);
-      if (static_cast<int>(table.size()) >= table_cap) {
-        set_err(" Dimension of Table exceeded (I)");
+    // 8. Table.
+    table.clear();
+    table.push_back(seitz{I, {0, 0, 0}});
+    for (int k = 0; k < g; ++k) {
+      seitz s{rot[static_cast<size_t>(k)], to12(tr[static_cast<size_t>(k)])};
+      for (auto& x : s.t) x = mod12(x);
+      table.push_back(s);
+    }
+    num_gen = g;
+
+    // 9. Powers of the generators.
+    const size_t t0 = table.size();
+    for (size_t i = 1; i < t0; ++i) {
+      const seitz m1 = table[i];
+      int q = std::abs(axes_rotation(m1.r));
+      const int code = axes_rotation(m1.r);
+      if (code == -1) q = 2;
+      if (code == -3) q = 6;
+      seitz m2{I, {0, 0, 0}};
+      for (int p = 1; p < q; ++p) {
+        m2 = seitz_mul(m2, m1);
+        if (present_gen(L, table, m2)) continue;
+        reduce_gen(L, m2.t);
+        if (static_cast<int>(table.size()) >= table_cap) {
+          set_err(" Dimension of Table exceeded (I)");
+          return;
+        }
+        table.push_back(m2);
+      }
+    }
+
+    // 10. Products until closed.
+    if (table.size() > 1) {
+      for (;;) {
+        const size_t t1 = table.size();
+        bool added = false;
+        for (size_t i = 0; i < t1; ++i) {
+          for (size_t j = i; j < t1; ++j) {
+            seitz m2 = seitz_mul(table[i], table[j]);
+            reduce_gen(L, m2.t);
+            if (present_gen(L, table, m2)) continue;
+            if (static_cast<int>(table.size()) >= table_cap) {
+              set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
+              return;
+            }
+            table.push_back(m2);
+            added = true;
+          }
+        }
+        if (!added) break;
+      }
+    }
+
+    // Translations that the operators imply: two operators with one rotation
+    // whose translations differ by no lattice vector, the conjugates of the
+    // centring vectors and, with an inversion generator, the products with
+    // the inversion. Each joins the pure translations, and the closure
+    // starts again from the generators.
+    const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
+    if (implied.empty()) break;
+    for (const vec3<int32_t>& d : implied) {
+      if (pure.size() >= static_cast<size_t>(max_centring)) {
+        set_err(too_many_centring);
         return;
       }
-      table.push_back(m2);
-    }
-  }
-
-  // 10. Products until closed.
-  if (table.size() > 1) {
-    for (;;) {
-      const size_t t1 = table.size();
-      bool added = false;
-      for (size_t i = 0; i < t1; ++i) {
-        for (size_t j = i; j < t1; ++j) {
-          seitz m2 = seitz_mul(table[i], table[j]);
-          reduce_gen(L, m2.t);
-          if (present_gen(L, table, m2)) continue;
-          if (static_cast<int>(table.size()) >= table_cap) {
-            set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
-            return;
-          }
-          table.push_back(m2);
-          added = true;
-        }
-      }
-      if (!added) break;
+      pure.push_back({static_cast<float>(d[0]) / 12.0f, static_cast<float>(d[1]) / 12.0f,
+                      static_cast<float>(d[2]) / 12.0f});
     }
   }
 

@@ -233,41 +233,53 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
   lattice_index = static_cast<int32_t>(li) + 1;
 
+  // Change of basis: up to three components in twelfths, from the "(" to
+  // the last character.
+  vec3<int32_t> basis{};
+  bool has_basis = false;
+  bool basis_applied = false;
+  const int full_len = kvx_base::trim_len(group);
+  if (const int q = kvx_base::index(group, "("); q > lp) {
+    has_basis = true;
+    int nc = 0;
+    bool minus = false;
+    for (int p = q + 1; p <= full_len - 1; ++p) {
+      const char c = G(p);
+      if (c == ' ') continue;
+      if (c == '-') {
+        minus = true;
+        continue;
+      }
+      if (nc >= 3) {
+        wrong();
+        return;
+      }
+      int val = 0;
+      if (c >= '1' && c <= '5') val = c - '0';
+      basis[static_cast<size_t>(nc++)] = minus ? -val : val;
+      minus = false;
+    }
+  }
+
   // Rotation parts.
   seitz gen[4];
   int orders[4] = {0, 0, 0, 0};
   int axes[4] = {0, 0, 0, 0};
   int ng = 0;
+  auto apply_basis = [&]() {
+    for (int g = 0; g < ng; ++g) {
+      for (int i = 0; i < 3; ++i) {
+        int32_t rv = 0;
+        for (int j = 0; j < 3; ++j) rv += gen[g].r[i][j] * basis[static_cast<size_t>(j)];
+        gen[g].t[static_cast<size_t>(i)] += basis[static_cast<size_t>(i)] - rv;
+      }
+    }
+    basis_applied = true;
+  };
   int start = lp + 2;
   while (start <= L) {
     if (G(start) == '(') {
-      // Change of basis: up to three components in twelfths.
-      vec3<int32_t> v{};
-      int nc = 0;
-      bool minus = false;
-      for (int p = start + 1; p <= L - 1; ++p) {
-        const char c = G(p);
-        if (c == ' ') continue;
-        if (c == '-') {
-          minus = true;
-          continue;
-        }
-        if (nc >= 3) {
-          wrong();
-          return;
-        }
-        int val = 0;
-        if (c >= '1' && c <= '5') val = c - '0';
-        v[static_cast<size_t>(nc++)] = minus ? -val : val;
-        minus = false;
-      }
-      for (int g = 0; g < ng; ++g) {
-        for (int i = 0; i < 3; ++i) {
-          int32_t rv = 0;
-          for (int j = 0; j < 3; ++j) rv += gen[g].r[i][j] * v[static_cast<size_t>(j)];
-          gen[g].t[static_cast<size_t>(i)] += v[static_cast<size_t>(i)] - rv;
-        }
-      }
+      apply_basis();
       break;
     }
     int e = start;
@@ -335,6 +347,20 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
   n_gen = ng;
 
+  // The change of basis moves the inversion centre too: the inversion at c
+  // becomes the inversion at c + v. Its translation, in twelfths, is then
+  // carried by the centring code and the centre position.
+  vec3<int32_t> inv_t{};
+  if (has_basis && basis != vec3<int32_t>{0, 0, 0}) {
+    if (!basis_applied) apply_basis();
+    if (centred != 1) {
+      for (int i = 0; i < 3; ++i)
+        inv_t[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(centre_position[i])) + 2 * basis[i]);
+      centred = inv_t == vec3<int32_t>{0, 0, 0} ? 2 : 0;
+      for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inv_t[i]) / 12.0f) * 0.5f;
+    }
+  }
+
   // Operator table.
   std::vector<seitz> table;
   table.push_back(seitz{identity3(), {0, 0, 0}});
@@ -356,8 +382,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     for (int g = 0; g < ng; ++g) {
       seitz s = gen[g];
       for (auto& x : s.t) x = mod12(x);
-      // The inversion at the origin is carried by the centring code.
-      if (centred == 2 && s.r == neg(identity3()) && s.t == vec3<int32_t>{0, 0, 0}) continue;
+      // The inversion is carried by the centring code.
+      if (centred != 1 && s.r == neg(identity3()) && s.t == inv_t) continue;
       if (present(s)) continue;
       table.push_back(s);
     }

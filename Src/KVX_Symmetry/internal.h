@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "KVX_Base/numeric.h"
 #include "KVX_Base/texts.h"
 #include "KVX_Symmetry.h"
+
+namespace kvx_symmetry_tables {
+struct spgr_info_row;
+}
 
 namespace kvx_crystallographic_symmetry::detail {
 
@@ -152,6 +157,21 @@ std::string table_overflow_message(int count);
 std::string coefficient_text(int32_t c, char letter);
 // Text of a translation term of an operator row.
 std::string translation_text(float t);
+
+// The centring state of the module, kept across a look-up that sets it.
+struct centring_saved {
+  int32_t nlat, inlat;
+  char lat_ch;
+  std::array<std::array<float, 192>, 3> ltr;
+};
+centring_saved save_centring_state();
+void restore_centring_state(const centring_saved& s);
+// The first settings row, among those the candidate test admits, whose Hall
+// symbol builds the operators ops (whole list, centring included, compared
+// modulo whole cells); 0 when none does. The centring state and the error
+// pair are left as they were.
+int first_row_with_ops(const std::vector<symop_record>& ops,
+                       const std::function<bool(const kvx_symmetry_tables::spgr_info_row&)>& candidate);
 
 // ---- services of the foundation (one place for their calling forms) ----
 float tol_epss();

@@ -368,6 +368,34 @@ void letter_code(vec3<int32_t> tt, std::string& tras) {
   }
 }
 
+// Order of each point group of the table (its index 1..41).
+constexpr int point_group_order[41] = {1,  2,  2,  2,  4,  4,  4,  4,  4,  8,  4,  4,  8,  8,
+                                       8,  8,  8,  16, 3,  6,  6,  6,  12, 6,  6,  12, 6,  6,
+                                       12, 12, 12, 12, 12, 24, 12, 24, 24, 24, 48, 24, 48};
+
+// The first settings row whose Hall symbol builds the operators of the
+// group; 0 when none does. Rows of another lattice letter or another number
+// of rotations are passed over without being built.
+int row_by_operators(const spacegroup_record& group) {
+  if (group.symop.empty() || static_cast<int>(group.symop.size()) != group.multip) return 0;
+  const char lat = group.lattice_char.empty() ? ' ' : group.lattice_char[0];
+  if (lat == 'Z' || lat == ' ') return 0;
+  std::vector<i3> rots;
+  for (const symop_record& o : group.symop) {
+    bool seen = false;
+    for (const i3& r : rots) seen = seen || r == o.rot;
+    if (!seen) rots.push_back(o.rot);
+  }
+  const int order = static_cast<int>(rots.size());
+  return first_row_with_ops(group.symop, [lat, order](const tab::spgr_info_row& r) {
+    const std::string h = kvx_base::trimmed(r.hall_symbol);
+    const char l = h.empty() ? ' ' : (h[0] == '-' && h.size() > 1 ? h[1] : h[0]);
+    if (l != lat) return false;
+    const int pg = r.point_group_index;
+    return pg >= 1 && pg <= 41 && point_group_order[pg - 1] == order;
+  });
+}
+
 }  // namespace
 
 void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text) {
@@ -558,7 +586,15 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
   const std::string key = kvx_base::trimmed(hall.substr(0, std::min<size_t>(16, hall.size())));
   for (size_t i = 0; i < tab::spgr_info.size() && row == 0; ++i)
     if (kvx_base::same_text(tab::spgr_info[i].hall_symbol, key)) row = static_cast<int>(i) + 1;
-  if (hall.empty() || hall[0] != '-') hall = " " + hall;
+  const bool by_operators = row == 0;
+  if (row == 0) {
+    // The derived symbol is not the table's spelling: the first row whose
+    // Hall symbol builds the same operators names the group, Hall symbol
+    // included, as the table spells it (16 characters, no blank added).
+    row = row_by_operators(group);
+    if (row > 0) hall = kvx_base::trimmed(tab::spgr_info[static_cast<size_t>(row - 1)].hall_symbol);
+  }
+  if ((hall.empty() || hall[0] != '-') && !(by_operators && row > 0)) hall = " " + hall;
   hall = cut(hall, 20);
   group.hall_symbol = cut(hall, 16);
   if (row > 0) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
@@ -141,6 +142,97 @@ TEST(GroupsFromGenerators, TranslationsOutsideTheCell) {
         EXPECT_GE(o.tr[i], 0.0f) << what;
         EXPECT_LT(o.tr[i], 1.0f) << what;
       }
+  }
+}
+
+// Generator lists whose products imply a centring, lists that are a whole
+// group already, and lists whose centring a rotation carries elsewhere.
+TEST(GroupsFromGenerators, ImpliedTranslationsAreFound) {
+  struct c {
+    texts gen;
+    int order, num_lattice;
+  };
+  const c cases[] = {
+      // The two-folds along z and y give the two-fold along x at the origin;
+      // the third generator is that two-fold moved by (1/2,0,0): the group
+      // holds that translation (P 2 2 2 in a cell halved along x).
+      {{"-x,-y,z", "-x,y,-z", "x+1/2,-y,-z"}, 8, 2},
+      // The centring (1/2,0,0) turned by the four-fold is (0,1/2,0): four
+      // lattice points, sixteen operators.
+      {{"-y,x,z", "x+1/2,y,z"}, 16, 4},
+      // The inversion times the two-fold is the mirror moved by (0,0,1/2).
+      {{"-x,-y,z+1/2", "-x,-y,-z", "x,y,-z"}, 8, 2},
+      // P 31 2 1 holds x-y,-y,-z+2/3 (the 31 screw after y,x,-z); given
+      // with -z+1/2 it differs from it by (0,0,1/6): six lattice points
+      // along z, 6 rotations, 36 operators.
+      {{"-y,x-y,z+1/3", "y,x,-z", "x-y,-y,-z+1/2"}, 36, 6},
+      // The whole of P 21/c given as generators.
+      {{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}, 4, 1},
+      // The three-fold along the body diagonal carries (1/3,0,0) to
+      // (0,1/3,0) and (0,0,1/3): 27 lattice points.
+      {{"z,x,y", "x+1/3,y,z"}, 81, 27},
+      // The cube of z,x+1/3,y is the translation (1/3,1/3,1/3): 3 points.
+      {{"z,x+1/3,y"}, 9, 3},
+  };
+  for (const c& x : cases) {
+    const spacegroup_record g = build_gen(x.gen);
+    std::string what;
+    for (const std::string& t : x.gen) what += t + "; ";
+    ASSERT_FALSE(err_symm) << what << ": " << err_symm_mess;
+    expect_group(g, x.gen, x.order, what);
+    EXPECT_EQ(g.num_lattice, x.num_lattice) << what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+spacegroup_record build_hall(std::string_view hall) {
+  spacegroup_record g;
+  set_spacegroup(hall, g, nullptr, std::nullopt, "HAL");
+  return g;
+}
+
+// The reduced set, the inversion image of the identity and the first
+// operator of each centring block: generators of the whole group.
+texts generators_of(const spacegroup_record& h) {
+  texts gen(h.symop_symb.begin(), h.symop_symb.begin() + h.num_ops);
+  if (h.centred != 1) gen.push_back(h.symop_symb[static_cast<size_t>(h.num_ops)]);
+  const int block = h.multip / h.num_lattice;
+  for (int c = 1; c < h.num_lattice; ++c) gen.push_back(h.symop_symb[static_cast<size_t>(c * block)]);
+  return gen;
+}
+
+// Thirteen settings whose derived Hall symbol is another spelling of the
+// table's (a change of basis, rhombohedral axes, an inversion written
+// apart): named by their own rows through the generator route and through
+// the Hall-symbol derivation on their operators.
+TEST(GroupsFromGenerators, TabulatedSettingsAreNamedByTheirRows) {
+  tab::set_spgr_info();
+  const std::vector<tab::spgr_info_row> rows = tab::spgr_info;
+  const int cases[] = {505, 507, 537, 538, 539, 540, 510, 516, 518, 524, 526, 362, 365};
+  for (const int row : cases) {
+    const tab::spgr_info_row& r = rows[static_cast<size_t>(row - 1)];
+    const spacegroup_record h = build_hall(r.hall_symbol);
+    ASSERT_FALSE(err_symm) << row;
+    const spacegroup_record g = build_gen(generators_of(h));
+    ASSERT_FALSE(err_symm) << row << " " << err_symm_mess;
+    EXPECT_EQ(g.number, r.group_number) << row;
+    EXPECT_EQ(kvx_base::upper(g.hm_symbol), kvx_base::trimmed(r.hm_symbol)) << row;
+    EXPECT_EQ(g.table_setting, kvx_base::trimmed(r.setting_code)) << row;
+    EXPECT_EQ(g.hall_symbol, kvx_base::trimmed(r.hall_symbol)) << row;
+    // The derivation on the operators of the Hall route.
+    spacegroup_record d = h;
+    d.number = 0;
+    d.hm_symbol.clear();
+    d.table_setting.clear();
+    std::string text;
+    get_hallsymb_from_gener(d, &text);
+    EXPECT_EQ(d.number, r.group_number) << row;
+    EXPECT_EQ(d.hm_symbol, kvx_base::trimmed(r.hm_symbol)) << row;
+    EXPECT_EQ(text, kvx_base::trimmed(r.hall_symbol)) << row;
+    EXPECT_EQ(d.hall_symbol, kvx_base::trimmed(r.hall_symbol)) << row;
   }
 }
 
