@@ -206,10 +206,11 @@ dialog_def about() {
       label(1162, 8, 8, 152, 10, "Vendrag Program"),
       version,
       rights,
-      label(1013, 14, 52, 235, 8, "The Korvex developers                 Crystallographic editor"),
-      label(1003, 14, 64, 235, 8, "Structure solution input             Vendra input files"),
-      label(1005, 14, 76, 235, 8, "Reports: the project's issue tracker  Free software"),
-      label(1007, 14, 88, 235, 8, "See NOTICE.md for the licence        and the authors"),
+      // Two authors side by side, as the project's own lines (no person named).
+      label(1013, 14, 52, 235, 8, "The Korvex developers              The Vendrag maintainers"),
+      label(1003, 14, 64, 235, 8, "Crystallographic library           Structure-solution editor"),
+      label(1005, 14, 76, 235, 8, "The Korvex project                 The Korvex project"),
+      label(1007, 14, 88, 235, 8, "Contact: see README.md             Licence: see NOTICE.md"),
       group(1009, 8, 40, 264, 62, "Authors"),
       push(1, 278, 86, 40, 14, "OK"),
   };

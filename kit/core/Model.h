@@ -132,7 +132,8 @@ bool user_click(int dialog, int field);   // check box or radio: (f, f)
 bool user_option(int dialog, int field, int option);  // (f, f)
 bool user_type(int dialog, int field, const std::string& text);  // nothing sent
 bool user_enter(int dialog, int field);   // (f, f); a line in a multi-line text
-bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f
+bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f;
+                                                 // (f, 0) when `to` is no field of the dialog
 bool user_spin(int dialog, int field, bool up);  // one step in range: (f, f)
 bool user_cell(int dialog, int field, int row, const std::string& text);  // grid cell, nothing sent
 bool user_close(int handle);              // kind 9 (a modal dialog: closed with 0)

@@ -168,7 +168,8 @@ bool user_enter(int d, int id) {
 bool user_leave(int d, int id, int to) {
   field* f = reachable_field(d, id);
   if (!f) return false;
-  if (to != 0 && !field_reachable(d, to)) return false;
+  // Focus that goes anywhere but a field of the same dialog goes to no field.
+  if (to != 0 && !field_reachable(d, to)) to = 0;
   settle(*f);
   notify(change::field, d, id);
   if (to != id) field_message(*f, to);

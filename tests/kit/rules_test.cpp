@@ -66,6 +66,8 @@ const action_case action_cases[] = {
      {{10, 102, 1002, 1008}}},
     {"FocusToNoField", nullptr, [] { return core::user_leave(102, 1002, 0); }, true,
      {{10, 102, 1002, 0}}},
+    {"FocusToAnotherDialogIsNoField", nullptr, [] { return core::user_leave(102, 1002, 1051); },
+     true, {{10, 102, 1002, 0}}},
     {"FocusBounceSendsNothing", nullptr, [] { return core::user_leave(102, 1002, 1002); }, true,
      {}},
     {"SpinStep", [] { show_page(109); }, [] { return core::user_spin(109, 1063, true); }, true,
