@@ -1,0 +1,45 @@
+// The dialog pages of the editor and the rules that keep their fields
+// consistent while the user edits. Every operation works on the document
+// (vendrag_parameters) and on the fields through the window kit.
+//
+// Pages: 102 Crystal Data, 103 Intensity Data, 109 S-FFT, 105 Fourier
+// Recycling, 104 Known Information, in the tab field 1045 of the main
+// dialog 108.
+#pragma once
+
+namespace vendrag_procedures {
+
+// Fill one page from the document; each leaves its page current.
+void write_dialog_crystaldata();
+void write_dialog_intensitydata();
+void write_dialog_sfft();
+void write_dialog_fourierrecycling();
+void write_dialog_knowninformation();
+// Fill all five pages, then show page 102 with its page button set.
+void show_cdr_information();
+
+// Read one page back into the document; a failure shows its message and
+// sets exit_code to 1.
+void read_dialog_crystaldata();
+void read_dialog_intensitydata();
+void read_dialog_sfft();
+void read_dialog_fourierrecycling();
+void read_dialog_knowninformation();
+// Read every page back (even after a failure); 108 current afterwards.
+void save_cdr_information();
+
+// Field-changed message (mensaje): the rules of its dialog; 108 current
+// afterwards.
+void evento_fieldchanged();
+void evento_fc_main();
+void evento_fc_crystaldata();
+void evento_fc_intensitydata();
+void evento_fc_sfft();
+void evento_fc_fourierrecycling();
+void evento_fc_knowninformation();
+
+// The controls that need an open document: on, or greyed.
+void show_enabled_options();
+void show_disabled_options();
+
+}  // namespace vendrag_procedures

@@ -1,0 +1,119 @@
+// Pieces shared by the pages and the rules.
+#include <array>
+#include <string>
+
+#include "KVX_Base/format.h"
+#include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
+#include "KVX_IO_MessWin.h"
+#include "KVX_String_Util.h"
+#include "Vendrag_Par.h"
+#include "Vendrag_Proc/internal.h"
+#include "kit/Kit.h"
+
+namespace vendrag_procedures::detail {
+
+namespace vp = vendrag_parameters;
+
+const char* const atom_heading =
+    "   N          Atom Type               x/a               y/b               z/c             Mult";
+const char* const phase_heading =
+    "   N           H         K         L            F            Phase";
+
+void fail(std::string_view message) {
+  kvx_io_messages::error_message(message);
+  vp::exit_code = 1;
+}
+
+bool powder_selected() {
+  kit::WDialogSelect(dlg_intensity);
+  int position = 1;
+  kit::WDialogGetRadioButton(1075, position);
+  return position == 2;
+}
+
+int last_peak_suggestion(float factor) {
+  const float product = static_cast<float>(vp::ncell) * factor;
+  int32_t n = 0;
+  return kvx_base::nint_checked(product, n) ? n : 0;
+}
+
+std::string model_row_text(int i) {
+  const vp::model_atom_record& m = vp::model[static_cast<size_t>(i - 1)];
+  kvx_base::rec r;
+  r.x(9).i(m.atomic_number, 4).x(11).f(m.x, 15, 4).f(m.y, 15, 4).f(m.z, 15, 4)
+      .f(m.multiplicity, 15, 4);
+  return kvx_base::trimmed(kvx_base::fit(r.str(), 250));
+}
+
+std::string mask_row_text(int i) {
+  const vp::mask_reflection_record& m = vp::mask[static_cast<size_t>(i - 1)];
+  kvx_base::rec r;
+  r.i(m.h, 5).i(m.k, 5).i(m.l, 5).x(3).f(m.amplitude, 15, 3).x(3).f(m.phase, 8, 2);
+  return kvx_base::trimmed(kvx_base::fit(r.str(), 250));
+}
+
+void grid_rows_for(int n) {
+  n = std::min(std::max(n, 0), 100);
+  kit::WGridRows(1030, std::max(n, 10));
+  for (int i = 1; i <= n; ++i) {
+    kit::WGridLabelRow(1030, i, kvx_base::fmt_i(i, 3));
+    kit::WGridStateCell(1030, 1, i, kit::cell_enabled);
+  }
+  for (int i = n + 1; i <= 10; ++i) {
+    kit::WGridLabelRow(1030, i, "");
+    kit::WGridStateCell(1030, 1, i, kit::cell_read_only);
+  }
+}
+
+bool read_grid_block(bool atoms, int n, bool all_or_nothing) {
+  const char* message =
+      atoms ? "Problems reading information of MODEL" : "Problems reading information of MASK";
+  if (n < 0 || n > (atoms ? vp::max_model : vp::max_mask)) {
+    fail(message);
+    return false;
+  }
+  // Rows are read into a copy; the read-back keeps the rows read before a
+  // bad one, the switch of blocks keeps nothing of a failed read.
+  if (!all_or_nothing) (atoms ? vp::n_model : vp::n_mask) = n;
+  auto model = vp::model;
+  auto mask = vp::mask;
+  for (int i = 1; i <= n; ++i) {
+    std::string text;
+    kit::WGridGetCellString(1030, 1, i, text);
+    std::array<float, 6> v{};
+    std::array<int32_t, 6> iv{};
+    int32_t count = 0;
+    kvx_string_utilities::getnum(text, v, iv, count);
+    if (count != 5) {
+      if (!all_or_nothing) {
+        vp::model = model;
+        vp::mask = mask;
+      }
+      fail(message);
+      return false;
+    }
+    if (atoms) {
+      model[static_cast<size_t>(i - 1)] = {iv[0], v[1], v[2], v[3], v[4]};
+    } else {
+      mask[static_cast<size_t>(i - 1)] = {iv[0], iv[1], iv[2], v[3], v[4]};
+    }
+  }
+  if (atoms) {
+    vp::n_model = n;
+    vp::model = model;
+  } else {
+    vp::n_mask = n;
+    vp::mask = mask;
+  }
+  return true;
+}
+
+int lattice_code(std::string_view letter) {
+  if (letter.empty()) return 0;
+  static const std::string letters = "PABCFIR";
+  const size_t p = letters.find(kvx_base::upper_char(letter[0]));
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+}  // namespace vendrag_procedures::detail

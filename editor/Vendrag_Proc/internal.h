@@ -1,0 +1,54 @@
+// Shared pieces of the page code.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vendrag_procedures::detail {
+
+// Dialog identifiers.
+inline constexpr int dlg_main = 108;
+inline constexpr int dlg_crystal = 102;
+inline constexpr int dlg_intensity = 103;
+inline constexpr int dlg_sfft = 109;
+inline constexpr int dlg_fourier = 105;
+inline constexpr int dlg_known = 104;
+
+inline constexpr int state_off = 0;
+inline constexpr int state_on = 1;
+inline constexpr int state_hidden = 3;
+
+// Shows a read-back failure and sets exit_code.
+void fail(std::string_view message);
+
+// Powder data set on page 103 (button 1076)?
+bool powder_selected();
+
+// The nearest integer to ncell times the factor, in single precision with
+// halves away from zero; 0 when it does not fit an integer.
+int last_peak_suggestion(float factor);
+
+// Grid headings and row texts of the known information.
+extern const char* const atom_heading;
+extern const char* const phase_heading;
+std::string model_row_text(int i);
+std::string mask_row_text(int i);
+// Grid 1030 rows: max(n, 10) rows, 1..n labelled and enabled, n+1..10
+// unlabelled and read-only (n is cut to 100).
+void grid_rows_for(int n);
+// Reads grid rows 1..n back into model (atoms) or mask (phases) and sets
+// the count; false with the message shown when the count is out of 0..100
+// or a row does not hold exactly five numbers. all_or_nothing: a failure
+// changes nothing; otherwise the rows before the bad one stay stored.
+bool read_grid_block(bool atoms, int n, bool all_or_nothing);
+
+// Page 104: field states for the check box 1012, the block shown (atoms
+// or phases) and its count; the labels of the block; the count, rows and
+// texts of a block (rows beyond its count emptied).
+void known_states(bool checked, bool atoms, int count);
+void known_labels(bool atoms);
+void fill_known_block(bool atoms);
+
+// Lattice code 1..7 of a centring letter (either case), 0 for another.
+int lattice_code(std::string_view letter);
+
+}  // namespace vendrag_procedures::detail

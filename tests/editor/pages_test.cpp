@@ -1,0 +1,455 @@
+// The dialog pages: filling from the document, reading back, and the field
+// rules, on the headless kit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KVX_IO_MessWin.h"
+#include "KVX_Symmetry.h"
+#include "Vendrag_Init.h"
+#include "Vendrag_Par.h"
+#include "Vendrag_Proc.h"
+#include "editor/rc/Vendrag_Rc.h"
+#include "kit/Kit.h"
+#include "kit/core/Model.h"
+#include "kit/headless/Headless.h"
+
+namespace {
+
+namespace vp = vendrag_parameters;
+namespace vpr = vendrag_procedures;
+namespace sym = kvx_crystallographic_symmetry;
+
+class Pages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit::core::reset();
+    kit::install(backend, vendrag_resource());
+    kit::WInitialise("");
+    kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
+    kit::WMenu(30001);
+    kit::WMessageEnable(10, 1);
+    vendrag_initialize::default_vendra_parameters();
+    vp::exit_code = 0;
+    previous_ = kvx_io_messages::set_box_function(
+        [this](int, int, int, const std::string& m, const std::string&) { boxes.push_back(m); });
+  }
+  void TearDown() override {
+    kvx_io_messages::set_box_function(previous_);
+    kit::uninstall();
+  }
+
+  // Hands every queued field-changed message to the rules.
+  void deliver() {
+    auto& q = kit::core::the_model().queue;
+    while (!q.empty()) {
+      auto [kind, m] = q.front();
+      q.pop_front();
+      if (kind != kit::msg_field_changed) continue;
+      vp::mensaje = m;
+      vpr::evento_fieldchanged();
+    }
+  }
+  void show_page(int page) {
+    kit::WDialogSelect(108);
+    kit::WDialogSetTab(1045, page);
+  }
+  const kit::core::field& f(int dialog, int id) {
+    const kit::core::field* p = kit::core::the_model().find_field(dialog, id);
+    EXPECT_NE(p, nullptr) << dialog << ":" << id;
+    static kit::core::field none;
+    return p ? *p : none;
+  }
+  std::string text(int dialog, int id) {
+    kit::WDialogSelect(dialog);
+    std::string s;
+    kit::WDialogGetString(id, s);
+    return s;
+  }
+  void put(int dialog, int id, const std::string& s) {
+    kit::WDialogSelect(dialog);
+    kit::WDialogPutString(id, s);
+  }
+  void group(const char* symbol) {
+    sym::set_spacegroup(symbol, vp::spgr);
+    ASSERT_FALSE(sym::err_symm) << symbol;
+  }
+
+  kit::headless::backend backend;
+  std::vector<std::string> boxes;
+  kvx_io_messages::box_function previous_;
+};
+
+TEST_F(Pages, CrystalDataFill) {
+  vp::title = "quartz";
+  vp::cell = {4.913f, 4.913f, 5.405f, 90.0f, 90.0f, 120.0f};
+  group("P 1 21/c 1");
+  vp::spgname = "P 1 21/C 1";
+  vp::n_type = 2;
+  vp::content[0] = {"C ", 6, 12};
+  vp::content[1] = {"O ", 8, 12345};
+  vpr::write_dialog_crystaldata();
+  EXPECT_EQ(text(102, 1044), "quartz");
+  // 3F15.4, 3X, 3F10.3
+  EXPECT_EQ(text(102, 1002),
+            "         4.9130         4.9130         5.4050       90.000    90.000   120.000");
+  EXPECT_EQ(text(102, 1006), "P 1 21/C 1");
+  EXPECT_EQ(text(102, 1008), " C12 O12345");  // every digit of a count
+  EXPECT_EQ(f(102, 1004).option, 1);
+  EXPECT_EQ(f(102, 1004).state, 0);
+  EXPECT_EQ(f(102, 1083).checked, 1);
+  EXPECT_EQ(f(102, 1080).checked, 1);
+  EXPECT_EQ(vp::lsymm, "X,Y,Z\r\n-X,Y+1/2,-Z+1/2\r\n");
+  // A new document shows no cell.
+  vp::cell = {};
+  vpr::write_dialog_crystaldata();
+  EXPECT_EQ(text(102, 1002), "");
+}
+
+TEST_F(Pages, CrystalDataReadBack) {
+  struct Case {
+    std::string cell, content, message;
+  };
+  const std::vector<Case> cases = {
+      {"10 11 12 90 95.5 90 deg", "C12 O4", ""},
+      {"10 11 12 90 95.5", "C12 O4", "Wrong number of Cell parameters"},
+      {"10 11 12 90 95.5 90 1", "C12 O4", "Wrong number of Cell parameters"},
+      {"10 11 12 90 90 90", "C", "Problems reading the Contents"},
+      {"10 11 12 90 90 90", "", "Problems reading the Contents"},
+      {"10 11 12 90 90 90", "Xx3", "Problems reading the Contents"},
+      {"10 11 12 90 90 90", "C1 H1 N1 O1 S1 P1 K1 F1", "Problems reading the Contents"},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    vp::exit_code = 0;
+    group("P 1");
+    vp::spgname = "P 1";
+    vpr::write_dialog_crystaldata();
+    put(102, 1002, c.cell);
+    put(102, 1008, c.content);
+    vpr::read_dialog_crystaldata();
+    if (c.message.empty()) {
+      EXPECT_TRUE(boxes.empty()) << c.cell;
+      EXPECT_EQ(vp::cell[4], 95.5f);
+      ASSERT_EQ(vp::n_type, 2);
+      EXPECT_EQ(vp::content[0].atomic_number, 6);
+      EXPECT_EQ(vp::content[0].count, 12);
+      EXPECT_EQ(vp::content[1].atomic_number, 8);
+      EXPECT_EQ(vp::nlat, 1);
+    } else {
+      ASSERT_EQ(boxes.size(), 1u) << c.cell << " / " << c.content;
+      EXPECT_EQ(boxes[0], c.message);
+      EXPECT_EQ(vp::exit_code, 1);
+    }
+  }
+  // Cl4: symbol "Cl", count after the two letters; the row symbol stays.
+  vp::content[0].symbol = "C ";
+  put(102, 1002, "10 10 10 90 90 90");
+  put(102, 1008, "Cl4");
+  boxes.clear();
+  vpr::read_dialog_crystaldata();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(vp::content[0].atomic_number, 17);
+  EXPECT_EQ(vp::content[0].count, 4);
+  EXPECT_EQ(vp::content[0].symbol, "C ");
+}
+
+TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
+  // Centre off the origin: the whole centric set is shown and kept, nlat
+  // stays positive, and the group survives the read-back unchanged.
+  group("P n n n:1");
+  ASSERT_EQ(vp::spgr.centred, 0);
+  vp::spgname = "P N N N:1";
+  const sym::spacegroup_record before = vp::spgr;
+  vpr::write_dialog_crystaldata();
+  EXPECT_EQ(f(102, 1083).checked, 0);
+  size_t lines = 0;
+  for (size_t p = 0; (p = vp::lsymm.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
+  EXPECT_EQ(lines, 8u);
+  put(102, 1002, "10 10 10 90 90 90");
+  put(102, 1008, "C1");
+  vpr::read_dialog_crystaldata();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(vp::nlat, 1);
+  EXPECT_EQ(vp::lsymm, "");
+  ASSERT_EQ(vp::spgr.multip, before.multip);
+  for (int k = 0; k < before.multip; ++k) EXPECT_EQ(vp::spgr.symop_symb[k], before.symop_symb[k]);
+
+  // A changed symbol builds the new group; a centre at the origin negates.
+  put(102, 1006, "P -1");
+  vpr::read_dialog_crystaldata();
+  EXPECT_EQ(vp::spgr.multip, 2);
+  EXPECT_EQ(vp::nlat, -1);
+  EXPECT_EQ(vp::spgname, "P -1");
+
+  // A refused symbol keeps the group and shows a message, never an empty box.
+  for (const char* bad : {"Q 99 z", "R -3 c:H"}) {
+    boxes.clear();
+    put(102, 1006, bad);
+    vpr::read_dialog_crystaldata();
+    ASSERT_EQ(boxes.size(), 1u) << bad;
+    EXPECT_FALSE(boxes[0].empty());
+    EXPECT_NE(boxes[0].find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(vp::spgr.multip, 2);
+  }
+}
+
+TEST_F(Pages, UserDefinedOperators) {
+  group("P 1");
+  vpr::write_dialog_crystaldata();
+  kit::WDialogSelect(102);
+  kit::WDialogPutRadioButton(1081);
+  kit::WDialogPutOption(1004, 6);
+  kit::WDialogPutCheckBox(1083, 1);
+  kit::WDialogPutString(1079, "x,y,z\r\n-x,y,-z\r\n");
+  put(102, 1002, "10 10 10 90 90 90");
+  put(102, 1008, "C1");
+  vpr::read_dialog_crystaldata();
+  EXPECT_EQ(vp::nlat, -6);
+  EXPECT_EQ(vp::lsymm, "x,y,z\r\n-x,y,-z\r\n");
+}
+
+TEST_F(Pages, PowderFieldsFollowTheDataKind) {
+  vp::ipow = 1;
+  vp::ipicup = 7;
+  vp::irodm = 1;
+  vp::rocutl = 0.25f;
+  vpr::write_dialog_intensitydata();
+  vpr::write_dialog_sfft();
+  EXPECT_EQ(f(109, 1084).state, 1);
+  EXPECT_EQ(f(109, 1084).int_value, 7);
+  EXPECT_EQ(f(109, 1089).state, 1);
+  vp::ipow = 0;
+  vpr::write_dialog_intensitydata();
+  vpr::write_dialog_sfft();
+  for (int id : {1027, 1085, 1084, 1062, 1065, 1086, 1089, 1090}) EXPECT_EQ(f(109, id).state, 3) << id;
+  vp::ipicup = 99;
+  vpr::read_dialog_sfft();
+  EXPECT_EQ(vp::ipicup, 99);  // kept for single-crystal data
+}
+
+TEST_F(Pages, LastPeakShownOrSuggested) {
+  vp::ncell = 11;
+  vp::exfac = 1.25f;
+  vp::ilast = 0;
+  vpr::write_dialog_fourierrecycling();
+  EXPECT_EQ(f(105, 1038).int_value, 14);  // 13.75
+  vp::ilast = 30;
+  vpr::write_dialog_fourierrecycling();
+  EXPECT_EQ(f(105, 1038).int_value, 30);
+  // Typing 1.5 into 1022 and leaving it: 16.5 rounds away from zero.
+  show_page(105);
+  kit::core::user_type(105, 1022, "1.5");
+  kit::core::user_leave(105, 1022, 1021);
+  deliver();
+  EXPECT_EQ(f(105, 1038).int_value, 17);
+}
+
+TEST_F(Pages, Rules) {
+  vpr::show_cdr_information();
+  struct Step {
+    int page, dialog, field;
+    std::vector<std::pair<int, int>> states;  // (field, state) after
+  };
+  const std::vector<Step> steps = {
+      {102, 102, 1081, {{1006, 0}, {1004, 1}, {1079, 1}, {1083, 1}}},
+      {102, 102, 1080, {{1006, 1}, {1004, 0}, {1079, 0}, {1083, 0}}},
+      {103, 103, 1055, {{1058, 0}, {1056, 1}}},  // the default ibo is 1: the click clears it
+      {103, 103, 1055, {{1058, 1}, {1056, 0}}},
+      {105, 105, 1016, {{1036, 1}, {1038, 1}}},
+      {105, 105, 1034, {{1036, 0}, {1038, 0}}},
+      {105, 105, 1043, {{1040, 1}, {1042, 1}}},
+  };
+  for (const Step& s : steps) {
+    show_page(s.page);
+    ASSERT_TRUE(kit::core::user_click(s.dialog, s.field)) << s.field;
+    deliver();
+    for (auto [id, state] : s.states) EXPECT_EQ(f(s.dialog, id).state, state) << s.field << " -> " << id;
+    EXPECT_EQ(kit::core::the_model().current_dialog, 108);
+  }
+  // "Angles" checks "Distances"; clearing "Distances" clears "Angles".
+  EXPECT_EQ(f(105, 1016).checked, 0);
+  show_page(105);
+  kit::core::user_click(105, 1016);
+  deliver();
+  EXPECT_EQ(f(105, 1034).checked, 1);
+  // A focus move fires nothing.
+  kit::core::user_leave(105, 1034, 1016);
+  kit::core::user_leave(105, 1016, 1043);
+  deliver();
+  EXPECT_EQ(f(105, 1034).checked, 1);
+  // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
+  for (auto [button, page] : std::vector<std::pair<int, int>>{{1048, 109}, {1050, 104}, {1047, 103}}) {
+    kit::core::user_click(108, button);
+    deliver();
+    EXPECT_EQ(f(108, 1045).page, page) << button;
+  }
+}
+
+TEST_F(Pages, PowderSwitchLoadsItsSet) {
+  vpr::show_cdr_information();
+  show_page(103);
+  kit::core::user_click(103, 1076);
+  deliver();
+  // The powder set: nset 50, niter 1, shown at once.
+  EXPECT_EQ(vp::nset, 50);
+  EXPECT_EQ(vp::niter, 1);
+  EXPECT_EQ(f(109, 1063).int_value, 50);
+  EXPECT_EQ(f(105, 1066).int_value, 1);
+  EXPECT_EQ(f(109, 1084).state, 1);
+  kit::core::user_click(103, 1075);
+  deliver();
+  EXPECT_EQ(f(109, 1084).state, 3);
+}
+
+TEST_F(Pages, KnownAtomsInTheGrid) {
+  vp::karle = 1;
+  vp::n_model = 3;
+  vp::model[0] = {6, 0.1f, 0.2f, 0.3f, 0.5f};
+  vp::model[1] = {8, 0.25f, 0.5f, 0.75f, 1.0f};
+  vp::model[2] = {26, 0.0f, 0.0f, 0.0f, 1.0f};
+  vpr::write_dialog_knowninformation();
+  const kit::core::field& g = f(104, 1030);
+  EXPECT_EQ(f(104, 1012).checked, 1);
+  EXPECT_EQ(f(104, 1032).checked, 1);
+  EXPECT_EQ(f(104, 1057).text,
+            "   N          Atom Type               x/a               y/b               z/c             Mult");
+  EXPECT_EQ(g.rows, 10);
+  EXPECT_EQ(g.labels[0], "  1");
+  EXPECT_EQ(g.labels[3], "");
+  EXPECT_EQ(g.cell_states[3], 2);
+  // 9X, I4, 11X, 4F15.4
+  EXPECT_EQ(g.cells[0],
+            "            6                    0.1000         0.2000         0.3000         0.5000");
+  EXPECT_EQ(g.cells[0].size(), 84u);
+  EXPECT_EQ(f(104, 1071).state, 3);
+  // Edit row 2 and read back; the multiplicity 0.5 of row 1 survives.
+  kit::WDialogSelect(104);
+  kit::WGridPutCellString(1030, 1, 2, "7 0.5 0.5 0.5 2");
+  vpr::read_dialog_knowninformation();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(vp::model[0].multiplicity, 0.5f);
+  EXPECT_EQ(vp::model[1].atomic_number, 7);
+  EXPECT_EQ(vp::model[1].multiplicity, 2.0f);
+  // A row of four numbers, or a count above 100, is refused.
+  kit::WGridPutCellString(1030, 1, 3, "26 0 0 0");
+  vpr::read_dialog_knowninformation();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Problems reading information of MODEL");
+  kit::WDialogPutInteger(1015, 101);
+  vpr::read_dialog_knowninformation();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], "Problems reading information of MODEL");
+}
+
+TEST_F(Pages, KnownInformationFlagWithoutBlock) {
+  vp::karle = 1;
+  vpr::write_dialog_knowninformation();
+  EXPECT_EQ(f(104, 1012).checked, 1);
+  EXPECT_EQ(f(104, 1032).checked, 1);
+  EXPECT_EQ(f(104, 1015).int_value, 0);
+  EXPECT_EQ(f(104, 1030).rows, 10);
+  EXPECT_EQ(f(104, 1030).state, 0);
+  vp::karle = 0;
+  vpr::read_dialog_knowninformation();
+  EXPECT_EQ(vp::karle, 1);  // survives a read-back
+  vp::karle = 0;
+  vpr::write_dialog_knowninformation();
+  EXPECT_EQ(f(104, 1012).checked, 0);
+  EXPECT_EQ(f(104, 1032).state, 0);
+}
+
+TEST_F(Pages, SwitchingBetweenAtomsAndPhasesKeepsBothBlocks) {
+  vp::karle = 1;
+  vp::n_model = 2;
+  vp::model[0] = {6, 0.1f, 0.2f, 0.3f, 1.0f};
+  vp::model[1] = {8, 0.4f, 0.5f, 0.6f, 1.0f};
+  vp::n_mask = 1;
+  vp::mask[0] = {1, 2, 3, 45.5f, 90.0f};
+  vpr::show_cdr_information();
+  show_page(104);
+  kit::core::user_click(104, 1033);
+  deliver();
+  EXPECT_EQ(f(104, 1015).int_value, 1);
+  EXPECT_EQ(f(104, 1073).text, "Number of Phases:");
+  // 3I5, 3X, F15.3, 3X, F8.2
+  EXPECT_EQ(f(104, 1030).cells[0], "    1    2    3            45.500      90.00");
+  EXPECT_EQ(f(104, 1030).cells[1], "");
+  EXPECT_EQ(f(104, 1072).state, 1);
+  kit::core::user_click(104, 1032);
+  deliver();
+  EXPECT_EQ(f(104, 1015).int_value, 2);
+  EXPECT_EQ(vp::n_mask, 1);
+  EXPECT_EQ(vp::mask[0].phase, 90.0f);
+  EXPECT_EQ(vp::n_model, 2);
+  // A bad row stops the switch: message, the button back, the grid kept.
+  kit::core::user_cell(104, 1030, 2, "8 0.4 0.5");
+  kit::core::user_click(104, 1033);
+  deliver();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Problems reading information of MODEL");
+  EXPECT_EQ(f(104, 1032).checked, 1);
+  EXPECT_EQ(f(104, 1030).cells[1], "8 0.4 0.5");
+  EXPECT_EQ(vp::exit_code, 0);
+}
+
+TEST_F(Pages, RowCountRule) {
+  vp::karle = 1;
+  vpr::show_cdr_information();
+  show_page(104);
+  kit::core::user_type(104, 1015, "3");
+  kit::core::user_enter(104, 1015);
+  deliver();
+  EXPECT_EQ(f(104, 1030).rows, 10);
+  EXPECT_EQ(f(104, 1030).state, 1);
+  EXPECT_EQ(f(104, 1030).labels[2], "  3");
+  EXPECT_EQ(f(104, 1030).cell_states[3], 2);
+  kit::core::user_type(104, 1015, "150");
+  kit::core::user_enter(104, 1015);
+  deliver();
+  EXPECT_EQ(f(104, 1030).rows, 100);
+  EXPECT_EQ(f(104, 1030).labels[99], "100");
+  kit::core::user_type(104, 1015, "0");
+  kit::core::user_enter(104, 1015);
+  deliver();
+  EXPECT_EQ(f(104, 1030).state, 0);
+  EXPECT_EQ(f(104, 1030).labels[0], "");
+  EXPECT_EQ(f(104, 1030).labels[1], "  2");
+}
+
+TEST_F(Pages, FileDependentControls) {
+  vpr::show_disabled_options();
+  auto& m = kit::core::the_model();
+  for (int item : {40007, 40008, 40009, 40010, 40002}) EXPECT_EQ(m.menu_enabled[item], 0) << item;
+  for (int id : {1046, 1047, 1048, 1049, 1050, 1051}) EXPECT_EQ(f(108, id).state, 0) << id;
+  for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 0) << id;
+  EXPECT_EQ(f(108, 1052).state, 1);
+  EXPECT_EQ(f(108, 1045).page, 102);
+  EXPECT_EQ(m.current_dialog, 108);
+  EXPECT_FALSE(kit::core::user_tool(40008));  // a greyed tool-bar Save does nothing
+  vpr::show_enabled_options();
+  for (int item : {40007, 40008, 40009, 40010, 40002}) EXPECT_EQ(m.menu_enabled[item], 1) << item;
+  for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 1) << id;
+}
+
+TEST_F(Pages, SaveReadsEveryPageAndShowsEachFailure) {
+  group("P 1");
+  vp::spgname = "P 1";
+  vpr::show_cdr_information();
+  put(102, 1002, "1 2 3 4 5");
+  put(102, 1008, "C");
+  vp::karle = 1;
+  kit::WDialogSelect(104);
+  kit::WDialogPutCheckBox(1012, 1);
+  kit::WDialogPutInteger(1015, 1);
+  kit::WGridPutCellString(1030, 1, 1, "6 0 0");
+  vpr::save_cdr_information();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Wrong number of Cell parameters");
+  EXPECT_EQ(boxes[1], "Problems reading information of MODEL");
+  EXPECT_EQ(vp::exit_code, 1);
+  EXPECT_EQ(kit::core::the_model().current_dialog, 108);
+}
+
+}  // namespace
