@@ -45,10 +45,15 @@ class backend {
   // A refused selection (open-type, the file does not exist): tell the user.
   virtual void selection_refused(const std::string& path) = 0;
   // A modal dialog (the current dialog) is shown; returns when it is closed
-  // with the button that closed it (1 OK, 0 close request).
+  // with the button that closed it (1 OK, 0 close request). A back end with
+  // an event loop runs it until core::the_model().modal_button is set
+  // (core::user_push of button 1 sets it to 1) or the window manager closes
+  // the dialog. While any modal part is open the core refuses actions on
+  // every other window.
   virtual int show_modal(int dialog) = 0;
   // Programs started, files printed and help files shown, for a back end
-  // that keeps a record of them.
+  // that keeps a record of them: the routines that start programs, print or
+  // show help call these on the installed back end.
   virtual void program_started(const std::vector<std::string>& /*argv*/,
                                const std::string& /*folder*/) {}
   virtual void file_printed(const std::string& /*path*/) {}

@@ -119,6 +119,13 @@ model& the_model();
 // Forget every window, dialog and message (the resource stays).
 void reset();
 
+// Names of field windows, menu entries and tool-bar buttons, the same in
+// every back end and in the headless dump: "vendrag:<dialog>:<field>",
+// "vendrag:menu:<id>", "vendrag:tool:<id>".
+std::string window_name(int dialog, int field);
+std::string menu_name(int item);
+std::string tool_name(int item);
+
 // ---- user actions, for back ends ----
 // Each changes the model as the user would and queues the message the
 // action sends; it returns false, changing nothing, when the control cannot

@@ -60,6 +60,12 @@ std::pair<int, int> dialog::radio_group(int index) const {
   return {first, last};
 }
 
+std::string window_name(int dialog, int field) {
+  return "vendrag:" + std::to_string(dialog) + ":" + std::to_string(field);
+}
+std::string menu_name(int item) { return "vendrag:menu:" + std::to_string(item); }
+std::string tool_name(int item) { return "vendrag:tool:" + std::to_string(item); }
+
 bool child_window::editable() const { return has_editor && editor_flags == 0; }
 bool child_window::command_field() const { return has_editor && editor_flags == 8388652; }
 

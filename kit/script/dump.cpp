@@ -25,9 +25,7 @@ namespace {
 using core::field;
 using core::model;
 
-std::string name(int dialog, int id) {
-  return "vendrag:" + std::to_string(dialog) + ":" + std::to_string(id);
-}
+std::string name(int dialog, int id) { return core::window_name(dialog, id); }
 
 const char* kind_text(field_kind k) {
   switch (k) {
@@ -65,7 +63,7 @@ void menu_lines(std::ostream& o) {
   if (const menu_def* menu = m.res->menu(m.main_menu)) {
     for (const menu_entry& e : menu->entries) {
       if (e.kind == menu_entry_kind::separator) continue;
-      o << "menu vendrag:menu:" << e.id << " enabled=" << enabled(e.id) << " "
+      o << "menu " << core::menu_name(e.id) << " enabled=" << enabled(e.id) << " "
         << quoted(e.text) << "\n";
     }
   }
@@ -75,7 +73,7 @@ void menu_lines(std::ostream& o) {
     for (int id : tb->slots) {
       if (id == 0) continue;
       const std::string* tip = m.res->string(id);
-      o << "tool vendrag:tool:" << id << " enabled=" << enabled(id) << " "
+      o << "tool " << core::tool_name(id) << " enabled=" << enabled(id) << " "
         << quoted(tip ? *tip : "") << "\n";
     }
   }

@@ -178,6 +178,29 @@ TEST(Script, MessageBoxesThroughTheKit) {
             "box buttons=0 icon=3 default=1 answer=1 title=\"Error Message\" \"Went wrong\"\n");
 }
 
+TEST(Script, MenuAndToolBarStatesInTheDump) {
+  std::ostringstream out;
+  auto greyed_save = [] {
+    WInitialise("");
+    WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
+    WMenu(30001);
+    WMenuSetState(40008, 1, 0);
+    int kind = 0;
+    message_record m;
+    WMessage(kind, m);
+    return kind;
+  };
+  EXPECT_EQ(kit::script::run("tool 40008\nmenu 40008\ndump menu\ndump ignored\n",
+                             vendrag_resource(), greyed_save, out),
+            9);
+  const std::string d = out.str();
+  EXPECT_NE(d.find("menu vendrag:menu:40008 enabled=0 \"Save\"\n"), std::string::npos) << d;
+  EXPECT_NE(d.find("tool vendrag:tool:40008 enabled=0 \"Save a CDR File\"\n"), std::string::npos);
+  EXPECT_NE(d.find("tool vendrag:tool:40006 enabled=1 \"Open a CDR File\"\n"), std::string::npos);
+  EXPECT_NE(d.find("ignored \"tool 40008\"\nignored \"menu 40008\"\n"), std::string::npos);
+  EXPECT_EQ(d.find("vendrag:tool:40009"), std::string::npos) << "Save As has no button";
+}
+
 TEST(Script, UnansweredYesNoBoxFailsTheRun) {
   int status = -1;
   const std::string out = run("menu 40009\n", &status);
