@@ -275,6 +275,21 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
     }
     return false;
   };
+  auto refuse = [](const i3& r, const f3& t) {
+    std::string text;
+    get_symsymbi(r, frac(t), text);
+    set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
+    return false;
+  };
+  // Every centring vector is carried onto a lattice vector by every
+  // rotation: an operator after a centring translation stays in the group.
+  for (size_t a = 0; a < ops.size(); ++a) {
+    for (int c = 1; c < lat.cols(); ++c) {
+      const f3 rc = mul(ops[a].rot, f3{lat(0, c), lat(1, c), lat(2, c)});
+      if (!lattice_vector(rc))
+        return refuse(ops[a].rot, {ops[a].tr[0] + rc[0], ops[a].tr[1] + rc[1], ops[a].tr[2] + rc[2]});
+    }
+  }
   for (size_t a = 0; a < ops.size(); ++a) {
     for (size_t b = 0; b < ops.size(); ++b) {
       const int c = prod[static_cast<size_t>(rot_of[a]) * rots.size() + static_cast<size_t>(rot_of[b])];
@@ -290,12 +305,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
           }
         }
       }
-      if (!found) {
-        std::string text;
-        get_symsymbi(mul(ops[a].rot, ops[b].rot), frac(t), text);
-        set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
-        return false;
-      }
+      if (!found) return refuse(mul(ops[a].rot, ops[b].rot), t);
     }
   }
   return true;

@@ -129,6 +129,26 @@ bool seitz_equal(const seitz& a, const seitz& b);
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
+// Lattice test of a difference (or sum) of Hall translations in twelfths,
+// and the reduction of a translation by the centring of the lattice letter.
+bool centring_test(char lat, const vec3<int32_t>& d);
+void reduce_hall(char lat, vec3<int32_t>& t);
+
+// The operator table of a Hall symbol: an operator is new unless one with
+// the same rotation has the same translation or one that differs from it
+// (or adds to it) by a centring vector of the letter.
+struct hall_table {
+  char letter = 'P';
+  std::vector<seitz> ops;
+  std::vector<uint32_t> keys;  // the rotations as small keys, compared first
+  bool present(const seitz& p) const;
+  void add(const seitz& s);
+  // Products of pairs until none is new; false when a 25th operator would
+  // be needed.
+  bool close();
+  static uint32_t rotation_key(const i3& r);
+};
+
 // Full operator list from a reduced set: inversion images, then one block
 // per centring vector (columns 2.. of lat), translations reduced into [0,1).
 std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
