@@ -78,6 +78,15 @@ void name_window(Widget w, const std::string& name) {
   if (w && XtIsWidget(w) && XtIsRealized(w)) XStoreName(XtDisplay(w), XtWindow(w), name.c_str());
 }
 
+// The text a field or status-bar part shows, kept in a property of its
+// window (VENDRAG_TEXT) so that tests can read it with xprop.
+void text_property(Widget w, const std::string& text) {
+  if (!w || !XtIsWidget(w) || !XtIsRealized(w)) return;
+  Display* d = XtDisplay(w);
+  XChangeProperty(d, XtWindow(w), XInternAtom(d, "VENDRAG_TEXT", False), XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
 std::string widget_text(Widget w) {
   char* s = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
   std::string out = s ? s : "";
@@ -148,6 +157,8 @@ class motif_backend : public kit::backend {
   void build_menu(Widget bar);
   void build_toolbar(Widget parent);
   void build_status();
+  void layout_status();
+  static void on_status_resize(Widget, XtPointer, XEvent*, Boolean*);
   Widget build_dialog(Widget parent, int dialog, int x, int y, const std::string& name);
   void build_field(Widget board, int dialog, const field_def& fd);
   void build_grid(Widget board, field_widgets& fw, const field_def& fd);
@@ -210,6 +221,7 @@ class motif_backend : public kit::backend {
   Widget menu_bar_ = nullptr;
   Widget status_form_ = nullptr;
   std::vector<Widget> status_labels_;
+  std::vector<Widget> status_holders_;
   std::map<int, std::vector<Widget>> menu_items_;  // item -> menu entry and tool-bar button
   std::map<std::pair<int, int>, field_widgets> fields_;
   std::map<int, Widget> boards_;  // dialog -> its bulletin board
@@ -375,8 +387,9 @@ void motif_backend::build_toolbar(Widget parent) {
 }
 
 void motif_backend::build_status() {
-  for (Widget w : status_labels_) XtDestroyWidget(XtParent(w) == status_form_ ? w : XtParent(w));
+  for (Widget w : status_holders_) XtDestroyWidget(w);
   status_labels_.clear();
+  status_holders_.clear();
   if (!status_form_) return;
   const core::model& m = the_model();
   Widget left = nullptr;
@@ -401,24 +414,46 @@ void motif_backend::build_status() {
       XtVaSetValues(holder, XmNleftAttachment, XmATTACH_FORM, nullptr);
     if (p.width == 9999 || p.width < 0 || i + 1 == m.status.size())
       XtVaSetValues(holder, XmNrightAttachment, XmATTACH_FORM, nullptr);
-    if (p.width > 0 && p.width != 9999)
-      XtVaSetValues(holder, XmNwidth, static_cast<Dimension>(p.width), nullptr);
     XtVaSetValues(label, XmNrecomputeSize, False, nullptr);
     XtManageChild(holder);
     status_labels_.push_back(label);
+    status_holders_.push_back(holder);
     // A part of the rest of the bar: the parts after it hang from the right.
     if (p.width < 0 || p.width == 9999) break;
     left = holder;
   }
+  layout_status();
   sync_status_text();
+}
+
+// Part widths are in window units, 9999 the whole width of the bar: the
+// pixels follow the window's width.
+void motif_backend::layout_status() {
+  if (!status_form_) return;
+  const core::model& m = the_model();
+  Dimension total = 0;
+  XtVaGetValues(status_form_, XmNwidth, &total, nullptr);
+  if (total < 10 && main_window_) XtVaGetValues(main_window_, XmNwidth, &total, nullptr);
+  for (size_t i = 0; i < status_holders_.size() && i < m.status.size(); ++i) {
+    const int w = m.status[i].width;
+    if (w <= 0 || w == 9999) continue;
+    const long px_width = std::max(1L, static_cast<long>(w) * total / 9999);
+    Dimension now = 0;
+    XtVaGetValues(status_holders_[i], XmNwidth, &now, nullptr);
+    if (now != px_width) XtVaSetValues(status_holders_[i], XmNwidth, static_cast<Dimension>(px_width), nullptr);
+  }
+}
+
+void motif_backend::on_status_resize(Widget, XtPointer cd, XEvent* ev, Boolean*) {
+  if (ev->type == ConfigureNotify) static_cast<motif_backend*>(cd)->layout_status();
 }
 
 void motif_backend::sync_status_text() {
   const core::model& m = the_model();
   for (size_t i = 0; i < status_labels_.size() && i < m.status.size(); ++i) {
     set_label(status_labels_[i], m.status[i].text.empty() ? " " : m.status[i].text);
-    // The text of a part is also kept in its window name, for tests.
-    name_window(status_labels_[i], "vendrag:status:" + std::to_string(i + 1) + ":" + m.status[i].text);
+    name_window(status_labels_[i], "vendrag:status:" + std::to_string(i + 1));
+    text_property(status_labels_[i], m.status[i].text);
   }
 }
 
@@ -667,7 +702,10 @@ void motif_backend::build_main() {
   build_toolbar(toolbar_holder);
   Widget work = build_dialog(main_window_, m.main_dialog, 0, 0, "dialog");
   if (m.main_flags & 32) {
-    status_form_ = XtVaCreateManagedWidget("statusbar", xmFormWidgetClass, main_window_, nullptr);
+    const dialog_def* content = m.res ? m.res->dialog(m.main_dialog) : nullptr;
+    status_form_ = XtVaCreateManagedWidget("statusbar", xmFormWidgetClass, main_window_, XmNwidth,
+                                           dx(content ? content->width : 400), nullptr);
+    XtAddEventHandler(status_form_, StructureNotifyMask, False, &motif_backend::on_status_resize, this);
     build_status();
   }
   XtVaSetValues(main_window_, XmNmenuBar, menu_bar_, XmNcommandWindow, toolbar_holder, XmNworkWindow,
@@ -699,6 +737,8 @@ void motif_backend::build_main() {
   // The pulldown menus too, so their entries have named windows at once.
   for (Widget p : pulldowns_) realize_and_name(XtParent(p));
   name_fields();
+  for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
+  layout_status();
   sync_status_text();
   if (m.cursor) set_cursor(m.cursor);
   XFlush(dpy_);
@@ -774,10 +814,12 @@ void motif_backend::sync_field(int dialog, int id) {
         set_widget_text(fw->main, crlf_to_lf(f->text));
       else
         set_widget_text(fw->main, f->text);
+      text_property(fw->main, f->text);
       break;
     case field_kind::integer:
     case field_kind::real:
       set_widget_text(fw->main, f->text);
+      text_property(fw->main, f->text);
       break;
     case field_kind::option_list: {
       int pos = 0;
