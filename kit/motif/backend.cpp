@@ -1388,6 +1388,11 @@ int motif_backend::show_modal(int dialog) {
 std::unique_ptr<kit::backend> open_display(const char* program_name) {
   XtToolkitInitialize();
   XtAppContext app = XtCreateApplicationContext();
+  // A small proportional font, so the captions fit the fields laid out in
+  // dialog units (the user's own resources still win).
+  static char font[] = "*fontList: -*-helvetica-medium-r-normal--11-*-*-*-p-*-iso8859-1";
+  static char* fallback[] = {font, nullptr};
+  XtAppSetFallbackResources(app, fallback);
   // Xt sees no command line: every argument goes to the program unchanged.
   int argc = 1;
   char* argv[2] = {const_cast<char*>(program_name), nullptr};
