@@ -5,6 +5,7 @@
 // return; the caller resets exit_code.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vendrag_initialize {
@@ -24,5 +25,44 @@ void read_cdrfile();
 // when a name (which may carry a folder) is given. The document is checked
 // first; the file is replaced only by a complete new one.
 void write_cdrfile(std::optional<std::string_view> name = std::nullopt);
+
+// ---- start-up and shut-down ----
+
+// The folder the program was started in (before the settings change it):
+// a relative command-line argument is taken from there.
+void remember_startup_folder();
+// var_system ("WIND" or "UNIX") and var_sep.
+void detect_system();
+// var_fullp from RIMELDA (made absolute), var_prefix, and the last folder
+// from the settings file, made current; var_workdir.
+void load_settings();
+// The document named on the command line: filenam (the file name without
+// a final ".cdr") and var_workdir (its absolute folder, ending with "/").
+void line_arguments();
+// Starts the kit and opens the main window with its status bar.
+void main_window();
+// var_workdir into status-bar part 2, filenam into part 4.
+void write_statusbar_info();
+// Writes the folder current at exit into the settings file (UNIX:
+// $HOME/.rmz/vendrag.set; nothing without HOME).
+void save_settings();
+
+// ---- files and programs ----
+
+// The open-type file selector with a filter; path is the chosen absolute
+// path, blank on Cancel.
+void selecting_file(std::string_view filter, std::string& path);
+// Starts a program without a shell in the document's folder: the words of
+// var_prefix when a prefix is asked for, the program, then `arguments` as
+// one argument. A failure to start is left in the kit's last error code.
+void run_program(std::string_view program, int flags,
+                 std::optional<std::string_view> arguments = std::nullopt,
+                 std::optional<std::string_view> prefix = std::nullopt);
+// The listing window on a file, unless one is open.
+void prog_editor(std::string_view path);
+// Prints the document's file as last saved.
+void print_cdrfile();
+// The about dialog, modal.
+void about();
 
 }  // namespace vendrag_initialize

@@ -43,3 +43,16 @@ void show_enabled_options();
 void show_disabled_options();
 
 }  // namespace vendrag_procedures
+
+namespace vendrag_procedures {
+
+// The event loop: opens the document named on the command line, then takes
+// the kit's messages until Exit, the button "Exit" or a close request for a
+// window other than the listing window.
+void main_procedure();
+// The action of the menu item or tool-bar button named by mensaje.
+void evento_menu();
+// The action of the dialog-108 button named by mensaje.
+void evento_pushbutton();
+
+}  // namespace vendrag_procedures

@@ -21,6 +21,7 @@
 #include "Vendrag_Init.h"
 #include "Vendrag_Init/keywords.h"
 #include "Vendrag_Init/report.h"
+#include "Vendrag_Init/safe_save.h"
 #include "Vendrag_Par.h"
 
 namespace vendrag_initialize {
@@ -238,43 +239,6 @@ class record_builder {
   }
 };
 
-// Mode of a new file: that of the file replaced, else 0666 less the umask.
-mode_t target_mode(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes the lines to a new file beside `path` and renames it over `path`.
-// On any failure the new file is removed and false returned.
-bool save_lines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, target_mode(path)) == 0;
-  ok = close(fd) == 0 && ok;
-  int32_t unit = -1;
-  if (ok) {
-    kvx_string_utilities::get_logunit(unit);
-    ok = unit > 0 && kvx_base::open_write(unit, temp);
-  }
-  if (ok) {
-    for (const std::string& line : lines) {
-      if (!kvx_base::write_line(unit, line)) {
-        ok = false;
-        break;
-      }
-    }
-    ok = kvx_base::unit_write_ok(unit) && ok;
-    kvx_base::close_unit(unit);
-  }
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 void write_cdrfile(std::optional<std::string_view> name) {
@@ -296,7 +260,7 @@ void write_cdrfile(std::optional<std::string_view> name) {
     detail::fail(head + ": " + records.why);
     return;
   }
-  if (!save_lines(path, records.lines)) detail::fail(head);
+  if (!detail::save_lines(path, records.lines)) detail::fail(head);
 }
 
 }  // namespace vendrag_initialize

@@ -65,6 +65,13 @@ class backend {
   virtual int system_kind() { return 1; }
 };
 
+// Programs the kit started are reaped as they end: a SIGCHLD handler writes
+// to a close-on-exec pipe whose read end (-1 before the first program) a
+// back end that waits on descriptors may watch; reap_children() drains it
+// and collects the programs that have ended (WMessage calls it too).
+int child_wakeup_fd();
+void reap_children();
+
 // Install the back end and the interface resource (before any kit call).
 void install(backend& b, const resource& r);
 // Forget the back end (the resource stays).

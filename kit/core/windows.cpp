@@ -83,6 +83,7 @@ void WindowOutStatusBar(int part, const std::string& text) {
 
 void WMessage(int& kind, message_record& message) {
   model& m = the_model();
+  reap_children();
   while (m.queue.empty()) {
     backend* b = installed_backend();
     if (!b) {

@@ -8,18 +8,13 @@
 #include <limits>
 
 #include "KVX_Atom_Mod.h"
+#include "symmetry_fixtures.h"
 
 using namespace kvx_atom_typedef;
+using namespace atom_fixtures;
 namespace cs = kvx_crystallographic_symmetry;
 
 namespace {
-
-spacegroup_record group(const char* symbol) {
-  spacegroup_record g;
-  cs::set_spacegroup(symbol, g);
-  EXPECT_FALSE(cs::err_symm) << symbol << ": " << cs::err_symm_mess;
-  return g;
-}
 
 atom_record atom(const std::string& label, vec3<float> x, float occ = 1.0f) {
   atom_record a;
@@ -30,22 +25,6 @@ atom_record atom(const std::string& label, vec3<float> x, float occ = 1.0f) {
   a.mult = 7;
   a.biso = 1.5f;
   return a;
-}
-
-atom_list_record list_of(std::vector<atom_record> atoms) {
-  atom_list_record l;
-  l.atom_count = static_cast<int32_t>(atoms.size());
-  l.atoms = std::move(atoms);
-  return l;
-}
-
-// Equal after reduction of the difference to the nearest lattice vector.
-bool same_site(const vec3<float>& a, const vec3<float>& b) {
-  for (int i = 0; i < 3; ++i) {
-    const float d = a[i] - b[i];
-    if (std::fabs(d - std::round(d)) > 1e-5f) return false;
-  }
-  return true;
 }
 
 void expect_sizes(const atoms_in_cell_record& c, int n, int k) {

@@ -8,21 +8,16 @@
 
 #include "../KVX_Cryst_Types/test_files.h"
 #include "KVX_Atom_Mod.h"
+#include "symmetry_fixtures.h"
 
 using namespace kvx_atom_typedef;
+using namespace atom_fixtures;
 using namespace cell_test_files;
 namespace cs = kvx_crystallographic_symmetry;
 
 namespace {
 
 std::string sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-spacegroup_record group(const char* symbol) {
-  spacegroup_record g;
-  cs::set_spacegroup(symbol, g);
-  EXPECT_FALSE(cs::err_symm) << symbol << ": " << cs::err_symm_mess;
-  return g;
-}
 
 atom_record atom(const std::string& label, vec3<float> x) {
   atom_record a;
@@ -33,25 +28,10 @@ atom_record atom(const std::string& label, vec3<float> x) {
   return a;
 }
 
-atom_list_record list_of(std::vector<atom_record> atoms) {
-  atom_list_record l;
-  l.atom_count = static_cast<int32_t>(atoms.size());
-  l.atoms = std::move(atoms);
-  return l;
-}
-
 crystal_cell_record orthogonal_cell() {
   crystal_cell_record c;
   kvx_crystal_metrics::set_crystal_cell({5, 10, 20}, {90, 90, 90}, c);
   return c;
-}
-
-bool same_site(const vec3<float>& a, const vec3<float>& b) {
-  for (int i = 0; i < 3; ++i) {
-    const float d = a[i] - b[i];
-    if (std::fabs(d - std::round(d)) > 1e-5f) return false;
-  }
-  return true;
 }
 
 std::vector<vec3<float>> columns_of(const Mat<float>& m, int first, int count) {

@@ -7,18 +7,13 @@
 #include <limits>
 
 #include "KVX_Atom_Mod.h"
+#include "symmetry_fixtures.h"
 
 using namespace kvx_atom_typedef;
+using namespace atom_fixtures;
 namespace cs = kvx_crystallographic_symmetry;
 
 namespace {
-
-spacegroup_record group(const char* symbol) {
-  spacegroup_record g;
-  cs::set_spacegroup(symbol, g);
-  EXPECT_FALSE(cs::err_symm) << symbol << ": " << cs::err_symm_mess;
-  return g;
-}
 
 crystal_cell_record cubic10() {
   crystal_cell_record c;
@@ -35,13 +30,6 @@ atom_record atom(const std::string& label, vec3<float> x) {
   a.biso = 2.5f;
   a.mult = 2;
   return a;
-}
-
-atom_list_record list_of(std::vector<atom_record> atoms) {
-  atom_list_record l;
-  l.atom_count = static_cast<int32_t>(atoms.size());
-  l.atoms = std::move(atoms);
-  return l;
 }
 
 Mat<float> peaks_of(const std::vector<std::array<float, 4>>& p) {

@@ -8,8 +8,10 @@
 
 #include "../KVX_Cryst_Types/test_files.h"
 #include "KVX_Atom_Mod.h"
+#include "symmetry_fixtures.h"
 
 using namespace kvx_atom_typedef;
+using namespace atom_fixtures;
 using namespace cell_test_files;
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -17,13 +19,6 @@ namespace {
 
 using t6 = std::array<float, 6>;
 using c6 = std::array<int32_t, 6>;
-
-spacegroup_record group(const char* symbol) {
-  spacegroup_record g;
-  cs::set_spacegroup(symbol, g);
-  EXPECT_FALSE(cs::err_symm) << symbol << ": " << cs::err_symm_mess;
-  return g;
-}
 
 const t6 kInput = {0.011f, 0.013f, 0.017f, 0.002f, 0.003f, 0.005f};
 
