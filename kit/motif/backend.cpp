@@ -1022,13 +1022,13 @@ void motif_backend::wait_for_message() {
 
 // Programs the kit started wake the loop through a pipe when they end.
 void motif_backend::watch_children() {
-  const int fd = -1;
+  const int fd = kit::child_wakeup_fd();
   if (fd < 0 || fd == watched_fd_) return;
   watched_fd_ = fd;
   XtAppAddInput(app_, fd, reinterpret_cast<XtPointer>(XtInputReadMask), &motif_backend::on_child, this);
 }
 
-void motif_backend::on_child(XtPointer, int*, XtInputId*) {}
+void motif_backend::on_child(XtPointer, int*, XtInputId*) { kit::reap_children(); }
 
 // ---------------------------------------------------------------- callbacks
 
