@@ -120,6 +120,7 @@ struct field_widgets {
   std::vector<Widget> row_cells;
   std::vector<Widget> row_forms;
   bool hidden = false;
+  Dimension width = 0, height = 0;  // the size in the resource, in pixels
 };
 
 struct callback_ref {
@@ -534,6 +535,8 @@ void motif_backend::build_field(Widget board, int dialog, const field_def& fd) {
                                   XmFRAME_TITLE_CHILD, nullptr);
       if (!fd.text.empty()) XtManageChild(fw.title);
       XtVaSetValues(fw.main, XmNx, x, XmNy, y, XmNwidth, w, XmNheight, h, nullptr);
+      fw.width = w;
+      fw.height = h;
       fw.tops = {fw.main};
       break;
     }
@@ -802,6 +805,8 @@ void motif_backend::sync_field(int dialog, int id) {
           set_label(fw->title, f->text);
           XtManageChild(fw->title);
         }
+        // A frame shrinks to its title when it changes: keep the resource's size.
+        XtVaSetValues(fw->main, XmNwidth, fw->width, XmNheight, fw->height, nullptr);
       }
       break;
     case field_kind::check_box:
