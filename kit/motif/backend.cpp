@@ -920,8 +920,15 @@ void motif_backend::sync_child(int handle) {
     XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT); ++n;
     XtSetArg(args[n], XmNeditable, c.editable() ? True : False); ++n;
     w.text = XmCreateScrolledText(mw, const_cast<char*>("text"), args, static_cast<Cardinal>(n));
-    if (c.font == 4)
-      XtVaSetValues(w.text, XtVaTypedArg, XmNfontList, XmRString, "fixed", 6, nullptr);
+    if (c.font == 4) {  // a fixed-width font
+      XmFontListEntry e = XmFontListEntryLoad(dpy_, const_cast<char*>("fixed"), XmFONT_IS_FONT,
+                                              const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+      if (e) {
+        XmFontList fl = XmFontListAppendEntry(nullptr, e);
+        XmFontListEntryFree(&e);
+        XtVaSetValues(w.text, XmNfontList, fl, nullptr);
+      }
+    }
     XtManageChild(w.text);
     if (c.editable())
       XtAddCallback(w.text, XmNvalueChangedCallback, &motif_backend::on_child_text, ref(0, handle));
