@@ -311,7 +311,8 @@ void lu_decomp(Mat<float>& a, float& d, bool& singular, std::span<int32_t> indx 
 // Solves A x = b with the factors and pivot record of one successful lu_decomp.
 void lu_backsub(const Mat<float>& a, std::span<const int32_t> indx, std::span<float> b);
 // Threshold on the determinant below which invert_matrix reports singular.
-inline constexpr float invert_matrix_det_tol = 1.0e-36f;
+// (1.0e-30 in the editor form of the library.)
+inline constexpr float invert_matrix_det_tol = kvx_base::editor_form ? 1.0e-30f : 1.0e-36f;
 // b receives the inverse of a (square, order = rows of a), or the LU factors
 // as far as they went when a is singular; perm (optional, empty = absent)
 // receives the pivot record (0 beyond the last column the factoring reached).

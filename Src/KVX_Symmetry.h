@@ -58,12 +58,12 @@ struct spacegroup_record {
   int32_t number = 0;               // 1 to 230, 0 when not tabulated
   std::string hm_symbol;            // 20
   std::string hall_symbol;          // 16
-  std::string generalized_hall;     // 90
+  std::string generalized_hall;     // 90; blank in the editor form
   std::string crystal_system;       // 12
   std::string laue;                 // 5
   std::string point_group;          // 5
   std::string table_setting;        // 5
-  std::string setting_type;         // 90
+  std::string setting_type;         // 90 (80 in the editor form)
   bool hexa = false;
   std::string lattice_char;         // 1
   std::string lattice_symbol;       // 2
@@ -77,7 +77,8 @@ struct spacegroup_record {
   int32_t multip = 0;
   int32_t num_gen = 0;
   std::vector<symop_record> symop;       // multip entries
-  std::vector<std::string> symop_symb;   // multip entries, 50 each
+  std::vector<std::string> symop_symb;   // multip entries, 50 each (editor form: 40
+                                         // declared, never cut; multip at most 192)
   wyckoff_set_record wyckoff;
   // asym_unit(i,1) lower, asym_unit(i,2) upper limit: asym_unit[i-1][j-1].
   std::array<std::array<float, 2>, 3> asym_unit{};

@@ -42,6 +42,10 @@ inline constexpr int state_hidden = 3;
 inline constexpr int cell_enabled = 1;
 inline constexpr int cell_read_only = 2;
 
+// WDialogShow types.
+inline constexpr int dialog_modal = 1;
+inline constexpr int dialog_modeless = 2;
+
 // ---- start-up ----
 
 // The command line the system routines report (IOsArgument, WInfoSystem 2),

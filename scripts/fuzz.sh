@@ -15,6 +15,7 @@ root=$(pwd)
 secs=${1:-30}
 jobs=${2:-4}
 build=$root/build-fuzz
+bash scripts/install-deps.sh
 
 cxx=${FUZZ_CXX:-clang++}
 command -v "$cxx" >/dev/null || { echo "fuzz.sh: $cxx not found (scripts/install-deps.sh installs clang)" >&2; exit 1; }
@@ -22,7 +23,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DKORVEX_FUZZ=ON -DKORVEX_TESTS=OFF -DKORVEX_BENCH=OFF \
   "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_targets
 
 if [ -n "${FUZZ_TARGETS:-}" ]; then
   read -r -a targets <<<"$FUZZ_TARGETS"
@@ -73,24 +74,24 @@ run_one() {
 
 # Up to `jobs` targets at once.
 status=0
+failed=0
 running=0
-declare -A pid_target=()
 for t in "${targets[@]}"; do
   if [ ! -x "$build/fuzz/$t" ]; then
     echo "fuzz.sh: no target $t" >&2
     status=1
+    failed=$((failed + 1))
     continue
   fi
   run_one "$t" &
-  pid_target[$!]=$t
   running=$((running + 1))
   if [ $running -ge "$jobs" ]; then
-    wait -n || status=1
+    wait -n || { status=1; failed=$((failed + 1)); }
     running=$((running - 1))
   fi
 done
 while [ $running -gt 0 ]; do
-  wait -n || status=1
+  wait -n || { status=1; failed=$((failed + 1)); }
   running=$((running - 1))
 done
 
@@ -110,6 +111,7 @@ done
 if [ $status -ne 0 ]; then
   echo "fuzz.sh: findings above (reproducers under $build/findings/)"
 else
-  echo "fuzz.sh: ${#targets[@]} targets ran clean for ${secs} s each"
+  echo "fuzz.sh: every target ran clean for ${secs} s"
 fi
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
 exit $status

@@ -246,6 +246,11 @@ std::string unit_file_name(int unit) {
   return u == nullptr ? std::string() : u->name;
 }
 
+bool unit_reads_text_file(int unit) {
+  const unit_entry* u = find(unit);
+  return u != nullptr && u->mode == unit_mode::text_read;
+}
+
 int free_unit(int first) {
   if (first < 1) first = 1;
   for (int n = first; n <= max_unit; ++n) {

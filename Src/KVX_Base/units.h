@@ -47,6 +47,8 @@ bool unit_write_ok(int unit);
 int unit_of_file(const std::string& path);
 // The name of the file open on a unit ("" if none).
 std::string unit_file_name(int unit);
+// True when the unit holds a text file opened for reading (open_read).
+bool unit_reads_text_file(int unit);
 // Lowest free unit number from `first` on (never 5 or 6); 0 if none below
 // the table's limit (999).
 int free_unit(int first = 10);

@@ -12,6 +12,34 @@ constexpr const char* mess_illegal = " The provided symbol is illegal: ";
 constexpr size_t max_terms = 3;
 }  // namespace
 
+#if KVX_EDITOR_FORM
+// The editor form: with the blanks removed, the coefficient of each letter
+// is the text between that letter and the letter before it (or the start),
+// read as a fraction: '' and '+' give 1, '-' gives -1.  What follows the
+// last letter (the translation) is not read.  A letter met twice ends the
+// call.
+void get_num_string(std::string_view text, vec3<float>& coeffs, const std::array<char, 3>& letters) {
+  const std::string t = detail::no_blanks(text);
+  coeffs = {0.0f, 0.0f, 0.0f};
+  std::array<bool, 3> used{false, false, false};
+  size_t from = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    int k = -1;
+    for (int m = 0; m < 3 && k < 0; ++m)
+      if (t[i] == letters[static_cast<size_t>(m)]) k = m;
+    if (k < 0) continue;
+    if (used[static_cast<size_t>(k)]) {
+      kvx_base::set_error(err_string, err_string_mess, mess_illegal + kvx_base::trimmed(text));
+      return;
+    }
+    used[static_cast<size_t>(k)] = true;
+    float v = 0.0f;
+    read_fract(t.substr(from, i - from), v);
+    coeffs[static_cast<size_t>(k)] = v;
+    from = i + 1;
+  }
+}
+#else
 // An expression is cut into terms at its signs (outside double quotes); the
 // first of the three letters found in a term names its column, and what is
 // left once the letter is replaced is read as a fraction.  Terms without a
@@ -72,6 +100,7 @@ void get_num_string(std::string_view text, vec3<float>& coeffs, const std::array
     coeffs[static_cast<size_t>(k)] = v;
   }
 }
+#endif
 
 void get_mat_from_symb(std::string_view text, mat3<float>& mat, const std::array<char, 3>& letters) {
   init_err_string();

@@ -13,15 +13,25 @@ namespace {
 
 constexpr int line_buffer_len = 256;
 
-enum class line_file { opened, missing, no_unit, unreadable };
+enum class line_file { opened, borrowed, missing, no_unit, unreadable };
 
 // Unit choice for the line-file procedures: the first free unit, opened on
-// the existing file.  `mess` receives the message for the failure cases.
+// the existing file.  In the editor form a file already open for reading on
+// some unit is read through that unit instead, rewound (`borrowed`: the
+// caller rewinds it again and leaves it open).  `mess` receives the message
+// for the failure cases.
 line_file open_line_file(std::string_view filename, int32_t& unit, std::string& mess) {
   const std::string name = kvx_base::trimmed(filename);
   unit = -1;
+  if constexpr (kvx_base::editor_form) {
+    const int held = kvx_base::unit_of_file(name);
+    if (held > 0 && kvx_base::unit_reads_text_file(held) && kvx_base::rewind_unit(held)) {
+      unit = held;
+      return line_file::borrowed;
+    }
+  }
   if (!kvx_base::file_exists(name)) {
-    mess = "The file " + name + " does not exist ";
+    mess = kvx_base::editor_form ? "Not exist the file" : "The file " + name + " does not exist ";
     return line_file::missing;
   }
   get_logunit(unit);
@@ -36,13 +46,20 @@ line_file open_line_file(std::string_view filename, int32_t& unit, std::string& 
   return line_file::opened;
 }
 
+// Closes a unit the procedure opened; a borrowed one is rewound for its owner.
+void release_line_file(int32_t unit, line_file how) {
+  if (how == line_file::borrowed) kvx_base::rewind_unit(unit);
+  else kvx_base::close_unit(unit);
+}
+
 }  // namespace
 
 void number_lines(std::string_view filename, int32_t& n_lines, std::optional<std::string_view> stop_text) {
   n_lines = 0;
   int32_t unit = -1;
   std::string mess;
-  if (open_line_file(filename, unit, mess) != line_file::opened) return;
+  const line_file how = open_line_file(filename, unit, mess);
+  if (how != line_file::opened && how != line_file::borrowed) return;
   const int l = stop_text ? trim_len(*stop_text) : 0;
   const std::string stop = stop_text ? kvx_base::upper(fit(*stop_text, l)) : std::string();
   std::string raw;
@@ -54,7 +71,7 @@ void number_lines(std::string_view filename, int32_t& n_lines, std::optional<std
     }
     ++n_lines;
   }
-  kvx_base::close_unit(unit);
+  release_line_file(unit, how);
 }
 
 void reading_lines(std::string_view filename, int32_t n_lines, text_array& lines) {
@@ -65,7 +82,8 @@ void reading_lines(std::string_view filename, int32_t n_lines, text_array& lines
   }
   int32_t unit = -1;
   std::string mess;
-  if (open_line_file(filename, unit, mess) != line_file::opened) {
+  const line_file how = open_line_file(filename, unit, mess);
+  if (how != line_file::opened && how != line_file::borrowed) {
     kvx_base::set_error(err_string, err_string_mess, mess);
     return;
   }
@@ -81,7 +99,7 @@ void reading_lines(std::string_view filename, int32_t n_lines, text_array& lines
     }
     lines.set1(i, raw);
   }
-  kvx_base::close_unit(unit);
+  release_line_file(unit, how);
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // when it is absent (or does not hold its fixed row count) and then stores
 // every field of every row from the constant rows, so a caller's edits are
 // undone.  A release frees the storage; an absent table is left alone.
+#include <algorithm>
+#include <cstring>
+
 #include "KVX_Sym_Table.h"
 #include "KVX_Sym_Table/table_rows.h"
 
@@ -14,6 +17,43 @@ void release(std::vector<T>& table) noexcept {
   std::vector<T>().swap(table);
 }
 
+// Stores a text of its field's full width. A text that still has that width
+// (every one after the first fill, unless a caller resized it) receives the
+// bytes in place; any other is assigned whole.
+template <size_t width>
+inline void put(std::string& s, const char* text) {
+  if (s.size() == width)
+    std::memcpy(s.data(), text, width);
+  else
+    s.assign(text, width);
+}
+template <size_t width>
+inline void put(std::string& s, std::string_view text) {
+  if (text.size() == width)
+    put<width>(s, text.data());
+  else
+    s.assign(text);
+}
+
+// The coordinate texts of the Wyckoff rows in their stored form, blank-padded
+// (or cut) to the field width, built once.
+using orbit_texts = std::array<std::array<char, wyckoff_orbit_len>, wyckoff_max_orbits>;
+const std::vector<orbit_texts>& stored_orbits() {
+  static const std::vector<orbit_texts> image = [] {
+    std::vector<orbit_texts> rows(detail::wyckoff_rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const detail::wyckoff_const& c = detail::wyckoff_rows[i];
+      for (size_t k = 0; k < rows[i].size(); ++k) {
+        rows[i][k].fill(' ');
+        if (static_cast<int32_t>(k) < c.num_orbit)
+          c.orbit[k].copy(rows[i][k].data(), std::min(c.orbit[k].size(), rows[i][k].size()));
+      }
+    }
+    return rows;
+  }();
+  return image;
+}
+
 }  // namespace
 
 void set_spgr_info() noexcept {
@@ -22,12 +62,12 @@ void set_spgr_info() noexcept {
     const detail::spgr_info_const& c = detail::spgr_info_rows[i];
     spgr_info_row& r = spgr_info[i];
     r.group_number = c.group_number;
-    r.hm_symbol.assign(c.hm_symbol);
-    r.hall_symbol.assign(c.hall_symbol);
+    put<hm_symbol_len>(r.hm_symbol, c.hm_symbol);
+    put<hall_symbol_len>(r.hall_symbol, c.hall_symbol);
     r.laue_index = c.laue_index;
     r.point_group_index = c.point_group_index;
     r.asu_limits = c.asu_limits;
-    r.setting_code.assign(c.setting_code);
+    put<setting_code_len>(r.setting_code, c.setting_code);
   }
 }
 
@@ -51,20 +91,13 @@ void remove_system_equiv() noexcept { release(system_equiv); }
 
 void set_wyckoff_info() noexcept {
   if (wyckoff_info.size() != detail::wyckoff_rows.size()) wyckoff_info.resize(detail::wyckoff_rows.size());
-  const size_t width = static_cast<size_t>(wyckoff_orbit_len);
+  const std::vector<orbit_texts>& image = stored_orbits();
   for (size_t i = 0; i < detail::wyckoff_rows.size(); ++i) {
     const detail::wyckoff_const& c = detail::wyckoff_rows[i];
     wyckoff_info_row& r = wyckoff_info[i];
-    r.hm.assign(c.hm);
+    put<wyckoff_hm_len>(r.hm, c.hm);
     r.num_orbit = c.num_orbit;
-    for (size_t k = 0; k < r.orbit.size(); ++k) {
-      if (static_cast<int32_t>(k) < c.num_orbit) {
-        r.orbit[k].assign(c.orbit[k]);
-        r.orbit[k].resize(width, ' ');
-      } else {
-        r.orbit[k].assign(width, ' ');
-      }
-    }
+    for (size_t k = 0; k < r.orbit.size(); ++k) put<wyckoff_orbit_len>(r.orbit[k], image[i][k].data());
   }
 }
 

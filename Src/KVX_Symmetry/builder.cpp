@@ -275,6 +275,21 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
     }
     return false;
   };
+  auto refuse = [](const i3& r, const f3& t) {
+    std::string text;
+    get_symsymbi(r, frac(t), text);
+    set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
+    return false;
+  };
+  // Every centring vector is carried onto a lattice vector by every
+  // rotation: an operator after a centring translation stays in the group.
+  for (size_t a = 0; a < ops.size(); ++a) {
+    for (int c = 1; c < lat.cols(); ++c) {
+      const f3 rc = mul(ops[a].rot, f3{lat(0, c), lat(1, c), lat(2, c)});
+      if (!lattice_vector(rc))
+        return refuse(ops[a].rot, {ops[a].tr[0] + rc[0], ops[a].tr[1] + rc[1], ops[a].tr[2] + rc[2]});
+    }
+  }
   for (size_t a = 0; a < ops.size(); ++a) {
     for (size_t b = 0; b < ops.size(); ++b) {
       const int c = prod[static_cast<size_t>(rot_of[a]) * rots.size() + static_cast<size_t>(rot_of[b])];
@@ -290,12 +305,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
           }
         }
       }
-      if (!found) {
-        std::string text;
-        get_symsymbi(mul(ops[a].rot, ops[b].rot), frac(t), text);
-        set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
-        return false;
-      }
+      if (!found) return refuse(mul(ops[a].rot, ops[b].rot), t);
     }
   }
   return true;
@@ -413,7 +423,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       return;
     }
     const std::span<const std::string> texts(gen->data(), static_cast<size_t>(count));
-    if (!check_and_describe_generators(texts, group)) return;
+    if (gen_route_describes && !check_and_describe_generators(texts, group)) return;
     if (!read_texts(texts, s)) return;
     // Generators are operators modulo the lattice: whole cells go.
     for (int k = 0; k < count; ++k) s.ts[static_cast<size_t>(k)] = frac(s.ts[static_cast<size_t>(k)]);
@@ -423,6 +433,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     common_fields(group, s);
     group.setting_type = "Non-Conventional (user-given operators)";
     group.num_gen = std::max(s.num_gen, 0);
+    if (!gen_route_describes) group.hm_symbol = "unknown";
   } else if (opcion == "HAL") {
     from_hall(s, spgm);
     if (row > 0) row_fields(group, row);
@@ -511,6 +522,18 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
 
   // 5. Check.
   if (err_symm) return;
+  if (max_group_ops > 0) {
+    // The editor form's record has room for a bounded number of operators.
+    int64_t total = group.num_ops;
+    if (opcion != "FIX") {
+      if (group.centred == 0 || group.centred == 2) total *= 2;
+      total *= std::max(1, group.lattice_trans.cols());
+    }
+    if (total > max_group_ops) {
+      set_err(too_many_ops_message());
+      return;
+    }
+  }
   if (s.system == 1) group.num_gen = 0;  // triclinic groups count no generator
 
   // 8-10. Operators.
@@ -537,7 +560,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   group.symop_symb.resize(group.symop.size());
   for (size_t i = 0; i < group.symop.size(); ++i) {
     get_symsymbi(group.symop[i].rot, group.symop[i].tr, group.symop_symb[i]);
-    group.symop_symb[i] = cut(group.symop_symb[i], 50);
+    if (symop_text_cut > 0) group.symop_symb[i] = cut(group.symop_symb[i], symop_text_cut);
   }
   // 12. Laue class and point group of an untabulated group.
   if (row == 0) {
@@ -566,7 +589,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.centre = cut(kvx_base::trimmed(group.centre) + "  Gen(-1):" + inv, 80);
   }
   // 14. Naming of groups built from generators.
-  if (opcion == "GEN") name_from_operators(group);
+  if (opcion == "GEN" && gen_route_describes) name_from_operators(group);
   // 15-16. Special positions.
   if (!kvx_base::trimmed(group.hm_symbol).empty()) {
     const std::string key = kvx_base::fit(group.hm_symbol, 12);

@@ -39,7 +39,9 @@ ratio divr(ratio a, ratio b) { return make(a.p * b.q, a.q * b.p); }
 using table6 = std::array<std::array<int32_t, 6>, 6>;
 
 // Equation i: component i of R^T B R minus component i of B, as
-// coefficients of the six components.
+// coefficients of the six components. Called with the transpose of the
+// operator's rotation, it gives the invariance R B R^T = B of a
+// displacement tensor under x' = R x.
 table6 relation_matrix(const mat3<int32_t>& r) {
   auto e = [&r](int i, int j) { return r[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 1)]; };
   table6 rb{};
@@ -66,7 +68,13 @@ void sym_b_relations_op(const symop_record& op, std::array<int32_t, 6>& codes,
   init_err_symm();
   codes.fill(-1);
   multipliers.fill(0.0f);
-  const table6 rb = relation_matrix(op.rot);
+  // Displacement tensors transform as B' = R B R^T (like x x^T): on
+  // hexagonal axes a three-fold axis gives B12 = +B11/2, as the usual
+  // tables of site constraints have it.
+  mat3<int32_t> rt{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) rt[static_cast<size_t>(i)][static_cast<size_t>(j)] = op.rot[static_cast<size_t>(j)][static_cast<size_t>(i)];
+  const table6 rb = relation_matrix(rt);
   std::array<std::array<ratio, 6>, 6> a{};
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) a[static_cast<size_t>(i)][static_cast<size_t>(j)] = {rb[static_cast<size_t>(i)][static_cast<size_t>(j)], 1};

@@ -20,11 +20,10 @@ const std::string_view red = "PABCIRFZ";
 
 vec3<int32_t> to12(const f3& t) { return {twelfths(t[0]), twelfths(t[1]), twelfths(t[2])}; }
 
-const char* too_many_centring = " Too many centring vectors (at most 191 besides the null vector)";
-
 }  // namespace
 
 std::string detail::table_overflow_message(int count) {
+  if constexpr (kvx_base::editor_form) return " Dimension of Table exceeded (II)";
   return " Dimension of Table exceeded (II): " + kvx_base::fmt_i(count, 5);
 }
 
@@ -32,8 +31,8 @@ bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string&
                                        int32_t& code, Mat<float>& vecs, int32_t& count) {
   vecs = Mat<float>(3, 192, 0.0f);
   count = 0;
-  if (pure.size() > 191) {
-    set_err(too_many_centring);
+  if (pure.size() > 191) {  // the columns of vecs; repeats are counted here
+    set_err(too_many_centring_message());
     return false;
   }
   // Which conventional type each translation is (0 none; 1 A .. 5 R).
@@ -484,9 +483,12 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
       }
     }
 
-    // 10. Products until closed.
+    // 10. Products until closed. A table that overflows while two of its
+    // operators share a rotation holds an implied translation: the closure
+    // starts again with it before the overflow is reported.
+    bool overflow = false;
     if (table.size() > 1) {
-      for (;;) {
+      while (!overflow) {
         const size_t t1 = table.size();
         bool added = false;
         for (size_t i = 0; i < t1; ++i) {
@@ -495,12 +497,13 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
             reduce_gen(L, m2.t);
             if (present_gen(L, table, m2)) continue;
             if (static_cast<int>(table.size()) >= table_cap) {
-              set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
-              return;
+              overflow = true;
+              break;
             }
             table.push_back(m2);
             added = true;
           }
+          if (overflow) break;
         }
         if (!added) break;
       }
@@ -512,10 +515,16 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     // the inversion. Each joins the pure translations, and the closure
     // starts again from the generators.
     const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
+    if (overflow && implied.empty()) {
+      set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
+      return;
+    }
     if (implied.empty()) break;
     for (const vec3<int32_t>& d : implied) {
-      if (pure.size() >= static_cast<size_t>(max_centring)) {
-        set_err(too_many_centring);
+      // The store of the lattice (192 columns); repeats count here, the
+      // bound on distinct vectors is get_centring_vectors' own.
+      if (pure.size() >= 191) {
+        set_err(too_many_centring_message());
         return;
       }
       pure.push_back({static_cast<float>(d[0]) / 12.0f, static_cast<float>(d[1]) / 12.0f,

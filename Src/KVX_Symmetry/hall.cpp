@@ -1,6 +1,8 @@
 // Operators from Hall symbols. Translations are held in twelfths while the
 // group is built, so every comparison is exact.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -52,6 +54,109 @@ seitz seitz_mul(const seitz& a, const seitz& b) {
     p.t[static_cast<size_t>(i)] = mod12(static_cast<int32_t>(s % 12));
   }
   return p;
+}
+
+// Lattice test of a difference (or sum) of translations in twelfths.
+bool centring_test(char lat, const vec3<int32_t>& d) {
+  auto pair = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
+  switch (lat) {
+    case 'A': return pair(d[1], d[2]);
+    case 'B': return pair(d[0], d[2]);
+    case 'C': return pair(d[0], d[1]);
+    case 'I': return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 6 && d[1] == 6 && d[2] == 6);
+    case 'R':
+      return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 8 && d[1] == 4 && d[2] == 4) ||
+             (d[0] == 4 && d[1] == 8 && d[2] == 8);
+    case 'F': {
+      int z = 0, s = 0;
+      for (int32_t x : d) z += x == 0, s += x == 6;
+      return z >= 2 || s >= 2;
+    }
+    default: return false;
+  }
+}
+
+void reduce_hall(char lat, vec3<int32_t>& t) {
+  switch (lat) {
+    case 'A':
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      break;
+    case 'B':
+      if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    case 'C':
+      if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
+      break;
+    case 'I':
+      if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6;
+      break;
+    case 'R':
+      if (t[0] >= 8) {
+        if (t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
+      } else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) {
+        t[0] -= 4, t[1] -= 8, t[2] -= 8;
+      }
+      break;
+    case 'F':
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      else if (t[1] >= 6 && t[0] >= 6) t[0] -= 6, t[1] -= 6;
+      else if (t[1] < 6 && t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    default: break;
+  }
+}
+
+bool hall_table::present(const seitz& p) const {
+  const uint32_t pk = rotation_key(p.r);
+  for (size_t e = 0; e < ops.size(); ++e) {
+    if (keys[e] != pk) continue;
+    const seitz& m = ops[e];
+    if (seitz_equal(p, m)) return true;
+    if (p.r == m.r) {
+      vec3<int32_t> s, d;
+      for (int i = 0; i < 3; ++i) {
+        s[i] = mod12(p.t[i] + m.t[i]);
+        d[i] = mod12(p.t[i] - m.t[i]);
+      }
+      if (centring_test(letter, s) || centring_test(letter, d)) return true;
+    }
+  }
+  return false;
+}
+
+void hall_table::add(const seitz& s) {
+  ops.push_back(s);
+  keys.push_back(rotation_key(s.r));
+}
+
+uint32_t hall_table::rotation_key(const i3& r) {
+  uint32_t k = 0;
+  for (const auto& row : r)
+    for (int32_t x : row) k = k * 31u + static_cast<uint32_t>(x);
+  return k;
+}
+
+// A pass multiplies the pairs i <= j of the table as it stood at the pass's
+// start. The pairs of an earlier pass gave operators that are in the table
+// since, so each pass tries only the pairs with a newer j.
+bool hall_table::close() {
+  size_t tried = 0;
+  for (;;) {
+    const size_t c0 = ops.size();
+    bool added = false;
+    for (size_t i = 0; i < c0; ++i) {
+      for (size_t j = std::max(i, tried); j < c0; ++j) {
+        seitz p = seitz_mul(ops[i], ops[j]);
+        reduce_hall(letter, p.t);
+        if (present(p)) continue;
+        if (ops.size() >= 24) return false;
+        add(p);
+        added = true;
+      }
+    }
+    tried = c0;
+    if (!added) return true;
+  }
 }
 
 }  // namespace detail
@@ -116,56 +221,6 @@ bool choose(int order, int axis, int first_axis, i3& r) {
     return true;
   }
   return false;
-}
-
-// Lattice test of a difference (or sum) of translations in twelfths.
-bool centring_test(char lat, const vec3<int32_t>& d) {
-  auto pair = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
-  switch (lat) {
-    case 'A': return pair(d[1], d[2]);
-    case 'B': return pair(d[0], d[2]);
-    case 'C': return pair(d[0], d[1]);
-    case 'I': return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 6 && d[1] == 6 && d[2] == 6);
-    case 'R':
-      return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 8 && d[1] == 4 && d[2] == 4) ||
-             (d[0] == 4 && d[1] == 8 && d[2] == 8);
-    case 'F': {
-      int z = 0, s = 0;
-      for (int32_t x : d) z += x == 0, s += x == 6;
-      return z >= 2 || s >= 2;
-    }
-    default: return false;
-  }
-}
-
-void reduce_hall(char lat, vec3<int32_t>& t) {
-  switch (lat) {
-    case 'A':
-      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
-      break;
-    case 'B':
-      if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
-      break;
-    case 'C':
-      if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
-      break;
-    case 'I':
-      if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6;
-      break;
-    case 'R':
-      if (t[0] >= 8) {
-        if (t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
-      } else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) {
-        t[0] -= 4, t[1] -= 8, t[2] -= 8;
-      }
-      break;
-    case 'F':
-      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
-      else if (t[1] >= 6 && t[0] >= 6) t[0] -= 6, t[1] -= 6;
-      else if (t[1] < 6 && t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
-      break;
-    default: break;
-  }
 }
 
 }  // namespace
@@ -362,59 +417,32 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
 
   // Operator table.
-  std::vector<seitz> table;
-  table.push_back(seitz{identity3(), {0, 0, 0}});
-  auto present = [&](const seitz& p) {
-    for (const seitz& m : table) {
-      if (seitz_equal(p, m)) return true;
-      if (p.r == m.r) {
-        vec3<int32_t> s, d;
-        for (int i = 0; i < 3; ++i) {
-          s[i] = mod12(p.t[i] + m.t[i]);
-          d[i] = mod12(p.t[i] - m.t[i]);
-        }
-        if (centring_test(letter, s) || centring_test(letter, d)) return true;
-      }
-    }
-    return false;
-  };
+  hall_table table;
+  table.letter = letter;
+  table.add(seitz{identity3(), {0, 0, 0}});
   if (!(ng == 1 && orders[0] == 1)) {
     for (int g = 0; g < ng; ++g) {
       seitz s = gen[g];
       for (auto& x : s.t) x = mod12(x);
       // The inversion is carried by the centring code.
       if (centred != 1 && s.r == neg(identity3()) && s.t == inv_t) continue;
-      if (present(s)) continue;
-      table.push_back(s);
+      if (table.present(s)) continue;
+      table.add(s);
     }
   }
   // Closure.
-  for (;;) {
-    const size_t c0 = table.size();
-    bool added = false;
-    for (size_t i = 0; i < c0; ++i) {
-      for (size_t j = i; j < c0; ++j) {
-        seitz p = seitz_mul(table[i], table[j]);
-        reduce_hall(letter, p.t);
-        if (present(p)) continue;
-        if (table.size() >= 24) {
-          set_err(" Dimension of Table exceeded (II)");
-          return;
-        }
-        table.push_back(p);
-        added = true;
-      }
-    }
-    if (!added) break;
+  if (!table.close()) {
+    set_err(" Dimension of Table exceeded (II)");
+    return;
   }
 
   // Results.
-  n_ops = static_cast<int32_t>(table.size());
+  n_ops = static_cast<int32_t>(table.ops.size());
   for (int k = 0; k < n_ops; ++k) {
-    rotations[static_cast<size_t>(k)] = table[static_cast<size_t>(k)].r;
+    rotations[static_cast<size_t>(k)] = table.ops[static_cast<size_t>(k)].r;
     for (int i = 0; i < 3; ++i)
       translations[static_cast<size_t>(k)][i] =
-          static_cast<float>(table[static_cast<size_t>(k)].t[i]) / 12.0f;
+          static_cast<float>(table.ops[static_cast<size_t>(k)].t[i]) / 12.0f;
   }
   std::string family;
   get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), static_cast<size_t>(n_ops)),

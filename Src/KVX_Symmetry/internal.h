@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Base/numeric.h"
 #include "KVX_Base/texts.h"
 #include "KVX_Symmetry.h"
@@ -129,6 +130,26 @@ bool seitz_equal(const seitz& a, const seitz& b);
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
+// Lattice test of a difference (or sum) of Hall translations in twelfths,
+// and the reduction of a translation by the centring of the lattice letter.
+bool centring_test(char lat, const vec3<int32_t>& d);
+void reduce_hall(char lat, vec3<int32_t>& t);
+
+// The operator table of a Hall symbol: an operator is new unless one with
+// the same rotation has the same translation or one that differs from it
+// (or adds to it) by a centring vector of the letter.
+struct hall_table {
+  char letter = 'P';
+  std::vector<seitz> ops;
+  std::vector<uint32_t> keys;  // the rotations as small keys, compared first
+  bool present(const seitz& p) const;
+  void add(const seitz& s);
+  // Products of pairs until none is new; false when a 25th operator would
+  // be needed.
+  bool close();
+  static uint32_t rotation_key(const i3& r);
+};
+
 // Full operator list from a reduced set: inversion images, then one block
 // per centring vector (columns 2.. of lat), translations reduced into [0,1).
 std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
@@ -147,10 +168,38 @@ bool lattice_from_translations(const std::vector<f3>& pure, std::string& letter,
 
 // Points where the editor's build of this module differs are kept in these
 // small functions.
-// Most centring vectors besides the null vector (ltr holds 192 columns).
-inline constexpr int max_centring = 191;
-// Letters that name an unconventional centring.
-inline bool z_letter(char c) { return c == 'Z' || c == 'z' || c == 'X' || c == 'x'; }
+// Most centring vectors besides the null vector (ltr holds 192 columns; the
+// editor form's record has room for 12).
+inline constexpr int max_centring = kvx_base::editor_form ? 11 : 191;
+inline std::string too_many_centring_message() {
+  return " Too many centring vectors (at most " + std::to_string(max_centring) +
+         " besides the null vector)";
+}
+// Letters that name an unconventional centring (X not in the editor form).
+inline bool z_letter(char c) {
+  if constexpr (kvx_base::editor_form) return c == 'Z' || c == 'z';
+  return c == 'Z' || c == 'z' || c == 'X' || c == 'x';
+}
+// Most operators of a group record: the editor form's record has room for
+// 192; the full library's has no fixed bound.
+inline constexpr int max_group_ops = kvx_base::editor_form ? 192 : 0;
+inline std::string too_many_ops_message() {
+  return " Too many operators for the group record (at most " + std::to_string(max_group_ops) + ")";
+}
+// The "GEN" route of the full library checks each generator text, writes the
+// generalized Hall symbol and names the group from its derived Hall symbol;
+// the editor form does none of these (the editor names the group itself).
+inline constexpr bool gen_route_describes = !kvx_base::editor_form;
+// Labels of a group whose derived Hall symbol no settings row holds (the
+// editor form writes none).
+inline void label_untabulated(spacegroup_record& group) {
+  if constexpr (kvx_base::editor_form) return;
+  group.hm_symbol = "Unknown";
+  group.table_setting = "User-";
+}
+// Declared width of an operator text: the full library cuts the texts it
+// writes at 50; the editor form (declared 40) never cuts one.
+inline constexpr int symop_text_cut = kvx_base::editor_form ? 0 : 50;
 // Message of a closure table that overflows while products are stored.
 std::string table_overflow_message(int count);
 // Text of an integer coefficient other than 0 and +-1 before its letter.

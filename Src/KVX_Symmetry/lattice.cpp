@@ -67,7 +67,7 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
     const int n = *count;
     if (n < 0 || n > max_centring || vectors->rows() < 3 || vectors->cols() < n) {
       lat_ch = c;
-      set_err(" Too many centring vectors (at most 191 besides the null vector)");
+      set_err(too_many_centring_message());
       return;
     }
     inlat = 8;
@@ -252,7 +252,7 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
             for (int m = 1; m <= count && !present; ++m) present = same_mod1(w, col(vectors, m));
             if (present) continue;
             if (count >= cap) {
-              set_err(" Too many centring vectors (at most 191 besides the null vector)");
+              set_err(too_many_centring_message());
               letter = "Z";
               return;
             }

@@ -122,7 +122,11 @@ const char letters[3] = {'x', 'y', 'z'};
 }
 
 // A coefficient in three columns ("***" when wider), "+" before a positive one.
+// The editor form writes a single "*" after the sign from 10 on.
 std::string detail::coefficient_text(int32_t c, char letter) {
+  if constexpr (kvx_base::editor_form) {
+    if (c >= 10 || c <= -10) return std::string(c > 0 ? "+*" : "-*") + letter;
+  }
   std::string s = kvx_base::fmt_i(c, 3) + letter;
   if (c > 0) s = "+" + s;
   return packed(s);
@@ -132,30 +136,31 @@ std::string detail::coefficient_text(int32_t c, char letter) {
 std::string detail::translation_text(float t) { return fraction_2dig(t); }
 
 void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& text) {
-  std::string out;
+  // Each field is built at the end of the text itself, then packed, freed
+  // of a leading "+" and cut to 25 characters there.
+  std::string& out = text;
+  out.clear();
   for (int i = 0; i < 3; ++i) {
-    std::string field;
+    if (i > 0) out += ',';
+    const size_t start = out.size();
     for (int j = 0; j < 3; ++j) {
       const int32_t c = rot[i][j];
       if (c == 0) continue;
-      if (c == 1) {
-        field += '+';
-        field += letters[j];
-      } else if (c == -1) {
-        field += '-';
-        field += letters[j];
+      if (c == 1 || c == -1) {
+        out += c == 1 ? '+' : '-';
+        out += letters[j];
       } else {
-        field += coefficient_text(c, letters[j]);
+        out += coefficient_text(c, letters[j]);
       }
     }
-    if (std::fabs(tr[i]) > 2.0e-4f) field += translation_text(tr[i]);
-    field = packed(field);
-    if (!field.empty() && field[0] == '+') field.erase(0, 1);
-    if (field.size() > 25) field.resize(25);
-    if (i > 0) out += ',';
-    out += field;
+    if (std::fabs(tr[i]) > 2.0e-4f) out += translation_text(tr[i]);
+    size_t w = start;
+    for (size_t r = start; r < out.size(); ++r)
+      if (out[r] != ' ') out[w++] = out[r];
+    out.resize(w);
+    if (out.size() > start && out[start] == '+') out.erase(start, 1);
+    if (out.size() - start > 25) out.resize(start + 25);
   }
-  text = out;
 }
 
 void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {

@@ -1,4 +1,8 @@
 // The foundation services used by the symmetry module, in one place.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "KVX_Math_3D.h"
 #include "KVX_Math_Gen.h"
 #include "KVX_String_Util.h"
@@ -10,10 +14,30 @@ float tol_epss() { return kvx_math_general::epss; }
 
 bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
 
+// The text depends only on the value and the tolerance, and operator texts
+// repeat a few values (0, 1/2, 1/4, ...) endlessly: the last text written for
+// each of 64 slots of values is kept per thread and given again.
 std::string fraction_2dig(float v) {
-  std::string t(25, ' ');
+  struct memo {
+    bool filled = false;
+    uint32_t bits = 0;
+    float eps = 0.0f;
+    std::string text;
+  };
+  thread_local std::array<memo, 64> memos;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  memo& m = memos[(bits ^ (bits >> 13) ^ (bits >> 23)) & 63u];
+  const float eps = kvx_math_general::epss;
+  if (m.filled && m.bits == bits && m.eps == eps) return m.text;
+  thread_local std::string t;
+  t.assign(25, ' ');
   kvx_string_utilities::get_fraction_2dig(v, t);
-  return kvx_base::trimmed(t);
+  m.filled = true;
+  m.bits = bits;
+  m.eps = eps;
+  m.text = kvx_base::trimmed(t);
+  return m.text;
 }
 
 std::string frac_trans_2dig(const f3& v) {

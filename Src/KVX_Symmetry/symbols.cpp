@@ -609,8 +609,7 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
       group.asym_unit[static_cast<size_t>(i)][1] = static_cast<float>(r.asu_limits[static_cast<size_t>(i + 3)]) / 24.0f;
     }
   } else {
-    group.hm_symbol = "Unknown";
-    group.table_setting = "User-";
+    label_untabulated(group);
   }
   if (symbol_text) *symbol_text = hall;
 }

@@ -126,7 +126,7 @@ void WDialogShow(int /*x*/, int /*y*/, int /*button*/, int type) {
   const int id = d->id;
   d->shown = true;
   notify(change::dialog, id);
-  if (type != 1) return;
+  if (type != dialog_modal) return;
   backend* b = installed_backend();
   int button = 1;
   if (b) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Math_Gen.h"
 
 using namespace kvx_math_general;
@@ -137,14 +138,28 @@ TEST(InvertMatrix, InversesAndSingularCases) {
   EXPECT_EQ(b, rows({{1, 2}, {2, 1.0e-20f}}));
   EXPECT_EQ(perm, (std::vector<int32_t>{1, 2}));
 
-  // determinant 1e-30 passes, 1e-40 does not
+  // determinant 1e-30 passes, 1e-40 does not (the editor form's threshold,
+  // 1e-30, leaves 1e-30 itself to single-precision rounding)
   Mat<float> s3(3, 3), s4(4, 4);
   for (int i = 0; i < 3; ++i) s3(i, i) = 1e-10f;
   for (int i = 0; i < 4; ++i) s4(i, i) = 1e-10f;
-  invert_matrix(s3, b, singular);
-  EXPECT_FALSE(singular);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(b(i, j), i == j ? 1e10f : 0.0f, 1e4f);
+  if (!kvx_base::editor_form) {
+    invert_matrix(s3, b, singular);
+    EXPECT_FALSE(singular);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(b(i, j), i == j ? 1e10f : 0.0f, 1e4f);
+  }
+  // determinant 1e-33: singular in the editor form only
+  Mat<float> s33(3, 3);
+  for (int i = 0; i < 3; ++i) s33(i, i) = 1e-11f;
+  invert_matrix(s33, b, singular);
+  EXPECT_EQ(singular, kvx_base::editor_form);
+  if (kvx_base::editor_form) {
+    EXPECT_EQ(b, s33);  // the complete factors of a diagonal matrix: itself
+  } else {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(b(i, j), i == j ? 1e11f : 0.0f, 1e5f);
+  }
   invert_matrix(s4, b, singular);
   EXPECT_TRUE(singular);
   EXPECT_EQ(b, s4);

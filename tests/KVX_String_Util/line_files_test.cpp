@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_String_Util.h"
 
 namespace su = kvx_string_utilities;
@@ -77,23 +80,58 @@ TEST(ReadingLines, RefusalsLeaveLinesUntouched) {
 
   su::reading_lines("/nonexistent/dir/none.txt ", 1, lines);
   EXPECT_TRUE(su::err_string);
-  EXPECT_EQ(su::err_string_mess, "The file /nonexistent/dir/none.txt does not exist ");
+  EXPECT_EQ(su::err_string_mess, kvx_base::editor_form
+                                     ? "Not exist the file"
+                                     : "The file /nonexistent/dir/none.txt does not exist ");
   EXPECT_EQ(lines.at1(1), "keep");
 }
 
 TEST(ReadingLines, FileAlreadyConnectedElsewhere) {
-  // A file is connected to one unit at a time: a file the caller holds open
-  // cannot be opened again.
+  // Full library: a file is connected to one unit at a time, so a file the
+  // caller holds open cannot be opened again.  Editor form: a file held open
+  // for reading is read through the caller's unit, rewound before and after,
+  // and left open.
   const std::string name = data + "four_lines.txt";
   ASSERT_TRUE(kvx_base::open_read(40, name));
-  kvx_base::text_array lines(2, 4);
-  su::reading_lines(name, 1, lines);
-  EXPECT_TRUE(su::err_string);
-  EXPECT_EQ(su::err_string_mess, "The file " + name + " cannot be opened");
+  std::string line;
+  ASSERT_EQ(kvx_base::read_line(40, line), kvx_base::read_status::ok);
+  kvx_base::text_array lines(2, 12);
+  su::reading_lines(name, 2, lines);
   int32_t n = -1;
   su::number_lines(name, n);
-  EXPECT_EQ(n, 0);
+  if (kvx_base::editor_form) {
+    EXPECT_FALSE(su::err_string) << su::err_string_mess;
+    EXPECT_EQ(lines.at1(1), "first line  ");
+    EXPECT_EQ(lines.at1(2), std::string(12, ' '));
+    EXPECT_EQ(n, 4);
+    EXPECT_TRUE(kvx_base::unit_is_open(40));
+    ASSERT_EQ(kvx_base::read_line(40, line), kvx_base::read_status::ok);
+    EXPECT_EQ(line, "first line");
+    su::number_lines(name, n, "end");
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(kvx_base::read_line(40, line), kvx_base::read_status::ok);
+    EXPECT_EQ(line, "first line");
+  } else {
+    EXPECT_TRUE(su::err_string);
+    EXPECT_EQ(su::err_string_mess, "The file " + name + " cannot be opened");
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(kvx_base::unit_is_open(40));
+    ASSERT_EQ(kvx_base::read_line(40, line), kvx_base::read_status::ok);
+    EXPECT_EQ(line, "");  // the caller's unit went on where it was
+  }
   kvx_base::close_unit(40);
+  // A file open for writing is refused in both forms.
+  const std::string out = ::testing::TempDir() + "held_" + std::to_string(::getpid()) + ".txt";
+  ASSERT_TRUE(kvx_base::open_write(41, out));
+  ASSERT_TRUE(kvx_base::write_line(41, "one"));
+  su::reading_lines(out, 1, lines);
+  EXPECT_TRUE(su::err_string);
+  EXPECT_EQ(su::err_string_mess, "The file " + out + " cannot be opened");
+  su::number_lines(out, n);
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(kvx_base::unit_is_open(41));
+  kvx_base::close_unit(41);
+  std::remove(out.c_str());
 }
 
 kvx_base::text_array make_lines(const std::vector<std::string>& v, int len = 20) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Base/format.h"
 #include "KVX_Base/numeric.h"
 #include "KVX_Sym_Table.h"
@@ -227,37 +228,60 @@ TEST(Builder, InternationalTablesGenerators) {
   EXPECT_EQ(g.multip, 96);
 }
 
+// Full library: the "GEN" route checks, describes and names the group.
+// Editor form: the group stays "unknown" until the caller's own
+// get_hallsymb_from_gener.
+const char* ed(const char* full, const char* editor) { return kvx_base::editor_form ? editor : full; }
+int ed(int full, int editor) { return kvx_base::editor_form ? editor : full; }
+
 TEST(Builder, Generators) {
   spacegroup_record g = build_gen({"-x,y+1/2,-z+1/2", "-x,-y,-z"});
   ASSERT_FALSE(err_symm) << err_symm_mess;
-  EXPECT_EQ(g.hall_symbol, "-P 2ybc");
-  EXPECT_EQ(g.number, 14);
-  EXPECT_EQ(g.hm_symbol, "P 1 21/c 1");
-  EXPECT_EQ(g.generalized_hall, "-P 2(0,1/2,0)");
+  EXPECT_EQ(g.hall_symbol, ed("-P 2ybc", ""));
+  EXPECT_EQ(g.number, ed(14, 0));
+  EXPECT_EQ(g.hm_symbol, ed("P 1 21/c 1", "unknown"));
+  EXPECT_EQ(g.table_setting, ed("b1", ""));
+  EXPECT_EQ(g.generalized_hall, ed("-P 2(0,1/2,0)", ""));
   EXPECT_EQ(g.setting_type, "Non-Conventional (user-given operators)");
   EXPECT_EQ(g.num_gen, 1);
   EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+  // The caller's naming gives the table's spelling in both forms.
+  std::string sym;
+  get_hallsymb_from_gener(g, &sym);
+  EXPECT_FALSE(err_symm);
+  EXPECT_EQ(sym, "-P 2ybc");
+  EXPECT_EQ(g.hall_symbol, "-P 2ybc");
+  EXPECT_EQ(g.number, 14);
+  EXPECT_EQ(g.hm_symbol, "P 1 21/C 1");
+  EXPECT_EQ(g.table_setting, "b1");
 
   g = build_gen({"x,y,z", "-x+1/2,-y+1/2,z"}, "gen");
   ASSERT_FALSE(err_symm);
-  EXPECT_EQ(g.hall_symbol, " P 2ab");
-  EXPECT_EQ(g.hm_symbol, "Unknown");
-  EXPECT_EQ(g.table_setting, "User-");
+  EXPECT_EQ(g.hall_symbol, ed(" P 2ab", ""));
+  EXPECT_EQ(g.hm_symbol, ed("Unknown", "unknown"));
+  EXPECT_EQ(g.table_setting, ed("User-", ""));
   EXPECT_EQ(g.number, 0);
   EXPECT_EQ(g.laue, "2/m");
   EXPECT_EQ(g.point_group, "2");
   EXPECT_EQ(g.crystal_system, "Monoclinic");
 
+  // An untabulated Hall symbol: the editor form writes no name.
+  get_hallsymb_from_gener(g, &sym);
+  EXPECT_EQ(sym, " P 2ab");
+  EXPECT_EQ(g.hall_symbol, " P 2ab");
+  EXPECT_EQ(g.hm_symbol, ed("Unknown", "unknown"));
+  EXPECT_EQ(g.table_setting, ed("User-", ""));
+
   // Triclinic groups count no generator.
   g = build_gen({"-x,-y,-z"});
-  EXPECT_EQ(g.number, 2);
+  EXPECT_EQ(g.number, ed(2, 0));
   EXPECT_EQ(g.num_gen, 0);
 
   // No mode and an untabulated text: the generators decide.
   const texts gen = {"-y,x,z", "x+1/2,y+1/2,z+1/2"};
   set_spacegroup("my group", g, &gen, 2);
   ASSERT_FALSE(err_symm);
-  EXPECT_EQ(g.number, 79);
+  EXPECT_EQ(g.number, ed(79, 0));
   EXPECT_EQ(g.lattice_char, "I");
   EXPECT_EQ(g.multip, 8);
 }
@@ -321,9 +345,13 @@ TEST(Builder, Failures) {
     EXPECT_TRUE(hexa);  // unchanged by a failed build
   }
   hexa = false;
+  // The editor form has no generator check: the reader refuses the text.
   spacegroup_record g = build_gen({"x,y"});
+  EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess,
-            "The matrix corresponding to a generator has a determinant with absolute value different of 1.0");
+            ed("The matrix corresponding to a generator has a determinant with absolute value different of 1.0",
+               " Blank operator field"));
+  EXPECT_EQ(g.multip, 0);
   g = build_gen({"x,y,z", "x+a,y,z"}, "FIX");
   EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess, " Invalid character... a in operator string");
@@ -427,9 +455,14 @@ TEST(Builder, SymbolsAndGeneratorsAgreeWithHallSymbols) {
     if (h.centred != 1) gen.push_back(h.symop_symb[static_cast<size_t>(h.num_ops)]);
     const int block = h.multip / h.num_lattice;
     for (int c = 1; c < h.num_lattice; ++c) gen.push_back(h.symop_symb[static_cast<size_t>(c * block)]);
-    const spacegroup_record g = build_gen(gen);
+    spacegroup_record g = build_gen(gen);
     ASSERT_FALSE(err_symm) << i + 1 << " " << err_symm_mess;
     EXPECT_EQ(op_set(g), op_set(h)) << i + 1 << " " << r.hall_symbol;
+    if (kvx_base::editor_form) {
+      // The editor names the group itself.
+      EXPECT_EQ(g.number, 0);
+      get_hallsymb_from_gener(g);
+    }
     // Not derived from operators: settings with a change of basis, on
     // rhombohedral axes, and two origin rows whose inversion centre lies on
     // a centring translation (their symbols write the centre, the operators

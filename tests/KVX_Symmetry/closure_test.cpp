@@ -237,3 +237,118 @@ TEST(GroupsFromGenerators, TabulatedSettingsAreNamedByTheirRows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::set<op12> op_set(const spacegroup_record& g) {
+  const std::multiset<op12> m = ops_of(g);
+  return std::set<op12>(m.begin(), m.end());
+}
+
+// Every setting built from the generators taken from its operators, and from
+// its complete operator list: a closed group, each operator once, multip
+// the order of the table's group, named by a row that holds the same group.
+TEST(GroupsFromGenerators, EverySettingFromItsGeneratorsAndFromItsWholeList) {
+  tab::set_spgr_info();
+  const std::vector<tab::spgr_info_row> rows = tab::spgr_info;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const tab::spgr_info_row& r = rows[i];
+    const spacegroup_record h = build_hall(r.hall_symbol);
+    ASSERT_FALSE(err_symm) << i + 1;
+    for (const texts& gen : {generators_of(h), h.symop_symb}) {
+      const std::string what = std::to_string(i + 1) + " " + r.hall_symbol + (gen.size() == h.symop_symb.size() ? " (whole list)" : "");
+      const spacegroup_record g = build_gen(gen);
+      ASSERT_FALSE(err_symm) << what << ": " << err_symm_mess;
+      expect_group(g, gen, h.multip, what);
+      EXPECT_TRUE(op_set(g) == op_set(h)) << what;
+      EXPECT_EQ(g.number, r.group_number) << what;
+      const spacegroup_record named = build_hall(g.hall_symbol);
+      EXPECT_TRUE(op_set(named) == op_set(g)) << what << " named " << g.hall_symbol;
+    }
+  }
+}
+
+// Labels agree with operators; Hall symbols with a change of basis move the
+// inversion too; inconsistent input is refused.
+TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
+  // Characters 13 to 20 of a tabulated symbol take no part.
+  for (std::optional<std::string_view> mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
+    spacegroup_record g;
+    set_spacegroup("P 21/c      m", g, nullptr, std::nullopt, mode);
+    ASSERT_FALSE(err_symm);
+    EXPECT_EQ(g.number, 14);
+    EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+  }
+  // -P 2 moved by (1/12,0,0): the two-fold axis at x = 1/12, the inversion
+  // there too, the mirror z unmoved. P 2 -1 moved by (0,0,1/12): the
+  // inversion at z = 1/12, the mirror at z = 1/12.
+  struct shifted {
+    const char* hall;
+    texts ops;
+  };
+  const shifted moved[] = {
+      {"-P 2 (1 0 0)", {"x,y,z", "-x+1/6,-y,z", "-x+1/6,-y,-z", "x,y,-z"}},
+      {"P 2 -1 (0 0 1)", {"x,y,z", "-x,-y,z", "-x,-y,-z+1/6", "x,y,-z+1/6"}},
+      // The inversion at (1/4,1/4,1/4) moves to (1/4,1/4,1/3).
+      {"P 2 -1n (0 0 1)", {"x,y,z", "-x,-y,z", "-x+1/2,-y+1/2,-z+2/3", "x+1/2,y+1/2,-z+2/3"}},
+  };
+  for (const shifted& x : moved) {
+    spacegroup_record g;
+    set_spacegroup(x.hall, g);
+    ASSERT_FALSE(err_symm) << x.hall << err_symm_mess;
+    EXPECT_EQ(g.centred, 0) << x.hall;
+    EXPECT_EQ(std::set<std::string>(g.symop_symb.begin(), g.symop_symb.end()),
+              std::set<std::string>(x.ops.begin(), x.ops.end()))
+        << x.hall;
+    EXPECT_EQ(g.multip, 4) << x.hall;
+  }
+  // Refused: the first product outside the list is named.
+  struct refused {
+    const char* text;
+    std::optional<std::string_view> mode;
+    texts gen;
+    const char* product;
+  };
+  const refused cases[] = {
+      // The B centring is no lattice vector of a four-fold axis along z.
+      {"B43", "HMS", {}, nullptr},
+      {"C2 -3", "HMS", {}, nullptr},
+      // The C centring turned by the three-fold is no lattice vector.
+      {"-C 3", std::nullopt, {}, nullptr},
+      // A four-fold without its square.
+      {" ", "FIX", {"x,y,z", "-y,x,z"}, "-x,-y,z"},
+      // A three-fold with a C lattice given by the letter.
+      {"C", "FIX", {"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, nullptr},
+      // P 21/c without its glide.
+      {" ", "FIX", {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z"}, "x,-y+1/2,z+1/2"},
+  };
+  for (const refused& x : cases) {
+    spacegroup_record g;
+    hexa = true;
+    if (x.gen.empty()) set_spacegroup(x.text, g, nullptr, std::nullopt, x.mode);
+    else set_spacegroup(x.text, g, &x.gen, static_cast<int32_t>(x.gen.size()), x.mode);
+    EXPECT_TRUE(err_symm) << x.text;
+    EXPECT_EQ(err_symm_mess.rfind(" The operators do not form a group: ", 0), 0u) << x.text << ": " << err_symm_mess;
+    if (x.product) {
+      EXPECT_EQ(err_symm_mess, std::string(" The operators do not form a group: ") + x.product);
+    }
+    EXPECT_EQ(g.multip, 0) << x.text;
+    EXPECT_TRUE(g.symop.empty()) << x.text;
+    EXPECT_TRUE(hexa) << x.text;
+  }
+  hexa = false;
+  // A fixed list without operators.
+  const texts none;
+  spacegroup_record g;
+  set_spacegroup(" ", g, &none, 0, "FIX");
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " No symmetry operators are given");
+  EXPECT_EQ(g.multip, 0);
+  // A whole list that is a group passes.
+  const texts p21c = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};
+  set_spacegroup(" ", g, &p21c, 4, "FIX");
+  EXPECT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(g.multip, 4);
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ std::array<std::array<double, 3>, 3> tensor(const std::array<double, 6>& b) {
   return {{{b[0], b[3], b[4]}, {b[3], b[1], b[5]}, {b[4], b[5], b[2]}}};
 }
 
-// Rank of the 6 x 6 system R^T B R - B = 0, by elimination in doubles.
+// Rank of the 6 x 6 system R B R^T - B = 0, by elimination in doubles.
 int constraint_rank(const M& r) {
   double a[6][6];
   for (int c = 0; c < 6; ++c) {
@@ -31,7 +31,7 @@ int constraint_rank(const M& r) {
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k)
-          for (int l = 0; l < 3; ++l) t[i][j] += r[k][i] * b[k][l] * r[l][j];
+          for (int l = 0; l < 3; ++l) t[i][j] += r[i][k] * b[k][l] * r[j][l];
     const double comp[6] = {t[0][0] - b[0][0], t[1][1] - b[1][1], t[2][2] - b[2][2],
                             t[0][1] - b[0][1], t[0][2] - b[0][2], t[1][2] - b[1][2]};
     for (int i = 0; i < 6; ++i) a[i][c] = comp[i];
@@ -68,9 +68,10 @@ TEST(BConstraints, TabulatedCases) {
       {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {1, 1, 3, 4, 5, 6}, {1, 1, 1, 0, 0, 0}},
       // Three-fold axis along [111]: B11 = B22 = B33, B12 = B13 = B23.
       {{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, {1, 1, 1, 4, 4, 4}, {1, 1, 1, 1, 1, 1}},
-      // Three-fold axis along c on hexagonal axes: B22 = B11 and, with the
-      // relation R^T B R = B, B12 = -B11/2.
-      {{{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}}, {1, 1, 3, 1, 5, 6}, {1, 1, 1, -0.5f, 0, 0}},
+      // Three-fold axis along c on hexagonal axes: B22 = B11, B12 = B11/2
+      // (International Tables Vol. C, constraints on anisotropic
+      // displacement parameters, point group 3).
+      {{{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}}, {1, 1, 3, 1, 5, 6}, {1, 1, 1, 0.5f, 0, 0}},
       // Two-fold axis along [110]: B22 = B11, B23 = -B13.
       {{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}}, {1, 1, 3, 4, 5, 5}, {1, 1, 1, 1, 1, -1}},
   };
@@ -93,7 +94,7 @@ TEST(BConstraints, TabulatedCases) {
 }
 
 // For all 72 point operations of m-3m and 6/mmm the codes describe exactly
-// the solutions of R^T B R = B.
+// the solutions of R B R^T = B.
 TEST(BConstraints, EveryTabulatedPointOperation) {
   for (int k = 0; k < 36; ++k)
     for (int sign : {1, -1}) {
@@ -128,7 +129,7 @@ TEST(BConstraints, EveryTabulatedPointOperation) {
         for (int j = 0; j < 3; ++j) {
           double s = 0;
           for (int p = 0; p < 3; ++p)
-            for (int q = 0; q < 3; ++q) s += r[p][i] * t[p][q] * r[q][j];
+            for (int q = 0; q < 3; ++q) s += r[i][p] * t[p][q] * r[j][q];
           EXPECT_NEAR(s, t[i][j], 1e-6) << k << " " << sign;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -37,7 +38,8 @@ TEST(CheckGenerator, TextsAndNames) {
       {"x,y", false, "in  [undet. loc.]", determinant},
       {"x,y,1/2", false, "in  [undet. loc.]", determinant},
       // trace 2.5 and determinant 0.5 round to 3 and 1.
-      {"x/2,y,z", false, "1  [undet. loc.]", non_integer},
+      // the editor form's expression reader takes 'x/2' as x
+      {"x/2,y,z", kvx_base::editor_form, "1  [undet. loc.]", kvx_base::editor_form ? "" : non_integer},
       {"2x,y,z", false, "in  [undet. loc.]", determinant},
   };
   for (const c& x : cases) {
@@ -247,10 +249,20 @@ TEST(GetSoFromGener, Failures) {
   o = gener({"-y,x,z", "x,-z,y"});
   EXPECT_FALSE(err_symm);  // the octahedral rotation group
   EXPECT_EQ(o.n, 24);
+  // The fourth power of -y,x,z+1/3 is the translation (0,0,1/3) modulo a
+  // whole cell; the four-fold along x carries it along y and x: the group
+  // is 432 on a lattice of 27 points (1/3 along each axis), not an overflow.
   o = gener({"-y,x,z+1/3", "x,-z,y"});
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " Dimension of Table exceeded (II):    49");
-  EXPECT_EQ(o.n, 2);
+  if (kvx_base::editor_form) {
+    // 26 centring vectors: more than the editor form's lattice holds.
+    EXPECT_TRUE(err_symm);
+    EXPECT_EQ(err_symm_mess, " Too many centring vectors (at most 11 besides the null vector)");
+  } else {
+    EXPECT_FALSE(err_symm) << err_symm_mess;
+    EXPECT_EQ(o.n, 24);
+    EXPECT_EQ(o.letter, "Z");
+    EXPECT_EQ(nlat, 27);
+  }
   // The 23 rotations of 432 besides the identity and a hexagonal three-fold
   // axis: 24 generators do not fit the table.
   o = gener({"-x,-y,z", "-x,y,-z", "x,-y,-z", "z,x,y", "z,-x,-y", "-z,-x,y", "-z,x,-y", "y,z,x",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -58,13 +59,21 @@ TEST(Latsym, ConventionalLetters) {
 
 TEST(Latsym, UnconventionalVectorsAreCopiedUnchanged) {
   const Mat<float> v = list({{0.5f, 0, 0}, {1.25f, -0.5f, 0}}, 2);
-  latsym("x", 2, &v);
+  // The editor form takes the letter Z only.
+  latsym("X", 2, &v);
+  EXPECT_EQ(err_symm, kvx_base::editor_form);
+  if (kvx_base::editor_form) {
+    EXPECT_EQ(err_symm_mess, "Wrong Lattice Symbol X");
+    EXPECT_EQ(nlat, 1);
+  }
+  const char* letter = kvx_base::editor_form ? "z" : "x";
+  latsym(letter, 2, &v);
   EXPECT_FALSE(err_symm);
   EXPECT_EQ(lat_ch, 'Z');
   EXPECT_EQ(inlat, 8);
   EXPECT_EQ(nlat, 3);
-  expect_vec(col(2), {0.5f, 0, 0}, "x");
-  expect_vec(col(3), {1.25f, -0.5f, 0}, "x");
+  expect_vec(col(2), {0.5f, 0, 0}, letter);
+  expect_vec(col(3), {1.25f, -0.5f, 0}, letter);
   EXPECT_TRUE(lattice_trans({1.5f, 0, 2}, "Z"));
   EXPECT_FALSE(lattice_trans({1.5f, 0, 2}, "z"));
 }

@@ -1,6 +1,7 @@
 // Operator texts: reading and writing.
 #include <gtest/gtest.h>
 
+#include "KVX_Base/form.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -119,12 +120,17 @@ TEST(GetSymsymbi, WorkedTexts) {
       {rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}, "x,y,z"},
       {rows(-1, 0, 0, 0, 1, 0, 0, 0, -1), {0, 0.5f, 0.5f}, "-x,y+1/2,-z+1/2"},
       {rows(0, -1, 0, 1, -1, 0, 0, 0, 1), {0, 0, 0}, "-y,x-y,z"},
-      {rows(-2, 1, 0, 0, 1, 0, 0, 0, 1), {1.0f / 12.0f, 0, 0.1234f}, "-2x+y+1/12,y,z+0.1234"},
+      // the editor form writes a translation that is no fraction as "***/**"
+      {rows(-2, 1, 0, 0, 1, 0, 0, 0, 1), {1.0f / 12.0f, 0, 0.1234f},
+       kvx_base::editor_form ? "-2x+y+1/12,y,z***/**" : "-2x+y+1/12,y,z+0.1234"},
       {rows(2, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, -1}, "2x,y,z-1"},
       {M{}, {0.5f, 0, 0.75f}, "1/2,,3/4"},
       {rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0.0001f, 0, 0}, "x,y,z"},
       {rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {1, -1, 0}, "x+1,y-1,z"},
-      {rows(1, 3, 0, 0, 1, 0, 10, 0, 0), {0, 0, -0.25f}, "x+3y,y,10x-1/4"},
+      // and a coefficient of 10 or more as "*" after its sign
+      {rows(1, 3, 0, 0, 1, 0, 10, 0, 0), {0, 0, -0.25f}, kvx_base::editor_form ? "x+3y,y,*x-1/4" : "x+3y,y,10x-1/4"},
+      {rows(12, 0, 0, 0, -12, 9, 0, 0, -10), {0.1234f, 0, 0},
+       kvx_base::editor_form ? "*x***/**,-*y+9z,-*z" : "12x+0.1234,-12y+9z,-10z"},
       {rows(1, 0, 0, 0, 1, 0, 0, 0, 0), {0, 0, 0}, "x,y,"},
   };
   for (const text_i& c : cases) {

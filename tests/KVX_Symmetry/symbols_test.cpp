@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "KVX_Base/form.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -155,8 +156,9 @@ TEST(HallFromOperators, SymbolsAndLookUp) {
       EXPECT_EQ(g.hm_symbol, x.hm) << x.symbol;
       EXPECT_EQ(g.table_setting, x.setting) << x.symbol;
     } else if (std::string(x.hm) == "Unknown") {
-      EXPECT_EQ(g.hm_symbol, "Unknown");
-      EXPECT_EQ(g.table_setting, "User-");
+      // The editor form writes nothing into either.
+      EXPECT_EQ(g.hm_symbol, kvx_base::editor_form ? x.g.hm_symbol : "Unknown");
+      EXPECT_EQ(g.table_setting, kvx_base::editor_form ? x.g.table_setting : "User-");
       EXPECT_EQ(g.number, 0);
     }
   }

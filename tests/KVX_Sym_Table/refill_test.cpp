@@ -1,0 +1,75 @@
+// The refill of the settings and Wyckoff tables against the rows stored the
+// plain way (each text assigned from its constant row, the Wyckoff texts
+// blank-padded to 15): every field of every row, on a fresh table and on one
+// whose texts a caller lengthened, shortened or overwrote.
+#include <gtest/gtest.h>
+
+#include "KVX_Sym_Table.h"
+#include "KVX_Sym_Table/table_rows.h"
+
+namespace kst = kvx_symmetry_tables;
+
+namespace {
+
+void expect_plain_rows() {
+  ASSERT_EQ(kst::spgr_info.size(), kst::detail::spgr_info_rows.size());
+  for (size_t i = 0; i < kst::spgr_info.size(); ++i) {
+    const auto& c = kst::detail::spgr_info_rows[i];
+    const auto& r = kst::spgr_info[i];
+    ASSERT_EQ(r.group_number, c.group_number) << i;
+    ASSERT_EQ(r.hm_symbol, std::string(c.hm_symbol)) << i;
+    ASSERT_EQ(r.hall_symbol, std::string(c.hall_symbol)) << i;
+    ASSERT_EQ(r.laue_index, c.laue_index) << i;
+    ASSERT_EQ(r.point_group_index, c.point_group_index) << i;
+    ASSERT_EQ(r.asu_limits, c.asu_limits) << i;
+    ASSERT_EQ(r.setting_code, std::string(c.setting_code)) << i;
+  }
+  ASSERT_EQ(kst::wyckoff_info.size(), kst::detail::wyckoff_rows.size());
+  for (size_t i = 0; i < kst::wyckoff_info.size(); ++i) {
+    const auto& c = kst::detail::wyckoff_rows[i];
+    const auto& r = kst::wyckoff_info[i];
+    ASSERT_EQ(r.hm, std::string(c.hm)) << i;
+    ASSERT_EQ(r.num_orbit, c.num_orbit) << i;
+    for (size_t k = 0; k < r.orbit.size(); ++k) {
+      std::string plain = static_cast<int32_t>(k) < c.num_orbit ? std::string(c.orbit[k]) : std::string();
+      plain.resize(15, ' ');
+      ASSERT_EQ(r.orbit[k], plain) << i << " " << k;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Refill, EveryFieldAsStoredPlainlyAlsoAfterEdits) {
+  kst::set_spgr_info();
+  kst::set_wyckoff_info();
+  expect_plain_rows();
+  // Edits of every kind on every row: longer, shorter, same width.
+  for (size_t i = 0; i < kst::spgr_info.size(); ++i) {
+    auto& r = kst::spgr_info[i];
+    if (i % 3 == 0) r.hm_symbol = "X";
+    if (i % 3 == 1) r.hall_symbol += "a much longer text than the field";
+    if (i % 3 == 2) r.setting_code.assign(5, '*');
+    r.group_number = -1;
+    r.asu_limits[0] = 99;
+  }
+  for (size_t i = 0; i < kst::wyckoff_info.size(); ++i) {
+    auto& r = kst::wyckoff_info[i];
+    r.num_orbit = 26;
+    r.hm[0] = '#';
+    for (size_t k = 0; k < r.orbit.size(); ++k) {
+      if ((i + k) % 3 == 0) r.orbit[k].clear();
+      if ((i + k) % 3 == 1) r.orbit[k] = "x,y,z plus a long tail";
+      if ((i + k) % 3 == 2) r.orbit[k].assign(15, '?');
+    }
+  }
+  kst::set_spgr_info();
+  kst::set_wyckoff_info();
+  expect_plain_rows();
+  // A table a caller shrank gets its rows back.
+  kst::wyckoff_info.resize(5);
+  kst::spgr_info.resize(7);
+  kst::set_spgr_info();
+  kst::set_wyckoff_info();
+  expect_plain_rows();
+}
