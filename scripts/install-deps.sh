@@ -2,6 +2,8 @@
 # Installs the packages the build and the tests need (Debian/Ubuntu).
 set -euo pipefail
 pkgs=(g++ cmake ninja-build libgtest-dev zlib1g-dev)
+# The editor's window (Motif, Xt, X11) and its tests under Xvfb.
+pkgs+=(libmotif-dev libxt-dev libx11-dev xvfb xdotool x11-utils x11-apps netpbm)
 # clang for the fuzz targets (scripts/fuzz.sh); on Debian 12 its libFuzzer
 # runtime comes with it, elsewhere add libclang-rt-<version>-dev.
 pkgs+=(clang)

@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# The editor in a real window: starts an Xvfb of its own, drives `vendrag`
+# with xdotool through the scenarios J (smoke), A (open and save), B (edit
+# and data switch) and F (new document), checks the files written and the
+# windows shown, and keeps a screenshot of every page and of the about
+# dialog.
+#   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
+set -uo pipefail
+
+vendrag=$(realpath "$1")
+wm_close=$(realpath "$2")
+fakes=$(realpath "$3")
+mkdir -p "$4"
+shots=$(realpath "$4")
+motif_header=$5
+
+for tool in Xvfb xdotool xwininfo xprop xwd xwdtopnm pnmtopng timeout; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
+done
+
+# Pixels per dialog unit, from the one place the back end defines them.
+sx=$(sed -n 's/.*scale_x = \([0-9.]*\);.*/\1/p' "$motif_header")
+sy=$(sed -n 's/.*scale_y = \([0-9.]*\);.*/\1/p' "$motif_header")
+[ -n "$sx" ] && [ -n "$sy" ] || { echo "no scale in $motif_header"; exit 1; }
+units() { awk -v u="$1" -v s="$2" 'BEGIN { printf "%d", u * s + 0.5 }'; }
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/vendrag-xvfb.XXXXXX")
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$root/display" ] && break
+  sleep 0.1
+done
+[ -s "$root/display" ] || { echo "Xvfb did not start"; cat "$root/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$root/display")"
+
+failures=0
+scenario=
+fail() {
+  echo "FAIL [$scenario]: $*"
+  failures=$((failures + 1))
+}
+
+win() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+# Wait for a window by name (visible ones only with a second argument).
+wait_win() {
+  local w
+  for _ in $(seq 100); do
+    if [ -n "${2:-}" ]; then
+      w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    else
+      w=$(win "$1")
+    fi
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" ]; }
+# Absolute position and size (xwininfo; xdotool's geometry is unreliable
+# for child windows).
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                           /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+click() {
+  local w x y ww hh
+  w=$(wait_win "$1" visible) || { fail "no visible window $1"; return 1; }
+  read -r x y ww hh < <(geometry "$w")
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2)) click 1
+  sleep 0.3
+}
+# Click into a text field, empty it and type a new text.
+replace_text() {
+  click "$1" || return 1
+  xdotool key End
+  xdotool key --repeat 40 --delay 5 BackSpace
+  xdotool type --delay 20 "$2"
+  sleep 0.2
+}
+# The text a field or status-bar part shows (kept in a property of its window).
+text_of() {
+  local w
+  w=$(win "$1")
+  [ -n "$w" ] || return 0
+  xprop -id "$w" VENDRAG_TEXT 2>/dev/null | sed -n 's/^VENDRAG_TEXT(STRING) = "\(.*\)"$/\1/p'
+}
+wait_text() {
+  for _ in $(seq 50); do
+    [ "$(text_of "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 shows '$(text_of "$1")', expected '$2'"
+  return 1
+}
+# Wait until a file's last line is the given text.
+wait_last_line() {
+  for _ in $(seq 50); do
+    [ -f "$1" ] && [ "$(tail -n1 "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "last line of $1 is '$(tail -n1 "$1" 2>/dev/null)', expected '$2'"
+  return 1
+}
+shot() {
+  xwd -id "${2:-$main}" 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$shots/$1.png" 2>/dev/null
+  [ -s "$shots/$1.png" ] || fail "no screenshot $1"
+}
+
+# Start the editor in a fresh folder, HOME a folder of its own and the fake
+# vendra and lpr first on PATH.
+start() {
+  local dir=$1
+  shift
+  mkdir -p "$dir/home" "$dir/bin"
+  cp "$fakes/vendra" "$fakes/lpr" "$dir/bin/"
+  chmod +x "$dir/bin/vendra" "$dir/bin/lpr"
+  (cd "$dir" && HOME="$dir/home" PATH="$dir/bin:$PATH" exec timeout 120 "$vendrag" "$@" >"$dir/out.log" 2>&1) &
+  app_pid=$!
+  main=$(wait_win "Vendra Graphical Editor" visible) || { fail "no main window"; return 1; }
+  sleep 0.3
+}
+# Ask the main window to close as a window manager would; the exit status.
+finish() {
+  "$wm_close" "$main"
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the editor did not end after the close request"
+    kill "$app_pid" 2>/dev/null
+  fi
+  local st=0
+  wait "$app_pid" || st=$?
+  app_pid=
+  return "$st"
+}
+stop() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  app_pid=
+}
+
+# A structure in P 1 21/c 1 with two control items.
+sample() {
+  printf '%s\n' "Test structure" "CELL" "    5.4300    7.2100    9.8800     90.00    103.50     90.00" \
+    "LATTICE" "-1" "SYMMETRY" "x,y,z" "-x,1/2+y,1/2-z" "CONTENT" "  6     16" "  1     20" "$1"
+}
+# The lines outside the SYMMETRY block, and the block sorted.
+outside_symmetry() { awk '/^SYMMETRY$/ { print; s = 1; next } /^CONTENT$/ { s = 0 } !s' "$1"; }
+symmetry_block() { awk '/^SYMMETRY$/ { s = 1; next } /^CONTENT$/ { s = 0 } s' "$1" | sort; }
+
+scenario_j() {
+  scenario=J
+  local d=$root/j
+  mkdir -p "$d"
+  # Only items the powder set loads, off their general defaults.
+  sample "&CONTROL ELIM=1.15, NSET=50/" >"$d/a.cdr"
+  start "$d" "$d/a.cdr" || return
+  # Dialog 108 at the scale plus the menu bar, the tool bar and the status bar.
+  local x y w h fx fy fw fh sxp syp sw shh
+  read -r x y w h < <(geometry "$main")
+  read -r fx fy fw fh < <(geometry "$(win vendrag:108:1009)")
+  read -r sxp syp sw shh < <(geometry "$(win vendrag:status:6)")
+  local top=$((fy - y - $(units 9 "$sy")))
+  local want_w want_h
+  want_w=$(units 532 "$sx")
+  want_h=$((top + $(units 304 "$sy") + (y + h - syp)))
+  [ $((w - want_w)) -ge -4 ] && [ $((w - want_w)) -le 4 ] || fail "window width $w, expected $want_w"
+  [ $((h - want_h)) -ge -6 ] && [ $((h - want_h)) -le 6 ] || fail "window height $h, expected $want_h"
+  [ "$top" -gt 20 ] || fail "no menu and tool bar above the dialog ($top pixels)"
+  [ "$(text_of vendrag:status:4)" = "a" ] || fail "status part 4 shows '$(text_of vendrag:status:4)'"
+
+  # Every page, with a screenshot, and the about dialog.
+  local button page
+  for button in 1046:102:1044 1047:103:1076 1048:109:1063 1049:105:1022 1050:104:1030; do
+    IFS=: read -r button page field <<<"$button"
+    click "vendrag:108:$button"
+    wait_win "vendrag:$page:$field" visible >/dev/null || fail "page $page not shown by $button"
+    shot "page-$page"
+  done
+  visible vendrag:102:1044 && fail "page 102 still visible behind page 104"
+  click vendrag:menu:40004
+  click vendrag:menu:40013
+  if wait_win vendrag:107:1 visible >/dev/null; then
+    shot about "$(win 'About...')"
+    click vendrag:107:1
+    sleep 0.3
+    visible vendrag:107:1 && fail "the about dialog stays after OK"
+  else
+    fail "no about dialog"
+  fi
+
+  # The powder switch replaces the file's items by values equal to their new twins.
+  click vendrag:108:1047
+  click vendrag:103:1076
+  click vendrag:108:1051
+  wait_last_line "$d/a.cdr" "&CONTROL IPOW=1/"
+  finish || fail "exit status $?"
+  [ -f "$d/home/.rmz/vendrag.set" ] || fail "no settings file under HOME"
+}
+
+scenario_a() {
+  scenario=A
+  local d=$root/a
+  mkdir -p "$d"
+  sample "&CONTROL ELIM=1.20, NSET=30/" >"$d/p21c.cdr"
+  cp "$d/p21c.cdr" "$d/before.cdr"
+  start "$d" "$d/p21c.cdr" || return
+  local m0
+  m0=$(stat -c %Y.%s "$d/p21c.cdr")
+  click vendrag:108:1051
+  for _ in $(seq 50); do
+    ! cmp -s "$d/p21c.cdr" "$d/before.cdr" && break
+    sleep 0.1
+  done
+  diff <(outside_symmetry "$d/before.cdr") <(outside_symmetry "$d/p21c.cdr") >/dev/null ||
+    fail "lines outside SYMMETRY changed: $(diff <(outside_symmetry "$d/before.cdr") <(outside_symmetry "$d/p21c.cdr") | head -5)"
+  # The group's operators, upper case, 40 wide.
+  local want
+  want=$(printf '%-40s\n%-40s\n' "X,Y,Z" "-X,Y+1/2,-Z+1/2" | sort)
+  [ "$(symmetry_block "$d/p21c.cdr")" = "$want" ] || fail "SYMMETRY block: $(symmetry_block "$d/p21c.cdr" | tr '\n' '|')"
+  finish || fail "exit status $?"
+}
+
+scenario_b() {
+  scenario=B
+  local d=$root/b
+  mkdir -p "$d"
+  sample "&CONTROL ELIM=1.20, NSET=30/" >"$d/p21c.cdr"
+  start "$d" "$d/p21c.cdr" || return
+  click vendrag:108:1047
+  click vendrag:103:1076
+  click vendrag:108:1049
+  replace_text vendrag:105:1022 1.5
+  click vendrag:105:1021
+  # 16 carbon atoms in the cell: 16 * 1.5.
+  wait_text vendrag:105:1038 24
+  click vendrag:108:1046
+  replace_text vendrag:102:1044 "New title"
+  click vendrag:108:1051
+  wait_last_line "$d/p21c.cdr" "&CONTROL IPOW=1, EXFAC=1.50/"
+  [ "$(head -n1 "$d/p21c.cdr")" = "New title" ] || fail "title line '$(head -n1 "$d/p21c.cdr")'"
+  finish || fail "exit status $?"
+}
+
+scenario_f() {
+  scenario=F
+  local d=$root/f
+  mkdir -p "$d"
+  start "$d" || return
+  click vendrag:tool:40005
+  replace_text vendrag:102:1044 Benzene
+  replace_text vendrag:102:1002 "10 10 10 90 90 90"
+  replace_text vendrag:102:1008 "C6 H6"
+  replace_text vendrag:102:1006 "P 1"
+  click vendrag:108:1051
+  if wait_win vendrag:select:text visible >/dev/null; then
+    replace_text vendrag:select:text "$d/new.cdr"
+    click vendrag:select:ok
+  else
+    fail "no file selector"
+  fi
+  wait_last_line "$d/new.cdr" "&CONTROL"
+  local want
+  want=$(printf '%s\n' "Benzene" "CELL" "   10.0000   10.0000   10.0000     90.00     90.00     90.00" \
+    "LATTICE" " 1" "SYMMETRY" "$(printf '%-40s' 'X,Y,Z')" "CONTENT" "  6      6" "  1      6" "&CONTROL")
+  [ "$(cat "$d/new.cdr" 2>/dev/null)" = "$want" ] || fail "new.cdr: $(tr '\n' '|' <"$d/new.cdr" 2>/dev/null)"
+  wait_text vendrag:status:4 new
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f}; do
+  "scenario_$s"
+  stop
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s); screenshots in $shots"
+  exit 1
+fi
+echo "scenarios J, A, B and F passed; screenshots in $shots"
