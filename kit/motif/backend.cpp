@@ -1416,7 +1416,7 @@ std::unique_ptr<kit::backend> open_display(const char* program_name) {
   // Programs the editor starts must not inherit the X connection.
   ::fcntl(ConnectionNumber(dpy), F_SETFD, ::fcntl(ConnectionNumber(dpy), F_GETFD) | FD_CLOEXEC);
   Widget top = XtVaAppCreateShell(program_name, "Vendrag", applicationShellWidgetClass, dpy,
-                                  XmNdeleteResponse, XmDO_NOTHING, nullptr);
+                                  XmNdeleteResponse, XmDO_NOTHING, XmNtoolTipEnable, True, nullptr);
   return std::make_unique<motif_backend>(app, dpy, top);
 }
 
