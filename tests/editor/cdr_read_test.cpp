@@ -32,6 +32,15 @@ const std::string head =
     " 17      4\n"
     "  1     20\n";
 
+// A group the settings table does not hold keeps the builder's "unknown".
+TEST_F(cdr_files, AnUntabulatedGroupIsUnknown) {
+  open("odd", "Odd\nCELL\n 5 6 7 90 90 90\nLATTICE\n 1\nSYMMETRY\nX,Y,Z\nY,X,-Z\n"
+              "CONTENT\n  6      4\n&CONTROL\n");
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(vp::spgr.multip, 2);
+  EXPECT_EQ(vp::spgname, "unknown");
+}
+
 TEST_F(cdr_files, ReadsTheSectionsOfASmallFile) {
   open("small", head + "&CONTROL IPOW=1, NSET=50/\n");
   ASSERT_TRUE(messages.empty()) << messages[0];

@@ -288,6 +288,13 @@ TEST_F(cdr_files, RefusedDocumentsLeaveTheFileAsItWas) {
        "FIXED=10000000.0 does not fit its field"},
       {[] { vp::karle = 1; vp::n_mask = 1; vp::mask[0].h = 100000; }, "FIXED=100000 does not fit its field"},
       {[] { vp::lsymm = "X,Y,Z\r\n-X,Y*2,Z\r\n"; }, "SYMMETRY=-X,Y*2,Z does not fit its field"},
+      {[] {
+         vp::lsymm.clear();
+         vp::spgr.num_ops = 1;
+         vp::spgr.centred = 1;
+         vp::spgr.symop_symb = {"x+***/**,y,z"};
+       },
+       "SYMMETRY=X+***/**,Y,Z does not fit its field"},
       {[] { vp::lsymm = "\r\n  \r\n"; }, "no symmetry operators"},
       {[] { vp::lsymm.clear(); vp::spgr.num_ops = 0; }, "no symmetry operators"},
   };

@@ -78,34 +78,30 @@ TEST(VendragDefaults, GeneralSetLoadsTheTableAndClearsTheDocument) {
 }
 
 TEST(VendragDefaults, IntensitySetsLoadValueAndTwinTogether) {
+  struct set_case {
+    void (*load)();
+    float elim, eratio, exfac;
+    int32_t niter, nset;
+  };
+  const set_case cases[] = {{vi::default_vendrapow_param, 1.15f, 1.05f, 1.0f, 1, 50},
+                            {vi::default_vendrasc_param, 1.35f, -1.0f, 1.0f, 10, 25}};
   vi::default_vendra_parameters();
   vp::facdf = 4.0f;  // not part of either set
-  vi::default_vendrapow_param();
-  EXPECT_EQ(vp::elim, 1.15f);
-  EXPECT_EQ(vp::elimc, 1.15f);
-  EXPECT_EQ(vp::eratio, 1.05f);
-  EXPECT_EQ(vp::eratioc, 1.05f);
-  EXPECT_EQ(vp::niter, 1);
-  EXPECT_EQ(vp::niterc, 1);
-  EXPECT_EQ(vp::exfac, 1.0f);
-  EXPECT_EQ(vp::exfacc, 1.0f);
-  EXPECT_EQ(vp::nset, 50);
-  EXPECT_EQ(vp::nsetc, 50);
-  EXPECT_EQ(vp::facdf, 4.0f);
-  EXPECT_EQ(vp::facdfc, 2.0f);
-
-  vi::default_vendrasc_param();
-  EXPECT_EQ(vp::elim, 1.35f);
-  EXPECT_EQ(vp::elimc, 1.35f);
-  EXPECT_EQ(vp::eratio, -1.0f);
-  EXPECT_EQ(vp::eratioc, -1.0f);
-  EXPECT_EQ(vp::niter, 10);
-  EXPECT_EQ(vp::niterc, 10);
-  EXPECT_EQ(vp::exfac, 1.0f);
-  EXPECT_EQ(vp::exfacc, 1.0f);
-  EXPECT_EQ(vp::nset, 25);
-  EXPECT_EQ(vp::nsetc, 25);
-
+  for (const set_case& c : cases) {
+    c.load();
+    EXPECT_EQ(vp::elim, c.elim);
+    EXPECT_EQ(vp::elimc, c.elim);
+    EXPECT_EQ(vp::eratio, c.eratio);
+    EXPECT_EQ(vp::eratioc, c.eratio);
+    EXPECT_EQ(vp::exfac, c.exfac);
+    EXPECT_EQ(vp::exfacc, c.exfac);
+    EXPECT_EQ(vp::niter, c.niter);
+    EXPECT_EQ(vp::niterc, c.niter);
+    EXPECT_EQ(vp::nset, c.nset);
+    EXPECT_EQ(vp::nsetc, c.nset);
+    EXPECT_EQ(vp::facdf, 4.0f);
+    EXPECT_EQ(vp::facdfc, 2.0f);
+  }
   vi::default_vendra_parameters();
   EXPECT_EQ(vp::exfac, 1.2f);
   EXPECT_EQ(vp::exfacc, 1.2f);
