@@ -233,13 +233,17 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
   for (const f3& v : work)
     if (!null(v) && !same_mod1(v, f3{})) put(vectors, ++n, v);
   count = n;
-  // Closure under integer combinations of pairs.
+  // Closure under integer combinations of pairs. A pair tried once gives
+  // only vectors already held when it comes round again (the set only
+  // grows), so each pass starts vector i where its last one ended.
+  std::vector<int> tried(static_cast<size_t>(std::max(count, cap)) + 2, 0);
   bool grew = count > 0;
   while (grew) {
     grew = false;
     const int l0 = count;
     for (int i = 1; i <= l0; ++i) {
-      for (int j = i; j <= count; ++j) {
+      int& last = tried[static_cast<size_t>(i)];
+      for (int j = std::max(i, last + 1); j <= count; last = j, ++j) {
         const f3 p = col(vectors, i), q = col(vectors, j);
         const int np = bound(p), nq = bound(q);
         for (int a = 0; a <= np; ++a) {

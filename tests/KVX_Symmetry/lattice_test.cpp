@@ -232,3 +232,21 @@ TEST(LatticeTypes, ExactTwelfths) {
 }
 
 }  // namespace
+
+// Found by fuzzing the .cdr reader: translations of 1/12 along the three
+// axes close on 1728 points; the closure used to try every pair again on
+// every pass before it reached the limit (seconds), and now stops at the
+// limit at once with the same refusal.
+TEST(GetCentringVectors, TwelfthsAlongThreeAxesReachTheLimitQuickly) {
+  Mat<float> v(3, 192);
+  v(0, 0) = 1.0f / 12;
+  v(1, 1) = 1.0f / 12;
+  v(2, 2) = 1.0f / 12;
+  int32_t n = 3;
+  std::string letter;
+  init_err_symm();
+  get_centring_vectors(n, v, letter);
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(letter, "Z");
+  EXPECT_EQ(n, kvx_base::editor_form ? 11 : 191);
+}

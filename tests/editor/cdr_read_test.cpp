@@ -32,6 +32,15 @@ const std::string head =
     " 17      4\n"
     "  1     20\n";
 
+// Found by fuzzing: operators whose translations close on a large lattice
+// are refused at the centring limit (they once took seconds to refuse).
+TEST_F(cdr_files, OperatorsClosingOnALargeLatticeAreRefused) {
+  open("slow", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/fuzz/cdr_centring_slow.cdr"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Problems reading Symmetry information\n", 0), 0u) << messages[0];
+  EXPECT_EQ(vp::exit_code, 1);
+}
+
 // A group the settings table does not hold keeps the builder's "unknown".
 TEST_F(cdr_files, AnUntabulatedGroupIsUnknown) {
   open("odd", "Odd\nCELL\n 5 6 7 90 90 90\nLATTICE\n 1\nSYMMETRY\nX,Y,Z\nY,X,-Z\n"
