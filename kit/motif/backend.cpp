@@ -683,7 +683,11 @@ void motif_backend::realize_and_name(Widget w) {
 }
 
 void motif_backend::name_fields() {
-  for (auto& [key, fw] : fields_) name_window(fw.main, core::window_name(key.first, key.second));
+  for (auto& [key, fw] : fields_) {
+    name_window(fw.main, core::window_name(key.first, key.second));
+    // A group box lies below the fields it encloses, however it was realized.
+    if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) XLowerWindow(dpy_, XtWindow(fw.main));
+  }
   for (auto& [item, ws] : menu_items_) {
     for (Widget w : ws) {
       const bool tool = XtParent(w) && std::string(XtName(XtParent(w))) == "toolbar";
