@@ -699,6 +699,7 @@ void motif_backend::name_fields() {
 void motif_backend::build_main() {
   core::model& m = the_model();
   XtVaSetValues(top_, XmNtitle, m.main_title.c_str(), XmNiconName, m.main_title.c_str(), nullptr);
+  if (m.main_x >= 0 && m.main_y >= 0) XtVaSetValues(top_, XmNx, m.main_x, XmNy, m.main_y, nullptr);
   main_window_ = XtVaCreateManagedWidget("main", xmMainWindowWidgetClass, top_, XmNshowSeparator, False,
                                          nullptr);
   menu_bar_ = XmCreateMenuBar(main_window_, const_cast<char*>("menubar"), nullptr, 0);
