@@ -683,7 +683,11 @@ void motif_backend::realize_and_name(Widget w) {
 }
 
 void motif_backend::name_fields() {
-  for (auto& [key, fw] : fields_) name_window(fw.main, core::window_name(key.first, key.second));
+  for (auto& [key, fw] : fields_) {
+    name_window(fw.main, core::window_name(key.first, key.second));
+    // A group box lies below the fields it encloses, however it was realized.
+    if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) XLowerWindow(dpy_, XtWindow(fw.main));
+  }
   for (auto& [item, ws] : menu_items_) {
     for (Widget w : ws) {
       const bool tool = XtParent(w) && std::string(XtName(XtParent(w))) == "toolbar";
@@ -695,6 +699,7 @@ void motif_backend::name_fields() {
 void motif_backend::build_main() {
   core::model& m = the_model();
   XtVaSetValues(top_, XmNtitle, m.main_title.c_str(), XmNiconName, m.main_title.c_str(), nullptr);
+  if (m.main_x >= 0 && m.main_y >= 0) XtVaSetValues(top_, XmNx, m.main_x, XmNy, m.main_y, nullptr);
   main_window_ = XtVaCreateManagedWidget("main", xmMainWindowWidgetClass, top_, XmNshowSeparator, False,
                                          nullptr);
   menu_bar_ = XmCreateMenuBar(main_window_, const_cast<char*>("menubar"), nullptr, 0);
@@ -1416,7 +1421,7 @@ std::unique_ptr<kit::backend> open_display(const char* program_name) {
   // Programs the editor starts must not inherit the X connection.
   ::fcntl(ConnectionNumber(dpy), F_SETFD, ::fcntl(ConnectionNumber(dpy), F_GETFD) | FD_CLOEXEC);
   Widget top = XtVaAppCreateShell(program_name, "Vendrag", applicationShellWidgetClass, dpy,
-                                  XmNdeleteResponse, XmDO_NOTHING, nullptr);
+                                  XmNdeleteResponse, XmDO_NOTHING, XmNtoolTipEnable, True, nullptr);
   return std::make_unique<motif_backend>(app, dpy, top);
 }
 
