@@ -41,6 +41,14 @@ TEST_F(cdr_files, OperatorsClosingOnALargeLatticeAreRefused) {
   EXPECT_EQ(vp::exit_code, 1);
 }
 
+// Found by fuzzing: an operator text with enormous coefficients reaches the
+// closure of the editor's form (which checks no generator); its products
+// stay in range and the file is read or refused, never undefined.
+TEST_F(cdr_files, OperatorsWithEnormousCoefficientsAreHandled) {
+  open("huge", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/fuzz/cdr_huge_rotation.cdr"));
+  EXPECT_LE(messages.size(), 1u);
+}
+
 // A group the settings table does not hold keeps the builder's "unknown".
 TEST_F(cdr_files, AnUntabulatedGroupIsUnknown) {
   open("odd", "Odd\nCELL\n 5 6 7 90 90 90\nLATTICE\n 1\nSYMMETRY\nX,Y,Z\nY,X,-Z\n"
