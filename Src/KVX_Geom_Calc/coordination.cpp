@@ -62,9 +62,7 @@ bool search_atom(int32_t i, int32_t max_coor, const spacegroup_record& spg,
 // Search set-up of the builders; false when a range cannot be formed.
 bool prepare(float dmax, int32_t max_coor, const crystal_cell_record& cell,
              const atom_list_record& atoms, detail::around& s) {
-  s.dmax = dmax;
-  s.cell = &cell;
-  s.q = detail::plane_spacings(cell);
+  s.setup(dmax, cell);
   const bool ok = detail::search_ranges(cell, [&](float a, int32_t& n) {
     if (!kvx_base::int_checked(dmax / a, n) || n == INT32_MAX) return false;
     n += 1;

@@ -101,11 +101,7 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
   const int32_t lun = listing ? *unit : 0;
 
   detail::around s;
-  s.dmax = dmax;
-  s.cell = &cell;
-  s.q = detail::plane_spacings(cell);
-  s.centring = &spg.lattice_trans;
-  s.num_centring = std::min<int32_t>(spg.num_lattice, spg.lattice_trans.cols());
+  s.setup(dmax, cell, &spg);
   if (!checked_ranges(cell, s.n, dmax, 1.0, 0, true)) {
     kvx_base::set_error(err_geom, err_geom_mess,
                         " => Search range of the neighbour search out of range");
@@ -226,11 +222,7 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
 void print_distances(int32_t unit, float dmax, const crystal_cell_record& cell,
                      const spacegroup_record& spg, const atom_list_record& atoms) {
   detail::around s;
-  s.dmax = dmax;
-  s.cell = &cell;
-  s.q = detail::plane_spacings(cell);
-  s.centring = &spg.lattice_trans;
-  s.num_centring = std::min<int32_t>(spg.num_lattice, spg.lattice_trans.cols());
+  s.setup(dmax, cell, &spg);
   if (!checked_ranges(cell, s.n, dmax, 0.0, 1, true)) return;
   const int32_t nop = listing_ops(spg);
   if (spg.centred != 1) {
@@ -287,11 +279,7 @@ void p1_dist(float dmax, const crystal_cell_record& cell, const spacegroup_recor
     return;
   }
   detail::around s;
-  s.dmax = dmax;
-  s.cell = &cell;
-  s.q = detail::plane_spacings(cell);
-  s.centring = &spg.lattice_trans;
-  s.num_centring = std::min<int32_t>(spg.num_lattice, spg.lattice_trans.cols());
+  s.setup(dmax, cell, &spg);
   int32_t base = 0;
   const float r = dmax / 1.1f;
   if (!checked_ranges(cell, s.n, dmax, 0.0, 3, true) ||

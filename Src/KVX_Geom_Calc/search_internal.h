@@ -2,6 +2,7 @@
 // listings: images of every atom, lattice translations and (optionally)
 // centring vectors around one central position.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ struct around {
   const kvx_base::Mat<float>* centring = nullptr;  // 3 x m, or none
   int32_t num_centring = 1;
   std::vector<vec3<float>> taken;
+
+  // Limit, cell and plane spacings; with a group, its centring vectors
+  // innermost.
+  void setup(float limit, const crystal_cell_record& c, const spacegroup_record* spg = nullptr) {
+    dmax = limit;
+    cell = &c;
+    q = plane_spacings(c);
+    if (spg) {
+      centring = &spg->lattice_trans;
+      num_centring = std::min<int32_t>(spg->num_lattice, spg->lattice_trans.cols());
+    }
+  }
 
   void restart() {
     taken.clear();

@@ -128,9 +128,7 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
   if (lun_cif) cif.cell_block(*lun_cif, spg);
 
   detail::around s;
-  s.dmax = dmax;
-  s.cell = &cell;
-  s.q = detail::plane_spacings(cell);
+  s.setup(dmax, cell);
   const bool ranges = detail::search_ranges(cell, [&](float a, int32_t& v) {
     return kvx_base::nint_checked(static_cast<double>(dmax / a + 1.5f), v);
   }, s.n);
