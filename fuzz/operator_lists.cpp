@@ -1,7 +1,8 @@
 // Operator lists: set_spacegroup in mode "GEN" (first byte even) or "FIX"
 // (odd) with the rest split into texts at ";" and newlines. The second byte
 // chooses the count passed: the list's own, or (top bit set) its low bits,
-// which may be wrong either way.
+// which may be wrong either way. A record reported as built must hold a
+// group (group_check.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "KVX_Symmetry.h"
 #include "fuzz_util.h"
+#include "group_check.h"
 
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cs::spacegroup_record g;
   const char* mode = b0 & 1 ? "FIX" : "GEN";
   cs::set_spacegroup(b0 & 2 ? "x" : "", g, &ops, n, std::string_view(mode));
+  kvx_fuzz::require_group(g, text);
   cs::init_err_symm();
   return 0;
 }

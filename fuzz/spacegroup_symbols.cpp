@@ -1,12 +1,14 @@
 // Space-group symbols: set_spacegroup with the input as the symbol, without
 // a mode and with the modes "HMS", "HAL" and "ITC", then the table's
-// get_generators on the same text.
+// get_generators on the same text. A record reported as built must hold a
+// group (group_check.h).
 #include <cstdint>
 #include <string>
 
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 #include "fuzz_util.h"
+#include "group_check.h"
 
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -17,10 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     cs::spacegroup_record g;
     cs::set_spacegroup(text, g);
+    kvx_fuzz::require_group(g, text);
+    cs::init_err_symm();
   }
   for (const char* mode : modes) {
     cs::spacegroup_record g;
     cs::set_spacegroup(text, g, nullptr, std::nullopt, std::string_view(mode));
+    kvx_fuzz::require_group(g, text);
+    cs::init_err_symm();
   }
   std::string out;
   kvx_symmetry_tables::get_generators(text, out);

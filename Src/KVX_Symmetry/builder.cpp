@@ -242,9 +242,10 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
   return true;
 }
 
-// Every product of two operators is an operator of the list up to a lattice
-// translation (whole cells and the centring vectors). False, with the first
-// product outside the list in the message, when it is not.
+// The list holds the identity, each operator once (whole cells apart), and
+// every product of two operators up to a lattice translation (whole cells
+// and the centring vectors). False, with the first product outside the list
+// or the operator given twice in the message, when it does not.
 bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
   // Distinct rotations and their products.
   std::vector<i3> rots;
@@ -281,6 +282,29 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
     set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
     return false;
   };
+  auto whole_cells = [](const f3& d) {
+    float dev = 0.0f;
+    for (float x : d) dev += std::fabs(x - std::nearbyint(x));
+    return dev < 0.0006f;
+  };
+  // The identity is there (a list of translations alone, "x,y,z+1/2", has
+  // none), and no operator stands twice, whole cells apart.
+  const i3 one{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  bool has_identity = false;
+  for (const symop_record& o : ops) has_identity = has_identity || (o.rot == one && whole_cells(o.tr));
+  if (!has_identity) return refuse(one, {0.0f, 0.0f, 0.0f});
+  for (const std::vector<size_t>& same : with_rot)
+    for (size_t a = 0; a < same.size(); ++a)
+      for (size_t b = a + 1; b < same.size(); ++b) {
+        const f3& ta = ops[same[a]].tr;
+        const f3& tb = ops[same[b]].tr;
+        if (whole_cells({ta[0] - tb[0], ta[1] - tb[1], ta[2] - tb[2]})) {
+          std::string text;
+          get_symsymbi(ops[same[b]].rot, ops[same[b]].tr, text);
+          set_err(" The same operator is given twice: " + kvx_base::trimmed(text));
+          return false;
+        }
+      }
   // Every centring vector is carried onto a lattice vector by every
   // rotation: an operator after a centring translation stays in the group.
   for (size_t a = 0; a < ops.size(); ++a) {

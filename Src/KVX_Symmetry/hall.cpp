@@ -416,16 +416,23 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     }
   }
 
+  // The inversion that the centring code carries: its translation in
+  // twelfths (twice the centre).
+  vec3<int32_t> jt{};
+  for (int i = 0; i < 3; ++i) jt[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(centre_position[i])));
+
   // Operator table.
   hall_table table;
   table.letter = letter;
   table.add(seitz{identity3(), {0, 0, 0}});
-  if (!(ng == 1 && orders[0] == 1)) {
+  // "P 1" alone is the identity; a lone "-1" goes through, so that an
+  // inversion away from the centre the symbol ends with is seen.
+  if (!(ng == 1 && orders[0] == 1 && gen[0].r == identity3())) {
     for (int g = 0; g < ng; ++g) {
       seitz s = gen[g];
       for (auto& x : s.t) x = mod12(x);
       // The inversion is carried by the centring code.
-      if (centred != 1 && s.r == neg(identity3()) && s.t == inv_t) continue;
+      if (centred != 1 && s.r == neg(identity3()) && s.t == jt) continue;
       if (table.present(s)) continue;
       table.add(s);
     }
@@ -434,6 +441,44 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   if (!table.close()) {
     set_err(" Dimension of Table exceeded (II)");
     return;
+  }
+  // A symbol whose generators give a translation that its lattice letter
+  // does not have ("R 3c": the cube of the three-fold is a translation of
+  // c/2), or a second inversion centre besides the one the centring code
+  // carries (two centres imply such a translation), names no group of that
+  // lattice.
+  auto on_lattice = [&](const vec3<int32_t>& d) {
+    return d == vec3<int32_t>{0, 0, 0} || centring_test(letter, d);
+  };
+  bool has_centre = false;
+  for (const seitz& s : table.ops) {
+    if (s.r == identity3() && !on_lattice(s.t)) {
+      wrong();
+      return;
+    }
+    if (centred != 1 && s.r == neg(identity3())) {
+      vec3<int32_t> d;
+      for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - jt[i]);
+      if (!on_lattice(d)) {
+        wrong();
+        return;
+      }
+      has_centre = true;
+    }
+  }
+  // An improper generator can bring in the inversion that the centring code
+  // already carries ("-P -3", "P -3 -1"): the table then holds both halves of
+  // the group, and the inversion images would give every operator twice.
+  // The rotations (determinant +1) are one half, the other is the inversion
+  // times them.
+  if (centred != 1) {
+    if (has_centre) {
+      hall_table half;
+      half.letter = letter;
+      for (const seitz& s : table.ops)
+        if (det(s.r) == 1) half.add(s);
+      table = std::move(half);
+    }
   }
 
   // Results.

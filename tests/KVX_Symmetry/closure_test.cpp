@@ -321,6 +321,8 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
       {"C", "FIX", {"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, nullptr},
       // P 21/c without its glide.
       {" ", "FIX", {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z"}, "x,-y+1/2,z+1/2"},
+      // A translation alone: the identity is missing.
+      {" ", "FIX", {"x,y,z+1/2"}, "x,y,z"},
   };
   for (const refused& x : cases) {
     spacegroup_record g;
@@ -344,11 +346,54 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
   EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess, " No symmetry operators are given");
   EXPECT_EQ(g.multip, 0);
+  // An operator given twice, whole cells apart.
+  const texts twice = {"x,y,z", "-x,-y,-z", "x,y,z+1"};
+  set_spacegroup(" ", g, &twice, 3, "FIX");
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y,z+1");
+  EXPECT_EQ(g.multip, 0);
   // A whole list that is a group passes.
   const texts p21c = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};
   set_spacegroup(" ", g, &p21c, 4, "FIX");
   EXPECT_FALSE(err_symm) << err_symm_mess;
   EXPECT_EQ(g.multip, 4);
+}
+
+// A Hall symbol whose improper generator brings in the inversion that its
+// leading "-" or its "-1" already gives: the group holds each operator once.
+// The reference is the group of the same operators written out.
+TEST(GroupsFromGenerators, HallSymbolsWithTheInversionTwiceOrAnImpliedTranslation) {
+  struct hall_case {
+    const char* hall;
+    texts gen;
+    int order;
+  };
+  const hall_case cases[] = {
+      {"P -3 -1", {"y,-x+y,-z"}, 6},
+      {"-P -3", {"y,-x+y,-z"}, 6},
+      {"-P -4", {"y,-x,-z", "-x,-y,-z"}, 8},
+      {"P -3 2 -1", {"y,-x+y,-z", "-y,-x,-z"}, 12},
+      {"-I -4", {"y,-x,-z", "-x,-y,-z", "x+1/2,y+1/2,z+1/2"}, 16},
+      // The inversion moved to z = 1/12 by the change of basis.
+      {"-P -3 (0 0 1)", {"y,-x+y,-z+1/6"}, 6},
+  };
+  for (const hall_case& c : cases) {
+    spacegroup_record g;
+    set_spacegroup(c.hall, g, nullptr, std::nullopt, "HAL");
+    ASSERT_FALSE(err_symm) << c.hall << ": " << err_symm_mess;
+    expect_group(g, c.gen, c.order, c.hall);
+    EXPECT_NE(g.centred, 1) << c.hall;
+  }
+  // Generators that give a translation the lattice letter lacks name no
+  // group: the cube of a three-fold with c/2 is a translation of c/2; an
+  // inversion at the origin and one at z = 1/4 differ by one of c/2.
+  for (const char* hall : {"P 3c", "R 3c:h", "P -1 -1c"}) {
+    spacegroup_record g;
+    set_spacegroup(hall, g, nullptr, std::nullopt, "HAL");
+    EXPECT_TRUE(err_symm) << hall;
+    EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: " + kvx_base::upper(hall)) << hall;
+    EXPECT_EQ(g.multip, 0) << hall;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// A check of its own, apart from the builder's, that a space-group record
+// the builder reports as built holds a group: the identity is there, no
+// operator stands twice (translations compared modulo whole cells), every
+// pure translation is a vector of the record's lattice, and the product of
+// any two operators is in the list up to a vector of that lattice. A record that fails is a
+// finding: the target prints what is wrong and aborts.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KVX_Symmetry.h"
+
+namespace kvx_fuzz {
+
+namespace group_detail {
+
+using rot9 = std::array<int64_t, 9>;
+
+inline rot9 flat(const kvx_base::mat3<int32_t>& r) {
+  rot9 f{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) f[static_cast<size_t>(3 * i + j)] = r[i][j];
+  return f;
+}
+
+// Distance of a - b to the nearest whole-cell vector, largest component.
+inline double cell_distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  double worst = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double d = a[static_cast<size_t>(i)] - b[static_cast<size_t>(i)];
+    worst = std::fmax(worst, std::fabs(d - std::nearbyint(d)));
+  }
+  return worst;
+}
+
+[[noreturn]] inline void fail(std::string_view input, const kvx_crystallographic_symmetry::spacegroup_record& g,
+                              const std::string& what) {
+  std::fprintf(stderr, "NOT A GROUP: %s\n  input: \"%.*s\"\n  record: multip %d, num_lattice %d, hall \"%s\"\n",
+               what.c_str(), static_cast<int>(input.size()), input.data(), g.multip, g.num_lattice,
+               g.hall_symbol.c_str());
+  for (size_t k = 0; k < g.symop_symb.size() && k < 64; ++k)
+    std::fprintf(stderr, "    %3zu %s\n", k + 1, g.symop_symb[k].c_str());
+  std::abort();
+}
+
+}  // namespace group_detail
+
+// Checks the record when the builder reports success (no error, operators
+// present); `input` is echoed when it fails.
+inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record& g, std::string_view input) {
+  namespace gd = group_detail;
+  if (kvx_crystallographic_symmetry::err_symm || g.multip <= 0) return;
+  if (g.symop.size() != static_cast<size_t>(g.multip))
+    gd::fail(input, g, "multip " + std::to_string(g.multip) + " but " + std::to_string(g.symop.size()) +
+                           " operators");
+  // Operators grouped by rotation; translations as doubles. A product's
+  // translation carries the rounding of the float translations times the
+  // rotation's entries, so the tolerance grows with them.
+  const size_t n = g.symop.size();
+  std::vector<gd::rot9> rot(n);
+  std::vector<std::array<double, 3>> tr(n);
+  std::map<gd::rot9, std::vector<size_t>> by_rot;
+  int64_t biggest = 1;
+  for (size_t k = 0; k < n; ++k) {
+    rot[k] = gd::flat(g.symop[k].rot);
+    for (int i = 0; i < 3; ++i) tr[k][static_cast<size_t>(i)] = g.symop[k].tr[static_cast<size_t>(i)];
+    for (int64_t e : rot[k]) biggest = std::max(biggest, e < 0 ? -e : e);
+    by_rot[rot[k]].push_back(k);
+  }
+  const double tol = 2e-3 * static_cast<double>(biggest);
+  const gd::rot9 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  {
+    auto it = by_rot.find(identity);
+    bool found = false;
+    if (it != by_rot.end())
+      for (size_t k : it->second) found = found || gd::cell_distance(tr[k], {0, 0, 0}) < tol;
+    if (!found) gd::fail(input, g, "no identity");
+  }
+  // A pure translation is a lattice translation: whole cells or a centring
+  // vector of the record.
+  if (auto it = by_rot.find(identity); it != by_rot.end())
+    for (size_t k : it->second) {
+      bool on_lattice = false;
+      for (int c = 0; c < g.lattice_trans.cols(); ++c)
+        on_lattice = on_lattice ||
+                     gd::cell_distance(tr[k], {g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)}) <
+                         tol;
+      if (!on_lattice && gd::cell_distance(tr[k], {0, 0, 0}) >= tol)
+        gd::fail(input, g, "operator " + std::to_string(k + 1) + " is a translation off the lattice");
+    }
+  for (const auto& [r, members] : by_rot)
+    for (size_t a = 0; a < members.size(); ++a)
+      for (size_t b = a + 1; b < members.size(); ++b)
+        if (gd::cell_distance(tr[members[a]], tr[members[b]]) < 1e-4)
+          gd::fail(input, g,
+                   "operators " + std::to_string(members[a] + 1) + " and " + std::to_string(members[b] + 1) +
+                       " are one operator");
+  for (size_t a = 0; a < n; ++a)
+    for (size_t b = 0; b < n; ++b) {
+      gd::rot9 p{};
+      std::array<double, 3> t{};
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          int64_t s = 0;
+          for (int k = 0; k < 3; ++k)
+            s += rot[a][static_cast<size_t>(3 * i + k)] * rot[b][static_cast<size_t>(3 * k + j)];
+          p[static_cast<size_t>(3 * i + j)] = s;
+        }
+        double s = tr[a][static_cast<size_t>(i)];
+        for (int k = 0; k < 3; ++k)
+          s += static_cast<double>(rot[a][static_cast<size_t>(3 * i + k)]) * tr[b][static_cast<size_t>(k)];
+        t[static_cast<size_t>(i)] = s;
+      }
+      // Up to a lattice translation: a fixed list given with its centring
+      // letter may leave the centred copies out.
+      auto it = by_rot.find(p);
+      bool found = false;
+      if (it != by_rot.end())
+        for (size_t k : it->second)
+          for (int c = 0; c < std::max(g.lattice_trans.cols(), 1) && !found; ++c) {
+            std::array<double, 3> u = tr[k];
+            if (c < g.lattice_trans.cols())
+              for (int i = 0; i < 3; ++i) u[static_cast<size_t>(i)] += g.lattice_trans(i, c);
+            found = gd::cell_distance(u, t) < tol;
+          }
+      if (!found)
+        gd::fail(input, g,
+                 "product of operators " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                     " is not in the list");
+    }
+}
+
+}  // namespace kvx_fuzz
