@@ -67,9 +67,12 @@ inline i3 mul(const i3& a, const i3& b) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      int64_t s = 0;
-      for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(a[i][k]) * b[k][j];
-      m[i][j] = kvx_base::wrap32(s);
+      // The low 32 bits, as 32-bit arithmetic gives them: each product fits
+      // in 64 bits, their sum may not (rotations read from unchecked texts,
+      // multiplied again and again), so it is summed modulo 2^64.
+      uint64_t s = 0;
+      for (int k = 0; k < 3; ++k) s += static_cast<uint64_t>(static_cast<int64_t>(a[i][k]) * b[k][j]);
+      m[i][j] = kvx_base::wrap32(static_cast<int64_t>(s));
     }
   return m;
 }
@@ -83,11 +86,14 @@ inline f3 mul(const i3& r, const f3& t) {
   }
   return v;
 }
+// The low 32 bits of the determinant, as 32-bit arithmetic gives them;
+// worked modulo 2^64, where nothing overflows whatever the entries.
 inline int32_t det(const i3& a) {
-  int64_t d = static_cast<int64_t>(a[0][0]) * (static_cast<int64_t>(a[1][1]) * a[2][2] - static_cast<int64_t>(a[1][2]) * a[2][1]) -
-              static_cast<int64_t>(a[0][1]) * (static_cast<int64_t>(a[1][0]) * a[2][2] - static_cast<int64_t>(a[1][2]) * a[2][0]) +
-              static_cast<int64_t>(a[0][2]) * (static_cast<int64_t>(a[1][0]) * a[2][1] - static_cast<int64_t>(a[1][1]) * a[2][0]);
-  return kvx_base::wrap32(d);
+  auto u = [&](int i, int j) { return static_cast<uint64_t>(static_cast<int64_t>(a[i][j])); };
+  const uint64_t d = u(0, 0) * (u(1, 1) * u(2, 2) - u(1, 2) * u(2, 1)) -
+                     u(0, 1) * (u(1, 0) * u(2, 2) - u(1, 2) * u(2, 0)) +
+                     u(0, 2) * (u(1, 0) * u(2, 1) - u(1, 1) * u(2, 0));
+  return kvx_base::wrap32(static_cast<int64_t>(d));
 }
 inline int32_t trace(const i3& a) {
   return kvx_base::wrap32(static_cast<int64_t>(a[0][0]) + a[1][1] + a[2][2]);

@@ -45,8 +45,12 @@ TEST_F(cdr_files, OperatorsClosingOnALargeLatticeAreRefused) {
 // closure of the editor's form (which checks no generator); its products
 // stay in range and the file is read or refused, never undefined.
 TEST_F(cdr_files, OperatorsWithEnormousCoefficientsAreHandled) {
-  open("huge", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/fuzz/cdr_huge_rotation.cdr"));
-  EXPECT_LE(messages.size(), 1u);
+  // Coefficients of 2^29 as written; coefficients 6 and 2 that grow without
+  // end as the closure multiplies the operator by itself.
+  for (const char* f : {"cdr_huge_rotation.cdr", "cdr_growing_rotation.cdr"}) {
+    open("huge", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/fuzz/" + f));
+    EXPECT_LE(messages.size(), 1u) << f;
+  }
 }
 
 // A group the settings table does not hold keeps the builder's "unknown".
