@@ -242,10 +242,10 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
   return true;
 }
 
-// The list holds the identity, each operator once (whole cells apart), and
-// every product of two operators up to a lattice translation (whole cells
-// and the centring vectors). False, with the first product outside the list
-// or the operator given twice in the message, when it does not.
+// The list holds the identity, each operator once (whole cells apart), its
+// pure translations on the lattice, and every product of two operators up to
+// a lattice translation (whole cells and the centring vectors). False, with
+// the first operator or product at fault in the message, when it does not.
 bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
   // Distinct rotations and their products.
   std::vector<i3> rots;
@@ -305,6 +305,15 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
           return false;
         }
       }
+  // A pure translation of the list is one of the lattice: a fixed list whose
+  // translation rounds to no twelfth ("x,y+1/44,z") finds no centring for it.
+  for (const symop_record& o : ops)
+    if (o.rot == one && !lattice_vector(o.tr)) {
+      std::string text;
+      get_symsymbi(o.rot, o.tr, text);
+      set_err(" A pure translation is not a lattice translation: " + kvx_base::trimmed(text));
+      return false;
+    }
   // Every centring vector is carried onto a lattice vector by every
   // rotation: an operator after a centring translation stays in the group.
   for (size_t a = 0; a < ops.size(); ++a) {
