@@ -1,9 +1,11 @@
 // A check of its own, apart from the builder's, that a space-group record
 // the builder reports as built holds a group: the identity is there, no
 // operator stands twice (translations compared modulo whole cells), every
-// pure translation is a vector of the record's lattice, and the product of
-// any two operators is in the list up to a vector of that lattice. A record that fails is a
-// finding: the target prints what is wrong and aborts.
+// pure translation is a vector of the record's lattice, the lattice is
+// closed under addition and carried onto itself by every rotation, and the
+// product of any two operators is in the list up to a vector of that
+// lattice. A record that fails is a finding: the target prints what is
+// wrong and aborts.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -103,8 +105,59 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
           gd::fail(input, g,
                    "operators " + std::to_string(members[a] + 1) + " and " + std::to_string(members[b] + 1) +
                        " are one operator");
-  for (size_t a = 0; a < n; ++a)
-    for (size_t b = 0; b < n; ++b) {
+  // The lattice: whole cells and the centring vectors. It is closed under
+  // addition, and each rotation carries it onto itself.
+  const int ncen = g.lattice_trans.cols();
+  auto centring = [&](int c) {
+    return std::array<double, 3>{g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)};
+  };
+  auto on_lattice = [&](const std::array<double, 3>& v) {
+    if (gd::cell_distance(v, {0, 0, 0}) < tol) return true;
+    for (int c = 0; c < ncen; ++c)
+      if (gd::cell_distance(v, centring(c)) < tol) return true;
+    return false;
+  };
+  for (int c1 = 0; c1 < ncen; ++c1)
+    for (int c2 = c1; c2 < ncen; ++c2) {
+      const std::array<double, 3> u = centring(c1), v = centring(c2);
+      if (!on_lattice({u[0] + v[0], u[1] + v[1], u[2] + v[2]}))
+        gd::fail(input, g,
+                 "centring vectors " + std::to_string(c1 + 1) + " and " + std::to_string(c2 + 1) +
+                     " add up to a vector off the lattice");
+    }
+  for (const auto& [r, members] : by_rot)
+    for (int c = 0; c < ncen; ++c) {
+      const std::array<double, 3> v = centring(c);
+      std::array<double, 3> rv{};
+      for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+          rv[static_cast<size_t>(i)] += static_cast<double>(r[static_cast<size_t>(3 * i + k)]) * v[static_cast<size_t>(k)];
+      if (!on_lattice(rv))
+        gd::fail(input, g,
+                 "operator " + std::to_string(members[0] + 1) + " carries centring vector " + std::to_string(c + 1) +
+                     " off the lattice");
+    }
+  // So operators one lattice vector apart give products one lattice vector
+  // apart: one of each such class is enough on either side of a product.
+  std::vector<size_t> firsts;
+  std::map<gd::rot9, std::vector<size_t>> firsts_of_rot;
+  for (const auto& [r, members] : by_rot) {
+    std::vector<size_t>& mine = firsts_of_rot[r];
+    for (size_t k : members) {
+      bool again = false;
+      for (size_t j : mine) {
+        const std::array<double, 3> d{tr[k][0] - tr[j][0], tr[k][1] - tr[j][1], tr[k][2] - tr[j][2]};
+        if (on_lattice(d)) {
+          again = true;
+          break;
+        }
+      }
+      if (!again) mine.push_back(k);
+    }
+    firsts.insert(firsts.end(), mine.begin(), mine.end());
+  }
+  for (size_t a : firsts)
+    for (size_t b : firsts) {
       gd::rot9 p{};
       std::array<double, 3> t{};
       for (int i = 0; i < 3; ++i) {
@@ -121,9 +174,9 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
       }
       // Up to a lattice translation: a fixed list given with its centring
       // letter may leave the centred copies out.
-      auto it = by_rot.find(p);
+      auto it = firsts_of_rot.find(p);
       bool found = false;
-      if (it != by_rot.end())
+      if (it != firsts_of_rot.end())
         for (size_t k : it->second)
           for (int c = 0; c < std::max(g.lattice_trans.cols(), 1) && !found; ++c) {
             std::array<double, 3> u = tr[k];

@@ -316,15 +316,49 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
     }
   // Every centring vector is carried onto a lattice vector by every
   // rotation: an operator after a centring translation stays in the group.
+  // The first operator of each rotation answers for the others.
+  std::vector<char> rot_checked(rots.size(), 0);
   for (size_t a = 0; a < ops.size(); ++a) {
+    if (rot_checked[static_cast<size_t>(rot_of[a])]) continue;
+    rot_checked[static_cast<size_t>(rot_of[a])] = 1;
     for (int c = 1; c < lat.cols(); ++c) {
       const f3 rc = mul(ops[a].rot, f3{lat(0, c), lat(1, c), lat(2, c)});
       if (!lattice_vector(rc))
         return refuse(ops[a].rot, {ops[a].tr[0] + rc[0], ops[a].tr[1] + rc[1], ops[a].tr[2] + rc[2]});
     }
   }
-  for (size_t a = 0; a < ops.size(); ++a) {
-    for (size_t b = 0; b < ops.size(); ++b) {
+  // When the lattice is closed under addition, an operator one lattice
+  // vector away from an earlier one of the same rotation gives the same
+  // products up to a lattice vector (R L is one, as checked above), so only
+  // the first of each such class is multiplied. The first product at fault
+  // is the same: its two factors are always the first of their classes. A
+  // lattice centred by 144 vectors has thousands of operators otherwise.
+  bool closed_lattice = true;
+  for (int c1 = 1; c1 < lat.cols() && closed_lattice; ++c1)
+    for (int c2 = c1; c2 < lat.cols() && closed_lattice; ++c2)
+      closed_lattice = lattice_vector({lat(0, c1) + lat(0, c2), lat(1, c1) + lat(1, c2), lat(2, c1) + lat(2, c2)});
+  std::vector<size_t> firsts;
+  {
+    std::vector<std::vector<size_t>> firsts_of_rot(rots.size());
+    for (size_t k = 0; k < ops.size(); ++k) {
+      std::vector<size_t>& mine = firsts_of_rot[static_cast<size_t>(rot_of[k])];
+      bool again = false;
+      if (closed_lattice)
+        for (size_t j : mine) {
+          const f3& u = ops[j].tr;
+          if (lattice_vector({ops[k].tr[0] - u[0], ops[k].tr[1] - u[1], ops[k].tr[2] - u[2]})) {
+            again = true;
+            break;
+          }
+        }
+      if (!again) {
+        mine.push_back(k);
+        firsts.push_back(k);
+      }
+    }
+  }
+  for (size_t a : firsts) {
+    for (size_t b : firsts) {
       const int c = prod[static_cast<size_t>(rot_of[a]) * rots.size() + static_cast<size_t>(rot_of[b])];
       const f3 rt = mul(ops[a].rot, ops[b].tr);
       const f3 t = {rt[0] + ops[a].tr[0], rt[1] + ops[a].tr[1], rt[2] + ops[a].tr[2]};

@@ -7,6 +7,7 @@
 // appears. Its order is also given by hand in every table.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <tuple>
@@ -401,6 +402,24 @@ TEST(GroupsFromGenerators, HallSymbolsWithTheInversionTwiceOrAnImpliedTranslatio
     EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: " + kvx_base::upper(hall)) << hall;
     EXPECT_EQ(g.multip, 0) << hall;
   }
+}
+
+// Found by fuzzing: a rotation group of order 24 acting on y and z (the swap
+// of y and z, the involution y,y-z and -x) with a translation of 1/12 along
+// y generates every translation in twelfths along y and z: 144 centring
+// vectors and 3456 operators. The group check once multiplied every pair of
+// the 3456 (seconds); operators a centring vector apart give the same
+// products, so one of each class is enough.
+TEST(GroupsFromGenerators, AFineLatticeIsCheckedQuickly) {
+  const texts gen = {"x,z,y", "-x,y+1/12,z", "-x,y,y-z"};
+  spacegroup_record g;
+  const auto t0 = std::chrono::steady_clock::now();
+  set_spacegroup(" ", g, &gen, 3, "GEN");
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(g.num_lattice, 144);
+  EXPECT_EQ(g.multip, 24 * 144);
+  EXPECT_LT(secs, 3.0);
 }
 
 }  // namespace
