@@ -172,6 +172,10 @@ bool same_mod1(const f3& u, const f3& w) {
 }
 bool null(const f3& u) { return std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]) < 0.0006f; }
 
+// The multiplier bound of v: its largest nint(1 / |x|). A vector whose
+// components all lie beyond two cells ((0, 41/4, 0)) would get 0 and never
+// take part in a combination, leaving the list unclosed; it takes part at
+// least as itself.
 int bound(const f3& v) {
   int n = 0;
   for (float x : v) {
@@ -179,7 +183,7 @@ int bound(const f3& v) {
     if (std::fabs(x) > 0.0006f) c = kvx_base::nint(1.0 / std::fabs(static_cast<double>(x)));
     if (c > n) n = c;
   }
-  return n;
+  return n == 0 && !null(v) ? 1 : n;
 }
 
 template <size_t N>

@@ -165,6 +165,9 @@ TEST(GetCentringVectors, CleaningClosureAndNaming) {
       // given vector stays unreduced, and 3/4, the same translation modulo
       // a whole cell, is not added a second time.
       {{{-0.25f, 0, 0}}, 3, "Z", {{-0.25f, 0, 0}, {h, 0, 0}, {0.25f, 0, 0}}},
+      // Found by fuzzing: a vector beyond two cells, (0, 41/4, 0), is
+      // completed like (0, 1/4, 0) (it once took part in no combination).
+      {{{0, 10.25f, 0}}, 3, "Z", {{0, 10.25f, 0}, {0, h, 0}, {0, 0.75f, 0}}},
       // Translations of whole cells are no centring vectors.
       {{{1, 0, 0}, {0, 0.99999994f, 0}}, 0, "P", {}},
       {{{h, h, 0}, {h, h, 0.99999994f}}, 1, "C", {{h, h, 0}}},
