@@ -252,10 +252,15 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
         const int np = bound(p), nq = bound(q);
         for (int a = 0; a <= np; ++a) {
           for (int b = 0; b <= nq; ++b) {
+            // A component within 0.0006 below 1 is a whole cell: it counts
+            // as 0 (dropping the whole vector, as (0, 0.99999994, 1/2)
+            // from 1/3 + 2/3 once was, left the list unclosed).
             f3 w;
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
               w[k] = frac1(static_cast<float>(a) * p[k] + static_cast<float>(b) * q[k]);
-            if (null(w) || w[0] > 0.9994f || w[1] > 0.9994f || w[2] > 0.9994f) continue;
+              if (w[k] > 0.9994f) w[k] = 0.0f;
+            }
+            if (null(w)) continue;
             bool present = false;
             for (int m = 1; m <= count && !present; ++m) present = same_mod1(w, col(vectors, m));
             if (present) continue;

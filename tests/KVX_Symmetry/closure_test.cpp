@@ -174,6 +174,9 @@ TEST(GroupsFromGenerators, ImpliedTranslationsAreFound) {
       {{"z,x,y", "x+1/3,y,z"}, 81, 27},
       // The cube of z,x+1/3,y is the translation (1/3,1/3,1/3): 3 points.
       {{"z,x+1/3,y"}, 9, 3},
+      // Found by fuzzing: the translation (0,1/3,1/2) generates six lattice
+      // points; 1/3 + 2/3 in single precision once dropped (0,0,1/2).
+      {{"x,y+1/3,z+1/2"}, 6, 6},
   };
   for (const c& x : cases) {
     const spacegroup_record g = build_gen(x.gen);

@@ -168,6 +168,11 @@ TEST(GetCentringVectors, CleaningClosureAndNaming) {
       // Found by fuzzing: a vector beyond two cells, (0, 41/4, 0), is
       // completed like (0, 1/4, 0) (it once took part in no combination).
       {{{0, 10.25f, 0}}, 3, "Z", {{0, 10.25f, 0}, {0, h, 0}, {0, 0.75f, 0}}},
+      // Found by fuzzing: (0, 1/3, 1/2) generates six translations. With
+      // 1/3 as a reduction into the cell leaves it in single precision
+      // (0.33333302), 1/3 + 2/3 falls just below 1: a whole cell, so
+      // (0, 0, 1/2) is kept (the whole vector was once dropped).
+      {{{0, 0.33333302f, h}}, 5, "Z", {{0, 1.0f / 3, h}, {0, 2.0f / 3, 0}, {0, 0, h}, {0, 1.0f / 3, 0}, {0, 2.0f / 3, h}}},
       // Translations of whole cells are no centring vectors.
       {{{1, 0, 0}, {0, 0.99999994f, 0}}, 0, "P", {}},
       {{{h, h, 0}, {h, h, 0.99999994f}}, 1, "C", {{h, h, 0}}},
