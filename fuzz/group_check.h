@@ -86,27 +86,7 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
       for (size_t k : it->second) found = found || gd::cell_distance(tr[k], {0, 0, 0}) < tol;
     if (!found) gd::fail(input, g, "no identity");
   }
-  // A pure translation is a lattice translation: whole cells or a centring
-  // vector of the record.
-  if (auto it = by_rot.find(identity); it != by_rot.end())
-    for (size_t k : it->second) {
-      bool on_lattice = false;
-      for (int c = 0; c < g.lattice_trans.cols(); ++c)
-        on_lattice = on_lattice ||
-                     gd::cell_distance(tr[k], {g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)}) <
-                         tol;
-      if (!on_lattice && gd::cell_distance(tr[k], {0, 0, 0}) >= tol)
-        gd::fail(input, g, "operator " + std::to_string(k + 1) + " is a translation off the lattice");
-    }
-  for (const auto& [r, members] : by_rot)
-    for (size_t a = 0; a < members.size(); ++a)
-      for (size_t b = a + 1; b < members.size(); ++b)
-        if (gd::cell_distance(tr[members[a]], tr[members[b]]) < 1e-4)
-          gd::fail(input, g,
-                   "operators " + std::to_string(members[a] + 1) + " and " + std::to_string(members[b] + 1) +
-                       " are one operator");
-  // The lattice: whole cells and the centring vectors. It is closed under
-  // addition, and each rotation carries it onto itself.
+  // The lattice: whole cells and the centring vectors of the record.
   const int ncen = g.lattice_trans.cols();
   auto centring = [&](int c) {
     return std::array<double, 3>{g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)};
@@ -117,6 +97,20 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
       if (gd::cell_distance(v, centring(c)) < tol) return true;
     return false;
   };
+  // A pure translation is a lattice translation.
+  if (auto it = by_rot.find(identity); it != by_rot.end())
+    for (size_t k : it->second)
+      if (!on_lattice(tr[k]))
+        gd::fail(input, g, "operator " + std::to_string(k + 1) + " is a translation off the lattice");
+  for (const auto& [r, members] : by_rot)
+    for (size_t a = 0; a < members.size(); ++a)
+      for (size_t b = a + 1; b < members.size(); ++b)
+        if (gd::cell_distance(tr[members[a]], tr[members[b]]) < 1e-4)
+          gd::fail(input, g,
+                   "operators " + std::to_string(members[a] + 1) + " and " + std::to_string(members[b] + 1) +
+                       " are one operator");
+  // The lattice is closed under addition, and each rotation carries it onto
+  // itself.
   for (int c1 = 0; c1 < ncen; ++c1)
     for (int c2 = c1; c2 < ncen; ++c2) {
       const std::array<double, 3> u = centring(c1), v = centring(c2);
@@ -178,12 +172,7 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
       bool found = false;
       if (it != firsts_of_rot.end())
         for (size_t k : it->second)
-          for (int c = 0; c < std::max(g.lattice_trans.cols(), 1) && !found; ++c) {
-            std::array<double, 3> u = tr[k];
-            if (c < g.lattice_trans.cols())
-              for (int i = 0; i < 3; ++i) u[static_cast<size_t>(i)] += g.lattice_trans(i, c);
-            found = gd::cell_distance(u, t) < tol;
-          }
+          found = found || on_lattice({t[0] - tr[k][0], t[1] - tr[k][1], t[2] - tr[k][2]});
       if (!found)
         gd::fail(input, g,
                  "product of operators " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +

@@ -265,15 +265,17 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
       for (size_t c = 0; c < rots.size(); ++c)
         if (rots[c] == r) prod[a * rots.size() + b] = static_cast<int>(c);
     }
+  // Whole cells apart, and a lattice translation (whole cells or a centring
+  // vector).
+  auto whole_cells = [](const f3& d) {
+    float dev = 0.0f;
+    for (float x : d) dev += std::fabs(x - std::nearbyint(x));
+    return dev < 0.0006f;
+  };
   auto lattice_vector = [&](const f3& d) {
-    for (int c = 0; c < std::max(lat.cols(), 1); ++c) {
-      float dev = 0.0f;
-      for (int i = 0; i < 3; ++i) {
-        const float x = d[static_cast<size_t>(i)] - (lat.cols() > 0 ? lat(i, c) : 0.0f);
-        dev += std::fabs(x - std::nearbyint(x));
-      }
-      if (dev < 0.0006f) return true;
-    }
+    if (whole_cells(d)) return true;
+    for (int c = 0; c < lat.cols(); ++c)
+      if (whole_cells({d[0] - lat(0, c), d[1] - lat(1, c), d[2] - lat(2, c)})) return true;
     return false;
   };
   auto refuse = [](const i3& r, const f3& t) {
@@ -281,11 +283,6 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
     get_symsymbi(r, frac(t), text);
     set_err(" The operators do not form a group: " + kvx_base::trimmed(text));
     return false;
-  };
-  auto whole_cells = [](const f3& d) {
-    float dev = 0.0f;
-    for (float x : d) dev += std::fabs(x - std::nearbyint(x));
-    return dev < 0.0006f;
   };
   // The identity is there (a list of translations alone, "x,y,z+1/2", has
   // none), and no operator stands twice, whole cells apart.
@@ -316,11 +313,10 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
     }
   // Every centring vector is carried onto a lattice vector by every
   // rotation: an operator after a centring translation stays in the group.
-  // The first operator of each rotation answers for the others.
-  std::vector<char> rot_checked(rots.size(), 0);
-  for (size_t a = 0; a < ops.size(); ++a) {
-    if (rot_checked[static_cast<size_t>(rot_of[a])]) continue;
-    rot_checked[static_cast<size_t>(rot_of[a])] = 1;
+  // The first operator of each rotation answers for the others (rotations
+  // are numbered in the order they first appear).
+  for (const std::vector<size_t>& same : with_rot) {
+    const size_t a = same.front();
     for (int c = 1; c < lat.cols(); ++c) {
       const f3 rc = mul(ops[a].rot, f3{lat(0, c), lat(1, c), lat(2, c)});
       if (!lattice_vector(rc))

@@ -471,14 +471,12 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   // the group, and the inversion images would give every operator twice.
   // The rotations (determinant +1) are one half, the other is the inversion
   // times them.
-  if (centred != 1) {
-    if (has_centre) {
-      hall_table half;
-      half.letter = letter;
-      for (const seitz& s : table.ops)
-        if (det(s.r) == 1) half.add(s);
-      table = std::move(half);
-    }
+  if (has_centre) {
+    hall_table half;
+    half.letter = letter;
+    for (const seitz& s : table.ops)
+      if (det(s.r) == 1) half.add(s);
+    table = std::move(half);
   }
 
   // Results.
