@@ -4,9 +4,14 @@
 // kvx_io_messages::error_message, set vendrag_parameters::exit_code to 1 and
 // return; the caller resets exit_code.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace kvx_crystallographic_symmetry {
+struct spacegroup_record;
+}
 
 namespace vendrag_initialize {
 
@@ -25,6 +30,10 @@ void read_cdrfile();
 // when a name (which may carry a folder) is given. The document is checked
 // first; the file is replaced only by a complete new one.
 void write_cdrfile(std::optional<std::string_view> name = std::nullopt);
+// The LATTICE value that carries a group in the file: the code (2 to 7)
+// whose centring texts give exactly the group's centring vectors, else 1;
+// negative when the inversion lies at the origin.
+int32_t group_lattice(const kvx_crystallographic_symmetry::spacegroup_record& group);
 
 // ---- start-up and shut-down ----
 

@@ -17,6 +17,7 @@
 #include "KVX_Symmetry.h"
 #include "Vendrag_Init.h"
 #include "Vendrag_Init/keywords.h"
+#include "Vendrag_Init/lattice.h"
 #include "Vendrag_Init/report.h"
 #include "Vendrag_Par.h"
 
@@ -41,7 +42,6 @@ constexpr const char* mess_atom = "Problems reading Atom Information in MODEL";
 constexpr const char* mess_mask = "Problems reading MASK/FIXED Information";
 constexpr const char* mess_phase = "Problems reading Phase Information in MASK";
 
-constexpr int max_operator_texts = 48;
 constexpr int title_len = 80;
 
 // The numbers of one line. The spans hold one more number than any line may
@@ -67,19 +67,6 @@ struct numbers {
 
 std::string key_of(std::string_view line) {
   return kvx_base::upper(kvx_base::fit(kvx_base::adjustl(line), 4));
-}
-
-// Centring texts of a lattice code, in table order.
-std::vector<std::string> centring_texts(int32_t code) {
-  switch (code) {
-    case 2: return {"X,Y+1/2,Z+1/2"};
-    case 3: return {"X+1/2,Y,Z+1/2"};
-    case 4: return {"X+1/2,Y+1/2,Z"};
-    case 5: return {"X,Y+1/2,Z+1/2", "X+1/2,Y,Z+1/2", "X+1/2,Y+1/2,Z"};
-    case 6: return {"X+1/2,Y+1/2,Z+1/2"};
-    case 7: return {"X+2/3,Y+1/3,Z+1/3", "X+1/3,Y+2/3,Z+2/3"};
-    default: return {};
-  }
 }
 
 class cdr_reader {
@@ -147,10 +134,10 @@ class cdr_reader {
     if (start == 0 || end == 0 || end < start) return stop(mess_symmetry);
     texts_.clear();
     for (int i = start; i <= end; ++i) texts_.push_back(trimmed(line(i)));
-    for (std::string& t : centring_texts(vp::nlat < 0 ? -static_cast<int64_t>(vp::nlat) : vp::nlat))
+    for (std::string& t : detail::centring_texts(vp::nlat))
       texts_.push_back(t);
     if (vp::nlat < 0) texts_.push_back("-X,-Y,-Z");
-    if (static_cast<int>(texts_.size()) > max_operator_texts) return stop(mess_symmetry);
+    if (static_cast<int>(texts_.size()) > detail::max_operator_texts) return stop(mess_symmetry);
     return true;
   }
 

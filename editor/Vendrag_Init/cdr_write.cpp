@@ -4,11 +4,18 @@
 // fit its field (or is not a number), or a document without operators, is
 // refused before anything is opened. The records then go to a new file in
 // the target's folder, which replaces the target only once it is complete.
+//
+// What is written reads back as the same document: two numbers on a line
+// always have a blank between them (the reader cuts lines at blanks), and
+// a group is written as operator lines and a LATTICE value from which the
+// reader builds that group again.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +27,7 @@
 #include "KVX_String_Util.h"
 #include "Vendrag_Init.h"
 #include "Vendrag_Init/keywords.h"
+#include "Vendrag_Init/lattice.h"
 #include "Vendrag_Init/report.h"
 #include "Vendrag_Init/safe_save.h"
 #include "Vendrag_Par.h"
@@ -57,11 +65,15 @@ class record_builder {
     }
     lines.push_back(line);
     lines.push_back("LATTICE");
+    int32_t lattice = vp::nlat;
+    std::vector<std::string> operator_lines;
+    const bool operators_ok = operators(lattice, operator_lines);
     line.clear();
-    if (!int_field(line, vp::nlat, 2, "LATTICE")) return false;
+    if (!int_field(line, lattice, 2, "LATTICE")) return false;
+    if (!operators_ok) return false;
     lines.push_back(line);
     lines.push_back("SYMMETRY");
-    if (!operators()) return false;
+    lines.insert(lines.end(), operator_lines.begin(), operator_lines.end());
     lines.push_back("CONTENT");
     if (!content()) return false;
     if (!control_record()) return false;
@@ -78,59 +90,100 @@ class record_builder {
     return false;
   }
 
+  // A number after another on the line must leave a blank before it: a
+  // value that fills its field there does not fit it.
+  static bool runs_on(const std::string& line, const std::string& s) {
+    return !line.empty() && !s.empty() && s[0] != ' ';
+  }
+
   bool int_field(std::string& line, int32_t v, int w, std::string_view what) {
     const std::string s = fmt_i(v, w);
-    if (has_asterisk(s)) return refuse(what, free_int(v));
+    if (has_asterisk(s) || runs_on(line, s)) return refuse(what, free_int(v));
     line += s;
     return true;
   }
 
   bool real_field(std::string& line, float v, int w, int d, std::string_view what) {
     const std::string s = fmt_f(v, w, d);
-    if (!std::isfinite(v) || has_asterisk(s)) return refuse(what, free_real(v));
+    if (!std::isfinite(v) || has_asterisk(s) || runs_on(line, s)) return refuse(what, free_real(v));
     line += s;
     return true;
   }
 
-  bool operator_line(const std::string& text) {
+  bool operator_line(std::vector<std::string>& out, const std::string& text) {
     if (has_asterisk(text)) {
       why = "SYMMETRY=" + trimmed(text) + " does not fit its field";
       return false;
     }
-    lines.push_back(text);
+    out.push_back(text);
     return true;
   }
 
+  // Line k of the group's operator list, upper case, 40 wide at least.
+  bool group_line(std::vector<std::string>& out, size_t k) {
+    const std::string text = kvx_string_utilities::u_case(trimmed(vp::spgr.symop_symb[k]));
+    const int w = std::max(operator_width, static_cast<int>(text.size()));
+    return operator_line(out, kvx_base::fit(text, w));
+  }
+
   // The operators typed or kept in lsymm, one a line, whatever ends the
-  // lines (CR, LF or both); otherwise the reduced set of the group, with the
-  // inverted operators when the inversion centre is off the origin (the
-  // reader adds the inversion only at the origin).
-  bool operators() {
-    int written = 0;
+  // lines (CR, LF or both), under the document's LATTICE value. Otherwise
+  // the group's, checked by building the group from them as the reader
+  // will: first the reduced set (with the inverted operators when the
+  // inversion centre lies off the origin) under the document's LATTICE
+  // value; when that gives another group, under the LATTICE value the
+  // group gives (its centring and an inversion at the origin) the reduced
+  // set, the inverted operators (only the inversion itself when all of them
+  // would take the reader past its texts) and, when no LATTICE value
+  // carries the group's centring, the centring translations that generate
+  // it. A group neither gives is refused.
+  bool operators(int32_t& lattice, std::vector<std::string>& out) {
     if (kvx_base::trim_len(vp::lsymm) > 0) {
       size_t start = 0;
       while (start <= vp::lsymm.size()) {
         size_t end = vp::lsymm.find_first_of("\r\n", start);
         if (end == std::string::npos) end = vp::lsymm.size();
         const std::string text = trimmed(vp::lsymm.substr(start, end - start));
-        if (!text.empty()) {
-          if (!operator_line(text)) return false;
-          ++written;
-        }
+        if (!text.empty() && !operator_line(out, text)) return false;
         start = end + 1;
       }
-    } else {
+    } else if (vp::spgr.num_ops > 0) {
       const auto& g = vp::spgr;
-      int64_t n = static_cast<int64_t>(g.num_ops) * (g.centred == 0 ? 2 : 1);
-      n = std::min<int64_t>(n, static_cast<int64_t>(g.symop_symb.size()));
-      for (int64_t i = 0; i < n; ++i) {
-        const std::string text = kvx_string_utilities::u_case(trimmed(g.symop_symb[static_cast<size_t>(i)]));
-        const int w = std::max(operator_width, static_cast<int>(text.size()));
-        if (!operator_line(kvx_base::fit(text, w))) return false;
-        ++written;
+      const size_t texts = g.symop_symb.size();
+      const size_t reduced = std::min(static_cast<size_t>(g.num_ops), texts);
+      const size_t inverted = g.centred == 0 ? std::min(2 * reduced, texts) : reduced;
+      for (size_t k = 0; k < inverted; ++k)
+        if (!group_line(out, k)) return false;
+      if (vp::nlat >= -9 && vp::nlat <= 99 && detail::rebuilds(out, vp::nlat, g)) return true;
+
+      lattice = group_lattice(g);
+      std::vector<size_t> chosen;
+      for (size_t k = 0; k < reduced; ++k) chosen.push_back(k);
+      if (std::abs(lattice) == 1)
+        for (size_t k : detail::centring_generators(g))
+          if (k < texts) chosen.push_back(k);
+      const size_t added = detail::centring_texts(lattice).size() + (lattice < 0 ? 1 : 0);
+      if (chosen.size() + (inverted - reduced) + added <= detail::max_operator_texts) {
+        for (size_t k = reduced; k < inverted; ++k) chosen.push_back(k);
+      } else {
+        const kvx_base::mat3<int32_t> minus_one{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+        for (size_t k = reduced; k < inverted && k < g.symop.size(); ++k) {
+          if (g.symop[k].rot == minus_one) {
+            chosen.push_back(k);
+            break;
+          }
+        }
+      }
+      std::sort(chosen.begin(), chosen.end());
+      out.clear();
+      for (size_t k : chosen)
+        if (!group_line(out, k)) return false;
+      if (!detail::rebuilds(out, lattice, g)) {
+        why = "SYMMETRY=" + trimmed(vp::spgname) + " does not fit its field";
+        return false;
       }
     }
-    if (written == 0) {
+    if (out.empty()) {
       why = "no symmetry operators";
       return false;
     }

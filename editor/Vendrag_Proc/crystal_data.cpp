@@ -7,6 +7,7 @@
 #include "KVX_Chem_Scatt.h"
 #include "KVX_String_Util.h"
 #include "KVX_Symmetry.h"
+#include "Vendrag_Init.h"
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
@@ -145,8 +146,7 @@ void read_dialog_crystaldata() {
       vp::spgr = std::move(group);
       vp::spgname = symbol;
     }
-    const int code = lattice_code(vp::spgr.lattice_char);
-    if (code > 0) vp::nlat = vp::spgr.centred == 2 ? -code : code;
+    vp::nlat = vendrag_initialize::group_lattice(vp::spgr);
   } else {
     int option = 1;
     kit::WDialogGetMenu(1004, option);

@@ -71,7 +71,7 @@ TEST_F(cdr_files, RecordsAreLaidOutByTheirFields) {
   vp::title = "Layout   ";
   vp::nlat = -4;
   vp::n_type = 2;
-  vp::content[1] = {"O ", 8, 1234567};
+  vp::content[1] = {"O ", 8, 123456};
   vp::karle = 1;
   vp::n_model = 1;
   vp::model[0] = {6, 0.1f, 0.2f, 0.3f, 1.0f};
@@ -90,7 +90,7 @@ TEST_F(cdr_files, RecordsAreLaidOutByTheirFields) {
             "-X,Y+1/2,-Z\n"
             "CONTENT\n"
             "  6      8\n"
-            "  81234567\n"
+            "  8 123456\n"
             "&CONTROL KARLE=1/\n"
             "MODEL\n"
             "   1\n"
