@@ -141,3 +141,23 @@ TEST(EditorFormBuilds, OperatorBound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorFormBuilds, CdrOperatorsOfNoTabulatedGroup) {
+  // The editor reads a .cdr file's SYMMETRY lines X,Y,Z and -X,-X+Y,-Z: it
+  // builds their group and names it through the derived Hall symbol. The
+  // two-fold -x,-x+y,-z is no reference rotation of the Hall notation, so
+  // the symbol derived is "P 1", whose row has the identity alone: no row
+  // holds these two operators, and the group stays untabulated.
+  const texts ops = {"X,Y,Z", "-X,-X+Y,-Z"};
+  spacegroup_record g = build(ops, "GEN");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  std::string hall;
+  get_hallsymb_from_gener(g, &hall);
+  EXPECT_EQ(g.multip, 2);
+  EXPECT_EQ(g.number, 0);
+  EXPECT_EQ(g.hm_symbol, ed("Unknown", "unknown"));
+}
+
+}  // namespace
