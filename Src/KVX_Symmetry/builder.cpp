@@ -730,6 +730,15 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // 15-16. Special positions.
   if (!kvx_base::trimmed(group.hm_symbol).empty()) {
     const tab::wyckoff_info_row* wy = wyckoff_row(group.hm_symbol);
+    // A tabulated setting whose spelling has no row of its own takes the row
+    // of another spelling of the settings table with the same Hall symbol.
+    if (wy == nullptr && group.number > 0 && !kvx_base::trimmed(group.hall_symbol).empty())
+      for (size_t i = 0; i < tab::spgr_info.size() && wy == nullptr; ++i) {
+        const tab::spgr_info_row& r = tab::spgr_info[i];
+        if (r.group_number == group.number &&
+            kvx_base::same_text(kvx_base::trimmed(r.hall_symbol), kvx_base::trimmed(group.hall_symbol)))
+          wy = wyckoff_row(r.hm_symbol);
+      }
     if (wy != nullptr) {
       const tab::wyckoff_info_row& w = *wy;
       group.wyckoff.num_orbit = std::min(w.num_orbit, 26);

@@ -253,4 +253,83 @@ TEST(Labels, SmallInputsOfLabelFaults) {
   }
 }
 
+// Special positions: the multiplicity and the set of orbit positions of
+// each, a position being read from its text and taken modulo the record's
+// lattice (routes that list the operators in another order may write an
+// image plus a centring vector).
+std::vector<std::pair<int, std::set<lb_op>>> lb_positions(const spacegroup_record& g) {
+  std::vector<std::pair<int, std::set<lb_op>>> p;
+  for (int k = 0; k < g.wyckoff.num_orbit; ++k) {
+    const wyckoff_site_record& o = g.wyckoff.orbit[static_cast<size_t>(k)];
+    std::set<lb_op> s;
+    for (int j = 0; j < o.norb; ++j) {
+      mat3<int32_t> w{};
+      vec3<float> t{};
+      read_xsym(o.str_orbit[static_cast<size_t>(j)], 1, w, &t, false);
+      EXPECT_FALSE(err_symm) << o.str_orbit[static_cast<size_t>(j)];
+      lb_op best{};
+      for (int c = 0; c < g.lattice_trans.cols(); ++c) {
+        vec3<float> u{};
+        for (int i = 0; i < 3; ++i) u[i] = t[i] + g.lattice_trans(i, c);
+        const lb_op key = lb_key(w, u);
+        if (c == 0 || key < best) best = key;
+      }
+      s.insert(best);
+    }
+    p.push_back({o.multp, s});
+  }
+  return p;
+}
+
+TEST(Labels, SpecialPositionsOfEverySpellingOfASetting) {
+  tab::set_spgr_info();
+  tab::set_wyckoff_info();
+  // Positions of the Wyckoff row of a spelling; -1 without a row.
+  auto wyckoff_count = [](const std::string& hm) {
+    for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
+      if (kvx_base::same_text(w.hm, kvx_base::fit(hm, 12))) return w.num_orbit;
+    return -1;
+  };
+  // Rows by Hall symbol; the first row of each number.
+  std::map<std::string, std::vector<size_t>> by_hall;
+  std::map<int, size_t> first_of_number;
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i) {
+    by_hall[kvx_base::trimmed(tab::spgr_info[i].hall_symbol)].push_back(i);
+    first_of_number.emplace(tab::spgr_info[i].group_number, i);
+  }
+  int settings = 0;
+  for (const auto& [hall, rows] : by_hall) {
+    int positions = -1;
+    for (size_t i : rows)
+      if (positions < 0) positions = wyckoff_count(tab::spgr_info[i].hm_symbol);
+    if (positions < 0) continue;
+    ++settings;
+    std::vector<std::pair<std::string, spacegroup_record>> builds;
+    for (size_t i : rows) {
+      const std::string hm = kvx_base::trimmed(tab::spgr_info[i].hm_symbol);
+      spacegroup_record g;
+      set_spacegroup(hm, g);
+      ASSERT_FALSE(err_symm) << hm << err_symm_mess;
+      builds.push_back({hm, g});
+      const int number = tab::spgr_info[i].group_number;
+      if (first_of_number.at(number) == i) {
+        spacegroup_record h;
+        set_spacegroup(std::to_string(number), h);
+        ASSERT_FALSE(err_symm) << number << err_symm_mess;
+        builds.push_back({std::to_string(number), h});
+      }
+    }
+    const auto want = lb_positions(builds.front().second);
+    EXPECT_EQ(static_cast<int>(want.size()), positions) << builds.front().first;
+    for (const auto& [what, g] : builds) EXPECT_EQ(lb_positions(g), want) << what << " against " << builds.front().first;
+  }
+  EXPECT_GT(settings, 200);
+  // The example: group 14 by number and by its short symbol.
+  spacegroup_record by_number, by_symbol;
+  set_spacegroup("14", by_number);
+  set_spacegroup("P 21/c", by_symbol);
+  EXPECT_EQ(by_number.wyckoff.num_orbit, 4);
+  EXPECT_EQ(lb_positions(by_number), lb_positions(by_symbol));
+}
+
 }  // namespace
