@@ -252,9 +252,11 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
 
 // The list holds the identity, each operator once (whole cells apart), its
 // pure translations on the lattice, and every product of two operators up to
-// a lattice translation (whole cells and the centring vectors). False, with
-// the first operator or product at fault in the message, when it does not.
-bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
+// a lattice translation (whole cells and the centring vectors; whole cells
+// only when products_in_list: a fixed list that implies its own centring
+// holds every operator with every centring vector). False, with the first
+// operator or product at fault in the message, when it does not.
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool products_in_list = false) {
   // Distinct rotations and their products.
   std::vector<i3> rots;
   std::vector<int> rot_of(ops.size());
@@ -337,7 +339,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
   // the first of each such class is multiplied. The first product at fault
   // is the same: its two factors are always the first of their classes. A
   // lattice centred by 144 vectors has thousands of operators otherwise.
-  bool closed_lattice = true;
+  bool closed_lattice = !products_in_list;
   for (int c1 = 1; c1 < lat.cols() && closed_lattice; ++c1)
     for (int c2 = c1; c2 < lat.cols() && closed_lattice; ++c2)
       closed_lattice = lattice_vector({lat(0, c1) + lat(0, c2), lat(1, c1) + lat(1, c2), lat(2, c1) + lat(2, c2)});
@@ -370,7 +372,8 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
       if (c >= 0) {
         for (size_t k : with_rot[static_cast<size_t>(c)]) {
           const f3& u = ops[k].tr;
-          if (lattice_vector({t[0] - u[0], t[1] - u[1], t[2] - u[2]})) {
+          const f3 d{t[0] - u[0], t[1] - u[1], t[2] - u[2]};
+          if (products_in_list ? whole_cells(d) : lattice_vector(d)) {
             found = true;
             break;
           }
@@ -686,7 +689,10 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.centre_coord = f3{};
   }
   // A list that no settings row vouches for is a group, or the build fails.
-  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans)) return;
+  // A fixed list whose centring comes from its own translations is the whole
+  // group as given: products are looked for in it, whole cells apart.
+  const bool list_lattice = opcion == "FIX" && (text.empty() || text[0] == 'P' || text[0] == 'p' || text[0] == ' ');
+  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans, list_lattice)) return;
 
   // 7. Hexagonal axes.
   group.hexa = is_hexa(n, std::span<const i3>(s.ss.data(), std::min<size_t>(s.ss.size(), static_cast<size_t>(std::max(n, 0)))));

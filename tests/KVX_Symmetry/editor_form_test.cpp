@@ -103,7 +103,8 @@ TEST(EditorFormBuilds, CentringBound) {
   g = build(row, "FIX");
   EXPECT_FALSE(err_symm) << err_symm_mess;
   EXPECT_EQ(g.num_lattice, 12);
-  row.push_back("x,y+1/2,z");
+  // A fixed list is the whole group: all 24 points.
+  for (int k = 0; k < 12; ++k) row.push_back(k == 0 ? "x,y+1/2,z" : "x+" + std::to_string(k) + "/12,y+1/2,z");
   for (const char* mode : {"GEN", "FIX"}) {
     g = build(mode[0] == 'G' ? texts{"x+1/12,y,z", "x,y+1/2,z"} : row, mode);
     EXPECT_EQ(err_symm, kvx_base::editor_form) << mode;

@@ -332,4 +332,54 @@ TEST(Labels, SpecialPositionsOfEverySpellingOfASetting) {
   EXPECT_EQ(lb_positions(by_number), lb_positions(by_symbol));
 }
 
+TEST(Labels, FixedListsMustBeGroupsAsGiven) {
+  struct refused {
+    lb_texts ops;
+    const char* missing;
+  };
+  const refused cases[] = {
+      {{"x,y,z", "-x,-y,z", "x+1/2,y,z"}, "-x+1/2,-y,z"},
+      {{"x,y,z", "x,y,z+1/4"}, "x,y,z+1/2"},
+      {{"x,y,z", "x,y,z+1/3"}, "x,y,z+2/3"},
+      {{"x,y,z", "x+1/9,y,z"}, "x+2/9,y,z"},
+  };
+  for (const refused& c : cases) {
+    const spacegroup_record g = lb_build_list(c.ops, "FIX");
+    EXPECT_TRUE(err_symm) << c.ops[1];
+    EXPECT_EQ(err_symm_mess, std::string(" The operators do not form a group: ") + c.missing);
+    EXPECT_EQ(g.multip, 0) << c.ops[1];
+  }
+  // Complete lists: every operator with every centring vector.
+  struct complete {
+    lb_texts ops;
+    const char* letter;
+    int num_lattice;
+    int centred;
+  };
+  const complete groups[] = {
+      {{"x,y,z", "-x,-y,z", "x+1/2,y,z", "-x+1/2,-y,z"}, "Z", 2, 1},
+      {{"x,y,z", "-x,y,-z", "-x,-y,-z", "x,-y,z", "x+1/2,y+1/2,z", "-x+1/2,y+1/2,-z", "-x+1/2,-y+1/2,-z",
+        "x+1/2,-y+1/2,z"},
+       "C", 2, 2},
+      {{"x,y,z", "-x,-y,z", "-x,y,-z", "x,-y,-z", "x+1/2,y+1/2,z+1/2", "-x+1/2,-y+1/2,z+1/2",
+        "-x+1/2,y+1/2,-z+1/2", "x+1/2,-y+1/2,-z+1/2"},
+       "I", 2, 1},
+      {{"x,y,z", "x,y+1/2,z+1/2", "x+1/2,y,z+1/2", "x+1/2,y+1/2,z", "-x,-y,-z", "-x,-y+1/2,-z+1/2",
+        "-x+1/2,-y,-z+1/2", "-x+1/2,-y+1/2,-z"},
+       "F", 4, 2},
+      {{"x,y,z", "x+2/3,y+1/3,z+1/3", "x+1/3,y+2/3,z+2/3"}, "R", 3, 1},
+  };
+  for (const complete& c : groups) {
+    const spacegroup_record g = lb_build_list(c.ops, "FIX");
+    ASSERT_FALSE(err_symm) << c.letter << err_symm_mess;
+    EXPECT_EQ(g.multip, static_cast<int>(c.ops.size())) << c.letter;
+    EXPECT_EQ(g.num_ops, static_cast<int>(c.ops.size())) << c.letter;
+    EXPECT_EQ(g.lattice_char, c.letter);
+    EXPECT_EQ(g.num_lattice, c.num_lattice) << c.letter;
+    EXPECT_EQ(g.centred, c.centred) << c.letter;
+    EXPECT_EQ(g.table_setting, "Fixed");
+    for (size_t k = 0; k < c.ops.size(); ++k) EXPECT_EQ(kvx_base::trimmed(g.symop_symb[k]), c.ops[k]) << c.letter;
+  }
+}
+
 }  // namespace
