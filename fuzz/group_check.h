@@ -5,7 +5,11 @@
 // closed under addition and carried onto itself by every rotation, and the
 // product of any two operators is in the list up to a vector of that
 // lattice. A record that fails is a finding: the target prints what is
-// wrong and aborts.
+// wrong and aborts. require_label checks, apart from the builder too, that
+// the record's label describes those operators: the centre code, and for a
+// tabulated record the Hall symbol (its operators through the Hall-symbol
+// reader, modulo whole cells) and the number of the settings row that
+// holds that symbol.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -18,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
 namespace kvx_fuzz {
@@ -44,9 +49,9 @@ inline double cell_distance(const std::array<double, 3>& a, const std::array<dou
 }
 
 [[noreturn]] inline void fail(std::string_view input, const kvx_crystallographic_symmetry::spacegroup_record& g,
-                              const std::string& what) {
-  std::fprintf(stderr, "NOT A GROUP: %s\n  input: \"%.*s\"\n  record: multip %d, num_lattice %d, hall \"%s\"\n",
-               what.c_str(), static_cast<int>(input.size()), input.data(), g.multip, g.num_lattice,
+                              const std::string& what, const char* kind = "NOT A GROUP") {
+  std::fprintf(stderr, "%s: %s\n  input: \"%.*s\"\n  record: multip %d, num_lattice %d, hall \"%s\"\n",
+               kind, what.c_str(), static_cast<int>(input.size()), input.data(), g.multip, g.num_lattice,
                g.hall_symbol.c_str());
   for (size_t k = 0; k < g.symop_symb.size() && k < 64; ++k)
     std::fprintf(stderr, "    %3zu %s\n", k + 1, g.symop_symb[k].c_str());
@@ -178,6 +183,90 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
                  "product of operators " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
                      " is not in the list");
     }
+}
+
+// Checks the label of a record the builder reports as built (after
+// require_group). Changes the module's centring state and error pair.
+inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record& g, std::string_view input) {
+  namespace gd = group_detail;
+  namespace cs = kvx_crystallographic_symmetry;
+  if (cs::err_symm || g.multip <= 0) return;
+  auto wrong = [&](const std::string& what) { gd::fail(input, g, what, "LABEL DISAGREES"); };
+  const gd::rot9 minus_one{-1, 0, 0, 0, -1, 0, 0, 0, -1};
+  auto on_lattice = [&](const std::array<double, 3>& v) {
+    if (gd::cell_distance(v, {0, 0, 0}) < 1e-3) return true;
+    for (int c = 0; c < g.lattice_trans.cols(); ++c)
+      if (gd::cell_distance(v, {g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)}) < 1e-3)
+        return true;
+    return false;
+  };
+  // Centre code: 2 with the inversion through the origin (up to a lattice
+  // vector), 0 with an inversion elsewhere only, 1 without.
+  int centred = 1;
+  for (const cs::symop_record& o : g.symop)
+    if (gd::flat(o.rot) == minus_one) {
+      if (on_lattice({o.tr[0], o.tr[1], o.tr[2]})) centred = 2;
+      else if (centred == 1) centred = 0;
+    }
+  if (g.centred != centred)
+    wrong("centre code " + std::to_string(g.centred) + " but the operators give " + std::to_string(centred));
+  if (g.number == 0) return;
+  std::string hall = g.hall_symbol;
+  while (!hall.empty() && hall.back() == ' ') hall.pop_back();
+  while (!hall.empty() && hall.front() == ' ') hall.erase(hall.begin());
+  if (hall.empty()) wrong("number " + std::to_string(g.number) + " without a Hall symbol");
+  int number = 0;
+  for (const kvx_symmetry_tables::spgr_info_row& r : kvx_symmetry_tables::spgr_info) {
+    std::string h = r.hall_symbol;
+    while (!h.empty() && h.back() == ' ') h.pop_back();
+    if (h == hall) {
+      number = r.group_number;
+      break;
+    }
+  }
+  if (number != g.number)
+    wrong("number " + std::to_string(g.number) + " but the settings table gives " + std::to_string(number) +
+          " to Hall symbol " + hall);
+  // The Hall symbol's operators: the reduced set, its inversion images and
+  // the centring copies.
+  int32_t system = 0, centre_code = 1, lattice = 0, n = 0, ngen = 0;
+  std::vector<kvx_base::mat3<int32_t>> rot(384);
+  std::vector<kvx_base::vec3<float>> tr(384);
+  std::string latsy;
+  kvx_base::vec3<float> co{};
+  cs::get_so_from_hall(system, centre_code, lattice, n, rot, tr, latsy, co, ngen, hall);
+  if (cs::err_symm) wrong("Hall symbol " + hall + " refused: " + cs::err_symm_mess);
+  std::vector<std::pair<gd::rot9, std::array<double, 3>>> theirs;
+  for (int k = 0; k < n; ++k)
+    theirs.push_back({gd::flat(rot[static_cast<size_t>(k)]),
+                      {tr[static_cast<size_t>(k)][0], tr[static_cast<size_t>(k)][1], tr[static_cast<size_t>(k)][2]}});
+  if (centre_code != 1)
+    for (int k = 0; k < n; ++k) {
+      gd::rot9 m = theirs[static_cast<size_t>(k)].first;
+      for (int64_t& e : m) e = -e;
+      std::array<double, 3> t{};
+      for (int i = 0; i < 3; ++i)
+        t[static_cast<size_t>(i)] = (centre_code == 0 ? 2.0 * co[i] : 0.0) - theirs[static_cast<size_t>(k)].second[static_cast<size_t>(i)];
+      theirs.push_back({m, t});
+    }
+  const size_t K = theirs.size();
+  for (int c = 1; c < cs::nlat; ++c)
+    for (size_t k = 0; k < K; ++k) {
+      std::array<double, 3> t = theirs[k].second;
+      for (int i = 0; i < 3; ++i) t[static_cast<size_t>(i)] += cs::ltr[static_cast<size_t>(i)][static_cast<size_t>(c)];
+      theirs.push_back({theirs[k].first, t});
+    }
+  if (theirs.size() != g.symop.size())
+    wrong("Hall symbol " + hall + " builds " + std::to_string(theirs.size()) + " operators");
+  for (const auto& [r, t] : theirs) {
+    bool found = false;
+    for (const cs::symop_record& o : g.symop)
+      if (gd::flat(o.rot) == r && gd::cell_distance({o.tr[0], o.tr[1], o.tr[2]}, t) < 1e-3) {
+        found = true;
+        break;
+      }
+    if (!found) wrong("Hall symbol " + hall + " builds an operator the record does not hold");
+  }
 }
 
 }  // namespace kvx_fuzz

@@ -2,7 +2,7 @@
 // (odd) with the rest split into texts at ";" and newlines. The second byte
 // chooses the count passed: the list's own, or (top bit set) its low bits,
 // which may be wrong either way. A record reported as built must hold a
-// group (group_check.h).
+// group whose label describes its operators (group_check.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* mode = b0 & 1 ? "FIX" : "GEN";
   cs::set_spacegroup(b0 & 2 ? "x" : "", g, &ops, n, std::string_view(mode));
   kvx_fuzz::require_group(g, text);
+  kvx_fuzz::require_label(g, text);
   cs::init_err_symm();
   return 0;
 }

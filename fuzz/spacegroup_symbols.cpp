@@ -1,7 +1,7 @@
 // Space-group symbols: set_spacegroup with the input as the symbol, without
 // a mode and with the modes "HMS", "HAL" and "ITC", then the table's
 // get_generators on the same text. A record reported as built must hold a
-// group (group_check.h).
+// group whose label describes its operators (group_check.h).
 #include <cstdint>
 #include <string>
 
@@ -20,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cs::spacegroup_record g;
     cs::set_spacegroup(text, g);
     kvx_fuzz::require_group(g, text);
+    kvx_fuzz::require_label(g, text);
     cs::init_err_symm();
   }
   for (const char* mode : modes) {
     cs::spacegroup_record g;
     cs::set_spacegroup(text, g, nullptr, std::nullopt, std::string_view(mode));
     kvx_fuzz::require_group(g, text);
+    kvx_fuzz::require_label(g, text);
     cs::init_err_symm();
   }
   std::string out;

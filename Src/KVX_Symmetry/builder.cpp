@@ -132,6 +132,14 @@ int find_number(int n) {
 
 const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
 
+// The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
+const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
+  const std::string key = kvx_base::fit(hm, 12);
+  for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
+    if (kvx_base::same_text(w.hm, key)) return &w;
+  return nullptr;
+}
+
 // Identification fields of a settings row (the error pair is not touched).
 void row_fields(spacegroup_record& g, int row) {
   const tab::spgr_info_row& r = row_of(row);
@@ -244,9 +252,11 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
 
 // The list holds the identity, each operator once (whole cells apart), its
 // pure translations on the lattice, and every product of two operators up to
-// a lattice translation (whole cells and the centring vectors). False, with
-// the first operator or product at fault in the message, when it does not.
-bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
+// a lattice translation (whole cells and the centring vectors; whole cells
+// only when products_in_list: a fixed list that implies its own centring
+// holds every operator with every centring vector). False, with the first
+// operator or product at fault in the message, when it does not.
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool products_in_list = false) {
   // Distinct rotations and their products.
   std::vector<i3> rots;
   std::vector<int> rot_of(ops.size());
@@ -329,7 +339,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
   // the first of each such class is multiplied. The first product at fault
   // is the same: its two factors are always the first of their classes. A
   // lattice centred by 144 vectors has thousands of operators otherwise.
-  bool closed_lattice = true;
+  bool closed_lattice = !products_in_list;
   for (int c1 = 1; c1 < lat.cols() && closed_lattice; ++c1)
     for (int c2 = c1; c2 < lat.cols() && closed_lattice; ++c2)
       closed_lattice = lattice_vector({lat(0, c1) + lat(0, c2), lat(1, c1) + lat(1, c2), lat(2, c1) + lat(2, c2)});
@@ -362,7 +372,8 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
       if (c >= 0) {
         for (size_t k : with_rot[static_cast<size_t>(c)]) {
           const f3& u = ops[k].tr;
-          if (lattice_vector({t[0] - u[0], t[1] - u[1], t[2] - u[2]})) {
+          const f3 d{t[0] - u[0], t[1] - u[1], t[2] - u[2]};
+          if (products_in_list ? whole_cells(d) : lattice_vector(d)) {
             found = true;
             break;
           }
@@ -376,6 +387,38 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat) {
 
 // A group built from generators is named through its derived Hall symbol.
 void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(group); }
+
+// Whether the Hall symbol of settings row `row` builds the operators ops.
+bool row_has_ops(int row, const std::vector<symop_record>& ops) {
+  const tab::spgr_info_row* want = &row_of(row);
+  return first_row_with_ops(ops, [want](const tab::spgr_info_row& r) { return &r == want; }) == row;
+}
+
+// A vector of the lattice: whole cells, or a centring vector and whole cells.
+bool on_lattice(const f3& v, const Mat<float>& lat) {
+  for (int c = 0; c <= lat.cols(); ++c) {
+    float dev = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      const float d = v[i] - (c == 0 ? 0.0f : lat(i, c - 1));
+      dev += std::fabs(d - std::nearbyint(d));
+    }
+    if (dev < 0.0006f) return true;
+  }
+  return false;
+}
+
+// Label of a group that no settings row describes.
+void label_no_row(spacegroup_record& group) {
+  group.number = 0;
+  group.hall_symbol.clear();
+  group.hm_symbol.clear();
+  group.laue.clear();
+  group.point_group.clear();
+  group.table_setting.clear();
+  for (auto& r : group.asym_unit) r = {0.0f, 1.0f};
+  label_untabulated(group);
+  if constexpr (kvx_base::editor_form) group.hm_symbol = "unknown";
+}
 
 }  // namespace
 
@@ -542,7 +585,9 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     }
   } else if (opcion == "ITC") {
     std::string gener(130, ' ');
-    tab::get_generators(spgm, gener);
+    // The whole symbol, padded to 20 characters: a shorter text would find
+    // the first row that merely begins with it.
+    tab::get_generators(kvx_base::fit(spgm, 20), gener);
     if (tab::err_symtab) {
       set_err(" Problems in SpaceGroup: " + kvx_base::trimmed(spgm) +
               " => the HM symbol or the number is incorrect ");
@@ -611,8 +656,43 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   } else {
     ops = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
   }
+  // The label follows the operators. A row found by its symbol whose Hall
+  // symbol builds other operators (an H-M symbol read at another origin than
+  // the row's) gives way to the first row of the same group that builds
+  // them, else to the first row of any group that does; with none the group
+  // is untabulated.
+  if (row > 0 && (opcion == "HMS" || opcion == "ITC") && !row_has_ops(row, ops)) {
+    const int number = row_of(row).group_number;
+    int same = first_row_with_ops(ops, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
+    if (same == 0) {
+      spacegroup_record probe;
+      probe.symop = ops;
+      probe.multip = static_cast<int32_t>(ops.size());
+      probe.lattice_char = group.lattice_char;
+      same = row_by_operator_set(probe);
+    }
+    if (same > 0) {
+      row_fields(group, same);
+    } else {
+      label_no_row(group);
+    }
+    row = same;
+  }
+  // The centre code follows the operators too: an inversion whose centre is
+  // half a lattice vector away from the origin is also the inversion through
+  // the origin.
+  if (group.centred == 0 &&
+      on_lattice({2.0f * group.centre_coord[0], 2.0f * group.centre_coord[1], 2.0f * group.centre_coord[2]},
+                 group.lattice_trans)) {
+    group.centred = 2;
+    group.centre = centro[2];
+    group.centre_coord = f3{};
+  }
   // A list that no settings row vouches for is a group, or the build fails.
-  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans)) return;
+  // A fixed list whose centring comes from its own translations is the whole
+  // group as given: products are looked for in it, whole cells apart.
+  const bool list_lattice = opcion == "FIX" && (text.empty() || text[0] == 'P' || text[0] == 'p' || text[0] == ' ');
+  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans, list_lattice)) return;
 
   // 7. Hexagonal axes.
   group.hexa = is_hexa(n, std::span<const i3>(s.ss.data(), std::min<size_t>(s.ss.size(), static_cast<size_t>(std::max(n, 0)))));
@@ -655,9 +735,18 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   if (opcion == "GEN" && gen_route_describes) name_from_operators(group);
   // 15-16. Special positions.
   if (!kvx_base::trimmed(group.hm_symbol).empty()) {
-    const std::string key = kvx_base::fit(group.hm_symbol, 12);
-    for (const tab::wyckoff_info_row& w : tab::wyckoff_info) {
-      if (!kvx_base::same_text(w.hm, key)) continue;
+    const tab::wyckoff_info_row* wy = wyckoff_row(group.hm_symbol);
+    // A tabulated setting whose spelling has no row of its own takes the row
+    // of another spelling of the settings table with the same Hall symbol.
+    if (wy == nullptr && group.number > 0 && !kvx_base::trimmed(group.hall_symbol).empty())
+      for (size_t i = 0; i < tab::spgr_info.size() && wy == nullptr; ++i) {
+        const tab::spgr_info_row& r = tab::spgr_info[i];
+        if (r.group_number == group.number &&
+            kvx_base::same_text(kvx_base::trimmed(r.hall_symbol), kvx_base::trimmed(group.hall_symbol)))
+          wy = wyckoff_row(r.hm_symbol);
+      }
+    if (wy != nullptr) {
+      const tab::wyckoff_info_row& w = *wy;
       group.wyckoff.num_orbit = std::min(w.num_orbit, 26);
       for (int k = 0; k < group.wyckoff.num_orbit; ++k) {
         wyckoff_site_record& o = group.wyckoff.orbit[static_cast<size_t>(k)];
@@ -671,7 +760,6 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
         wyckoff_orbit(group, rep, o.norb, o.str_orbit);
         o.multp = group.num_lattice * o.norb;
       }
-      break;
     }
     // 17. Final form of the symbol.
     if (group.hm_symbol.size() > 1)

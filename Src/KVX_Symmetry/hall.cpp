@@ -466,6 +466,19 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
       has_centre = true;
     }
   }
+  // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
+  // the centring code then follows the operators, at the origin when the
+  // inversion's translation is a lattice translation, else at half of it.
+  if (centred == 1) {
+    for (const seitz& s : table.ops) {
+      if (s.r != neg(identity3())) continue;
+      centred = on_lattice(s.t) ? 2 : 0;
+      for (int i = 0; i < 3; ++i)
+        centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;
+      has_centre = true;
+      break;
+    }
+  }
   // An improper generator can bring in the inversion that the centring code
   // already carries ("-P -3", "P -3 -1"): the table then holds both halves of
   // the group, and the inversion images would give every operator twice.

@@ -398,6 +398,8 @@ int row_by_operators(const spacegroup_record& group) {
 
 }  // namespace
 
+int detail::row_by_operator_set(const spacegroup_record& group) { return row_by_operators(group); }
+
 void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text) {
   const int nops = group.num_ops;
   if (nops > 24 || nops > static_cast<int>(group.symop.size())) {
@@ -586,6 +588,13 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
   const std::string key = kvx_base::trimmed(hall.substr(0, std::min<size_t>(16, hall.size())));
   for (size_t i = 0; i < tab::spgr_info.size() && row == 0; ++i)
     if (kvx_base::same_text(tab::spgr_info[i].hall_symbol, key)) row = static_cast<int>(i) + 1;
+  // The derived symbol drops every rotation that is not a reference one, so
+  // the row it names is kept only when its operators are the group's.
+  if (row > 0 && !group.symop.empty() && static_cast<int>(group.symop.size()) == group.multip) {
+    const tab::spgr_info_row* want = &tab::spgr_info[static_cast<size_t>(row - 1)];
+    if (first_row_with_ops(group.symop, [want](const tab::spgr_info_row& r) { return &r == want; }) != row)
+      row = 0;
+  }
   const bool by_operators = row == 0;
   if (row == 0) {
     // The derived symbol is not the table's spelling: the first row whose

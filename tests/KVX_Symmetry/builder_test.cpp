@@ -86,7 +86,10 @@ TEST(Builder, NumberAndHallSymbol) {
     EXPECT_EQ(g.table_setting, "b1");
     EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
     EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
-    EXPECT_EQ(g.wyckoff.num_orbit, 0);  // the full symbol has no Wyckoff row
+    // The full symbol has no Wyckoff row of its own: it takes the row of
+    // "P 21/C", the settings table's other spelling of -P 2ybc.
+    EXPECT_EQ(g.wyckoff.num_orbit, 4);
+    EXPECT_EQ(orbit(g, 1), (texts{"0,0,0", "0,1/2,1/2"}));
   }
   // An H-M symbol with force_hall, whatever its value.
   spacegroup_record g;

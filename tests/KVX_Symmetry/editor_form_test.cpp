@@ -103,7 +103,8 @@ TEST(EditorFormBuilds, CentringBound) {
   g = build(row, "FIX");
   EXPECT_FALSE(err_symm) << err_symm_mess;
   EXPECT_EQ(g.num_lattice, 12);
-  row.push_back("x,y+1/2,z");
+  // A fixed list is the whole group: all 24 points.
+  for (int k = 0; k < 12; ++k) row.push_back(k == 0 ? "x,y+1/2,z" : "x+" + std::to_string(k) + "/12,y+1/2,z");
   for (const char* mode : {"GEN", "FIX"}) {
     g = build(mode[0] == 'G' ? texts{"x+1/12,y,z", "x,y+1/2,z"} : row, mode);
     EXPECT_EQ(err_symm, kvx_base::editor_form) << mode;
@@ -138,6 +139,26 @@ TEST(EditorFormBuilds, OperatorBound) {
   EXPECT_EQ(g.multip, 192);
   EXPECT_EQ(g.symop_symb.size(), 192u);
   EXPECT_EQ(g.generalized_hall.empty(), kvx_base::editor_form);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorFormBuilds, CdrOperatorsOfNoTabulatedGroup) {
+  // The editor reads a .cdr file's SYMMETRY lines X,Y,Z and -X,-X+Y,-Z: it
+  // builds their group and names it through the derived Hall symbol. The
+  // two-fold -x,-x+y,-z is no reference rotation of the Hall notation, so
+  // the symbol derived is "P 1", whose row has the identity alone: no row
+  // holds these two operators, and the group stays untabulated.
+  const texts ops = {"X,Y,Z", "-X,-X+Y,-Z"};
+  spacegroup_record g = build(ops, "GEN");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  std::string hall;
+  get_hallsymb_from_gener(g, &hall);
+  EXPECT_EQ(g.multip, 2);
+  EXPECT_EQ(g.number, 0);
+  EXPECT_EQ(g.hm_symbol, ed("Unknown", "unknown"));
 }
 
 }  // namespace
