@@ -1397,7 +1397,7 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtSetArg(args[n], XmNdirectory, dir); ++n;
   XtSetArg(args[n], XmNdialogTitle, ttl); ++n;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); ++n;
-  XtSetArg(args[n], XmNwidth, 480); ++n;
+  XtSetArg(args[n], XmNwidth, 720); ++n;
   Widget fsb = XmCreateFileSelectionDialog(parent, const_cast<char*>("selector"), args, static_cast<Cardinal>(n));
   XmStringFree(pat);
   XmStringFree(dir);
@@ -1507,8 +1507,11 @@ void install_font(Display* dpy) {
   XrmValue value;
   value.size = sizeof table;
   value.addr = reinterpret_cast<XPointer>(&table);
-  for (const char* name : {"*renderTable", "*labelRenderTable", "*buttonRenderTable", "*textRenderTable"})
-    XrmPutResource(&ours, name, XmRRenderTable, &value);
+  const std::pair<const char*, const char*> names[] = {{"*renderTable", XmRRenderTable},
+                                                       {"*labelRenderTable", XmRLabelRenderTable},
+                                                       {"*buttonRenderTable", XmRButtonRenderTable},
+                                                       {"*textRenderTable", XmRTextRenderTable}};
+  for (const auto& [name, type] : names) XrmPutResource(&ours, name, type, &value);
   XrmDatabase db = XtDatabase(dpy);
   XrmCombineDatabase(ours, &db, False);
 }
