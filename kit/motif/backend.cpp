@@ -34,6 +34,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -765,11 +766,17 @@ void motif_backend::realize_and_name(Widget w) {
 }
 
 void motif_backend::name_fields() {
+  std::vector<field_widgets*> boxes;
   for (auto& [key, fw] : fields_) {
     name_window(fw.main, core::window_name(key.first, key.second));
-    // A group box lies below the fields it encloses, however it was realized.
-    if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) XLowerWindow(dpy_, XtWindow(fw.main));
+    if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
   }
+  // A group box lies below the fields it encloses, however it was realized,
+  // and below the smaller boxes inside it: the largest is lowered last.
+  std::stable_sort(boxes.begin(), boxes.end(), [](const field_widgets* a, const field_widgets* b) {
+    return static_cast<long>(a->width) * a->height < static_cast<long>(b->width) * b->height;
+  });
+  for (field_widgets* fw : boxes) XLowerWindow(dpy_, XtWindow(fw->main));
   for (auto& [item, ws] : menu_items_) {
     for (Widget w : ws) {
       const bool tool = XtParent(w) && std::string(XtName(XtParent(w))) == "toolbar";
