@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -242,7 +243,21 @@ void check_dialog(int dialog) {
         }
         auto v = widest_values.find({dialog, fd.id});
         if (v != widest_values.end()) check_fits(name + " value \"" + v->second + "\"", text_need(w, v->second), area.x1 - area.x0);
+        // No insertion cursor shows in a field without the focus.
+        Boolean cursor = False;
+        XtVaGetValues(w, XmNcursorPositionVisible, &cursor, nullptr);
+        ++checked;
+        if (cursor && XmGetFocusWidget(w) != w) fault(name + " shows its insertion cursor without the focus");
         if (fd.kind == kit::field_kind::integer) {
+          // The text area has the field's whole width; only where another
+          // field follows closely (the cycles label after 109:1084) do the
+          // arrows take the right end of it.
+          const int part_width = static_cast<int>(std::lround(fd.width * kit::motif::scale_x));
+          const bool arrows_inside = dialog == 109 && fd.id == 1084;
+          ++checked;
+          if (!arrows_inside && area.x1 - area.x0 != part_width)
+            fault(name + " has a text area of " + std::to_string(area.x1 - area.x0) + " pixels, not " +
+                  std::to_string(part_width));
           // The arrows that follow the text area belong to the field.
           for (Widget a : followers[w]) {
             const std::string an = XtName(a);
@@ -294,13 +309,14 @@ void press(const std::string& name) {
   XtCallCallbacks(it->second, XmNactivateCallback, nullptr);
 }
 
+const std::string long_folder = "crystals_measured_in_december_at_the_beamline";
 const std::string long_name = "Mo_complex_WWMM_measured_at_100K_second_crystal.cdr";
 
 void measure_selector(XtPointer, XtIntervalId*);
 
-// While the file selector is shown, after the user moved into the folder
-// "long" from the start folder, which holds only a short name: its list of
-// files shows the long name whole.
+// While the file selector is shown, after the user moved into a folder of
+// a long name from the start folder, which holds no file: its list of files
+// shows the long file name whole.
 void check_selector(XtPointer, XtIntervalId*) {
   collect_all();
   Widget fsb = by_name.count("selector") ? by_name["selector"] : nullptr;
@@ -310,7 +326,7 @@ void check_selector(XtPointer, XtIntervalId*) {
     return;
   }
   char here[4096];
-  const std::string folder = std::string(::getcwd(here, sizeof here) ? here : "/") + "/long";
+  const std::string folder = std::string(::getcwd(here, sizeof here) ? here : "/") + "/" + long_folder;
   XmString mask = XmStringCreateLocalized(const_cast<char*>((folder + "/*.cdr").c_str()));
   XmFileSelectionDoSearch(fsb, mask);
   XmStringFree(mask);
@@ -391,15 +407,13 @@ int main() {
     std::printf("FAIL no folder\n");
     return 1;
   }
-  std::ofstream("a.cdr") << "x\n";
-  ::mkdir("long", 0755);
-  std::ofstream("long/" + long_name) << "x\n";
+  ::mkdir(long_folder.c_str(), 0755);
+  std::ofstream(long_folder + "/" + long_name) << "x\n";
   XtAppAddTimeOut(app, 200, check_selector, nullptr);
   std::string path;
   kit::WSelectFile("Vendra Input File (*.cdr)|*.cdr|", 10, path, "Select Vendra Files");
-  std::remove(("long/" + long_name).c_str());
-  std::remove("a.cdr");
-  ::rmdir("long");
+  std::remove((long_folder + "/" + long_name).c_str());
+  ::rmdir(long_folder.c_str());
   ::chdir("/");
   ::rmdir(folder);
   std::printf("%d faults in %d checks\n", faults, checked);
