@@ -112,9 +112,8 @@ void set_label(Widget w, const std::string& text) {
 
 // A single-line text field: thin margins and frame, so that the widest
 // value of a narrow field fits, and no insertion cursor until it has the
-// focus.
-// The size is given again: a text field takes a new margin as a reason to
-// size itself by its columns.
+// focus. The size is given again: a text field takes a new margin as a
+// reason to size itself by its columns.
 void small_margins(Widget w, Dimension width, Dimension height) {
   XtVaSetValues(w, XmNmarginWidth, 2, XmNmarginHeight, 1, XmNshadowThickness, 1, XmNhighlightThickness, 1,
                 XmNcursorPositionVisible, False, nullptr);
@@ -166,8 +165,8 @@ XmString wrapped(Widget w, const std::string& text) {
     XmStringFree(all);
     if (whole || cut == std::string::npos) break;
     lines.push_back(rest.substr(0, cut));
-    rest = rest.substr(rest.find_first_not_of(' ', cut) == std::string::npos ? rest.size()
-                                                                            : rest.find_first_not_of(' ', cut));
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = next == std::string::npos ? std::string() : rest.substr(next);
   }
   if (lines.empty()) return one;
   XmStringFree(one);
@@ -1493,23 +1492,24 @@ int motif_backend::show_modal(int dialog) {
   return m.modal_button;
 }
 
-// The render table of every widget: the program's font drawn through Xft.
-// It enters the display's resource database as a value of its own type,
-// below the user's own resources (which still win).
+// The render table of every widget: the program's font drawn through Xft
+// (kept for the life of the program). It enters the display's resource
+// database as a value of its own type, below the user's own render tables
+// (which still win).
 void install_font(Display* dpy) {
   XftFont* font = XftFontOpen(dpy, DefaultScreen(dpy), XFT_FAMILY, XftTypeString, font_family, XFT_PIXEL_SIZE,
                               XftTypeDouble, font_pixels, nullptr);
   if (!font) return;
-  Widget probe = XtVaAppCreateShell("font", "Vendrag", applicationShellWidgetClass, dpy, nullptr);
+  Widget holder = XtVaAppCreateShell("font", "Vendrag", applicationShellWidgetClass, dpy, nullptr);
   Arg args[3];
   int n = 0;
   XtSetArg(args[n], XmNfontType, XmFONT_IS_XFT); ++n;
   XtSetArg(args[n], XmNxftFont, font); ++n;
   XtSetArg(args[n], XmNloadModel, XmLOAD_IMMEDIATE); ++n;
-  XmRendition r = XmRenditionCreate(probe, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), args, static_cast<Cardinal>(n));
-  static XmRenderTable table = XmRenderTableAddRenditions(nullptr, &r, 1, XmMERGE_REPLACE);
+  XmRendition r = XmRenditionCreate(holder, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), args, static_cast<Cardinal>(n));
+  XmRenderTable table = XmRenderTableAddRenditions(nullptr, &r, 1, XmMERGE_REPLACE);
   XmRenditionFree(r);
-  XtDestroyWidget(probe);
+  XtDestroyWidget(holder);
   XrmDatabase ours = nullptr;
   XrmValue value;
   value.size = sizeof table;
