@@ -1,6 +1,6 @@
-// Programs started by the kit (Vendra, the print spooler), the print options
-// and the help file. Programs are started directly, never through a shell:
-// the argument list reaches them as given.
+// Programs started by the kit (Vendra, the print spooler, the help viewer)
+// and the print options. Programs are started directly, never through a
+// shell: the argument list reaches them as given.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -156,15 +156,25 @@ void IGrHardCopyTextFile(const std::string& path) {
   }
 }
 
+// The help file is shown by the desktop's own viewer: xdg-open is started
+// with the absolute path as its one argument, in the current folder.
 void WHelpFile(const std::string& file, const std::string& /*topic*/) {
   const std::string path = absolute_path(file);
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (backend* b = installed_backend()) b->help_shown(path);
-  WMessageBox(0, 4, 1,
-              exists ? "The manual is the help file " + path + ", which cannot be shown here."
-                     : "The manual is the help file " + path + ", which does not exist.",
-              "Manual");
+  if (!exists) {
+    WMessageBox(0, 4, 1, "The manual is the help file " + path + ", which does not exist.", "Manual");
+    return;
+  }
+  const std::vector<std::string> argv = {"xdg-open", path};
+  std::string folder;
+  IOsDirName(folder);
+  if (!spawn(argv, folder)) {
+    WMessageBox(0, 4, 1, "The manual is the help file " + path + ", which cannot be shown here.", "Manual");
+    return;
+  }
+  if (backend* b = installed_backend()) b->program_started(argv, folder);
 }
 
 }  // namespace kit

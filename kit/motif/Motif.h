@@ -10,9 +10,15 @@ namespace kit::motif {
 
 // Pixels per dialog unit, one factor per axis, used for every dialog,
 // field and page (the main window is dialog 108 at this scale plus the
-// menu bar, the tool bar and the status bar).
-inline constexpr double scale_x = 1.5;
+// menu bar, the tool bar and the status bar). With the font below every
+// caption fits the width its field is given.
+inline constexpr double scale_x = 2.0;
 inline constexpr double scale_y = 1.75;
+
+// The font of every widget: a scalable font drawn through Xft, at a size in
+// pixels, so that the layout does not depend on the display's resolution.
+inline constexpr const char* font_family = "Nimbus Sans";
+inline constexpr double font_pixels = 12.0;
 
 // Open the display named by DISPLAY (the command line is left as it is);
 // null when no display can be opened.

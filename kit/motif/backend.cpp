@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/Xft/Xft.h>
 #include <Xm/ArrowB.h>
 #include <Xm/AtomMgr.h>
 #include <Xm/BulletinB.h>
@@ -33,6 +34,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -104,6 +106,78 @@ void set_widget_text(Widget w, const std::string& text) {
 
 void set_label(Widget w, const std::string& text) {
   XmString s = xms(text);
+  XtVaSetValues(w, XmNlabelString, s, nullptr);
+  XmStringFree(s);
+}
+
+// A single-line text field: thin margins and frame, so that the widest
+// value of a narrow field fits, and no insertion cursor until it has the
+// focus. The size is given again: a text field takes a new margin as a
+// reason to size itself by its columns.
+void small_margins(Widget w, Dimension width, Dimension height) {
+  XtVaSetValues(w, XmNmarginWidth, 2, XmNmarginHeight, 1, XmNshadowThickness, 1, XmNhighlightThickness, 1,
+                XmNcursorPositionVisible, False, nullptr);
+  XtVaSetValues(w, XmNwidth, width, XmNheight, height, nullptr);
+}
+
+// Whether the arrows of a spin field, `arrow` pixels wide, can stand to the
+// right of it without covering another field of its dialog.
+bool arrows_fit_beside(int dialog, const field_def& fd, int arrow) {
+  const core::model& m = the_model();
+  const dialog_def* def = m.res ? m.res->dialog(dialog) : nullptr;
+  if (!def) return false;
+  const int ax0 = px(fd.x + fd.width), ax1 = ax0 + arrow;
+  const int ay0 = py(fd.y), ay1 = py(fd.y + fd.height);
+  for (const field_def& o : def->fields) {
+    if (&o == &fd || o.kind == field_kind::group_box || o.kind == field_kind::tab) continue;
+    const int ox0 = px(o.x), ox1 = px(o.x + o.width), oy0 = py(o.y), oy1 = py(o.y + o.height);
+    if (ox0 < ax1 && ax0 < ox1 && oy0 < ay1 && ay0 < oy1) return false;
+  }
+  return true;
+}
+
+// A label's text, broken at blanks onto as many lines as its height holds
+// when it is too wide for one.
+XmString wrapped(Widget w, const std::string& text) {
+  XmRenderTable rt = nullptr;
+  Dimension width = 0, height = 0, mw = 0, ml = 0, mr = 0;
+  XtVaGetValues(w, XmNrenderTable, &rt, XmNwidth, &width, XmNheight, &height, XmNmarginWidth, &mw,
+                XmNmarginLeft, &ml, XmNmarginRight, &mr, nullptr);
+  XmString one = xms(text);
+  if (!rt || width == 0) return one;
+  const int room = static_cast<int>(width) - 2 * mw - ml - mr;
+  const int line = XmStringHeight(rt, one);
+  if (XmStringWidth(rt, one) <= room || line <= 0 || static_cast<int>(height) < 2 * line) return one;
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty() && static_cast<int>(lines.size() + 1) * line <= static_cast<int>(height)) {
+    // The longest head of the rest ending before a blank that fits.
+    size_t cut = std::string::npos;
+    for (size_t b = rest.find(' '); b != std::string::npos; b = rest.find(' ', b + 1)) {
+      XmString head = xms(rest.substr(0, b));
+      const bool fits = XmStringWidth(rt, head) <= room;
+      XmStringFree(head);
+      if (!fits) break;
+      cut = b;
+    }
+    XmString all = xms(rest);
+    const bool whole = XmStringWidth(rt, all) <= room;
+    XmStringFree(all);
+    if (whole || cut == std::string::npos) break;
+    lines.push_back(rest.substr(0, cut));
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = next == std::string::npos ? std::string() : rest.substr(next);
+  }
+  if (lines.empty()) return one;
+  XmStringFree(one);
+  lines.push_back(rest);
+  std::string joined;
+  for (size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
+  return xms(joined);
+}
+
+void set_wrapped_label(Widget w, const std::string& text) {
+  XmString s = wrapped(w, text);
   XtVaSetValues(w, XmNlabelString, s, nullptr);
   XmStringFree(s);
 }
@@ -551,13 +625,15 @@ void motif_backend::build_field(Widget board, int dialog, const field_def& fd) {
           XtSetArg(args[n], XmNmaxLength, fd.length); ++n;
         }
         fw.main = XmCreateScrolledText(board, const_cast<char*>(name.c_str()), args, static_cast<Cardinal>(n));
+        XtVaSetValues(fw.main, XmNcursorPositionVisible, False, nullptr);
         Widget sw = XtParent(fw.main);
         XtVaSetValues(sw, XmNx, x, XmNy, y, XmNwidth, w, XmNheight, h, nullptr);
         XtManageChild(fw.main);
         fw.tops = {sw};
       } else {
         fw.main = XtVaCreateManagedWidget(name.c_str(), xmTextFieldWidgetClass, board, XmNx, x, XmNy, y,
-                                          XmNwidth, w, XmNheight, h, XmNmarginHeight, 1, nullptr);
+                                          XmNwidth, w, XmNheight, h, nullptr);
+        small_margins(fw.main, w, h);
         if (fd.length > 0) XtVaSetValues(fw.main, XmNmaxLength, fd.length, nullptr);
         XtAddCallback(fw.main, XmNactivateCallback, &motif_backend::on_activate, ref(dialog, fd.id));
         fw.tops = {fw.main};
@@ -569,20 +645,26 @@ void motif_backend::build_field(Widget board, int dialog, const field_def& fd) {
     }
     case field_kind::integer:
     case field_kind::real: {
+      // A spin field's text area has the field's whole width; its arrows
+      // stand beside it, to the right, unless another field of the dialog
+      // lies there (then they take the right end of the field).
       const bool spin = fd.kind == field_kind::integer;
       const Dimension arrow = spin ? static_cast<Dimension>(std::max(10, static_cast<int>(h) / 2 + 4)) : 0;
+      const bool outside = spin && arrows_fit_beside(dialog, fd, arrow);
+      const Dimension text_width = static_cast<Dimension>(outside ? w : std::max(8, w - arrow));
       fw.main = XtVaCreateManagedWidget(name.c_str(), xmTextFieldWidgetClass, board, XmNx, x, XmNy, y,
-                                        XmNwidth, static_cast<Dimension>(std::max(8, w - arrow)), XmNheight,
-                                        h, XmNmarginHeight, 1, nullptr);
+                                        XmNwidth, text_width, XmNheight, h, nullptr);
+      small_margins(fw.main, text_width, h);
       fw.tops = {fw.main};
       if (spin) {
+        const int ax = x + text_width;
         const Dimension half = static_cast<Dimension>(std::max(4, static_cast<int>(h) / 2));
-        Widget up = XtVaCreateManagedWidget("up", xmArrowButtonWidgetClass, board, XmNx, x + w - arrow,
+        Widget up = XtVaCreateManagedWidget("up", xmArrowButtonWidgetClass, board, XmNx, ax,
                                             XmNy, y, XmNwidth, arrow, XmNheight, half, XmNarrowDirection,
                                             XmARROW_UP, XmNtraversalOn, False, XmNshadowThickness, 1,
                                             nullptr);
         Widget down = XtVaCreateManagedWidget("down", xmArrowButtonWidgetClass, board, XmNx,
-                                              x + w - arrow, XmNy, y + half, XmNwidth, arrow, XmNheight,
+                                              ax, XmNy, y + half, XmNwidth, arrow, XmNheight,
                                               static_cast<Dimension>(std::max(4, h - half)),
                                               XmNarrowDirection, XmARROW_DOWN, XmNtraversalOn, False,
                                               XmNshadowThickness, 1, nullptr);
@@ -683,11 +765,17 @@ void motif_backend::realize_and_name(Widget w) {
 }
 
 void motif_backend::name_fields() {
+  std::vector<field_widgets*> boxes;
   for (auto& [key, fw] : fields_) {
     name_window(fw.main, core::window_name(key.first, key.second));
-    // A group box lies below the fields it encloses, however it was realized.
-    if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) XLowerWindow(dpy_, XtWindow(fw.main));
+    if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
   }
+  // A group box lies below the fields it encloses, however it was realized,
+  // and below the smaller boxes inside it: the largest is lowered last.
+  std::stable_sort(boxes.begin(), boxes.end(), [](const field_widgets* a, const field_widgets* b) {
+    return static_cast<long>(a->width) * a->height < static_cast<long>(b->width) * b->height;
+  });
+  for (field_widgets* fw : boxes) XLowerWindow(dpy_, XtWindow(fw->main));
   for (auto& [item, ws] : menu_items_) {
     for (Widget w : ws) {
       const bool tool = XtParent(w) && std::string(XtName(XtParent(w))) == "toolbar";
@@ -799,6 +887,8 @@ void motif_backend::sync_field(int dialog, int id) {
   for (Widget w : fw->tops) XtSetSensitive(w, f->state == state_enabled);
   switch (f->kind) {
     case field_kind::label:
+      set_wrapped_label(fw->main, f->text.empty() ? " " : f->text);
+      break;
     case field_kind::push_button:
       set_label(fw->main, f->text.empty() ? " " : f->text);
       break;
@@ -1108,13 +1198,15 @@ void motif_backend::on_activate(Widget, XtPointer cd, XtPointer) {
   core::user_enter(r->dialog, r->id);
 }
 
-void motif_backend::on_focus(Widget, XtPointer cd, XtPointer) {
+void motif_backend::on_focus(Widget w, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  XtVaSetValues(w, XmNcursorPositionVisible, True, nullptr);
   r->self->focus_gained(r->dialog, r->id);
 }
 
-void motif_backend::on_losing_focus(Widget, XtPointer cd, XtPointer) {
+void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
   motif_backend* self = r->self;
   if (self->leave_pending_ && (self->leave_dialog_ != r->dialog || self->leave_field_ != r->id))
     self->flush_leave(r->dialog, r->id);
@@ -1311,7 +1403,7 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtSetArg(args[n], XmNdirectory, dir); ++n;
   XtSetArg(args[n], XmNdialogTitle, ttl); ++n;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); ++n;
-  XtSetArg(args[n], XmNwidth, 480); ++n;
+  XtSetArg(args[n], XmNwidth, 720); ++n;
   Widget fsb = XmCreateFileSelectionDialog(parent, const_cast<char*>("selector"), args, static_cast<Cardinal>(n));
   XmStringFree(pat);
   XmStringFree(dir);
@@ -1400,16 +1492,42 @@ int motif_backend::show_modal(int dialog) {
   return m.modal_button;
 }
 
+// The render table of every widget: the program's font drawn through Xft
+// (kept for the life of the program). It enters the display's resource
+// database as a value of its own type, below the user's own render tables
+// (which still win).
+void install_font(Display* dpy) {
+  XftFont* font = XftFontOpen(dpy, DefaultScreen(dpy), XFT_FAMILY, XftTypeString, font_family, XFT_PIXEL_SIZE,
+                              XftTypeDouble, font_pixels, nullptr);
+  if (!font) return;
+  Widget holder = XtVaAppCreateShell("font", "Vendrag", applicationShellWidgetClass, dpy, nullptr);
+  Arg args[3];
+  int n = 0;
+  XtSetArg(args[n], XmNfontType, XmFONT_IS_XFT); ++n;
+  XtSetArg(args[n], XmNxftFont, font); ++n;
+  XtSetArg(args[n], XmNloadModel, XmLOAD_IMMEDIATE); ++n;
+  XmRendition r = XmRenditionCreate(holder, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), args, static_cast<Cardinal>(n));
+  XmRenderTable table = XmRenderTableAddRenditions(nullptr, &r, 1, XmMERGE_REPLACE);
+  XmRenditionFree(r);
+  XtDestroyWidget(holder);
+  XrmDatabase ours = nullptr;
+  XrmValue value;
+  value.size = sizeof table;
+  value.addr = reinterpret_cast<XPointer>(&table);
+  const std::pair<const char*, const char*> names[] = {{"*renderTable", XmRRenderTable},
+                                                       {"*labelRenderTable", XmRLabelRenderTable},
+                                                       {"*buttonRenderTable", XmRButtonRenderTable},
+                                                       {"*textRenderTable", XmRTextRenderTable}};
+  for (const auto& [name, type] : names) XrmPutResource(&ours, name, type, &value);
+  XrmDatabase db = XtDatabase(dpy);
+  XrmCombineDatabase(ours, &db, False);
+}
+
 }  // namespace
 
 std::unique_ptr<kit::backend> open_display(const char* program_name) {
   XtToolkitInitialize();
   XtAppContext app = XtCreateApplicationContext();
-  // A small proportional font, so the captions fit the fields laid out in
-  // dialog units (the user's own resources still win).
-  static char font[] = "*fontList: -*-helvetica-medium-r-normal--11-*-*-*-p-*-iso8859-1";
-  static char* fallback[] = {font, nullptr};
-  XtAppSetFallbackResources(app, fallback);
   // Xt sees no command line: every argument goes to the program unchanged.
   int argc = 1;
   char* argv[2] = {const_cast<char*>(program_name), nullptr};
@@ -1418,6 +1536,7 @@ std::unique_ptr<kit::backend> open_display(const char* program_name) {
     XtDestroyApplicationContext(app);
     return nullptr;
   }
+  install_font(dpy);
   // Programs the editor starts must not inherit the X connection.
   ::fcntl(ConnectionNumber(dpy), F_SETFD, ::fcntl(ConnectionNumber(dpy), F_GETFD) | FD_CLOEXEC);
   Widget top = XtVaAppCreateShell(program_name, "Vendrag", applicationShellWidgetClass, dpy,
