@@ -24,13 +24,13 @@ using kvx_crystal_metrics::crystal_cell_record;
 // (dmax / a_l, which is smaller than dmax * a*_l on oblique axes, is not
 // enough). The small allowance keeps a limit that falls on a whole number
 // of cells inside the range despite rounding. False when a range cannot be
-// formed (non-finite, beyond 32 bits).
+// formed (non-finite, too large).
 inline bool search_ranges(float dmax, const crystal_cell_record& cell, std::array<int32_t, 3>& n) {
   for (int l = 0; l < 3; ++l) {
     const double reach = static_cast<double>(dmax) * static_cast<double>(cell.rcell[l]);
     int32_t v = 0;
-    if (!kvx_base::int_checked(reach + 1.0e-4, v) || v < 0 || v > (1 << 28)) return false;
-    n[l] = v + 1;
+    if (!kvx_base::int_checked(reach + 1.0e-4, v) || v > (1 << 28)) return false;
+    n[l] = std::max(v, 0) + 1;  // a negative limit finds nothing
   }
   return true;
 }
