@@ -28,7 +28,7 @@ void too_many(const atom_list_record& atoms, int32_t i) {
 }
 
 // Neighbour search of the builders around atom i (1-based): every operator,
-// integer translations only, n_l = int(dmax/a_l) + 1. False when atom i has
+// integer translations only, over the window of each image. False when atom i has
 // more neighbours than the table holds (its count is then 0).
 bool search_atom(int32_t i, int32_t max_coor, const spacegroup_record& spg,
                  const atom_list_record& atoms, detail::around& s) {
@@ -63,12 +63,7 @@ bool search_atom(int32_t i, int32_t max_coor, const spacegroup_record& spg,
 bool prepare(float dmax, int32_t max_coor, const crystal_cell_record& cell,
              const atom_list_record& atoms, detail::around& s) {
   s.setup(dmax, cell);
-  const bool ok = detail::search_ranges(cell, [&](float a, int32_t& n) {
-    if (!kvx_base::int_checked(dmax / a, n) || n == INT32_MAX) return false;
-    n += 1;
-    return true;
-  }, s.n);
-  if (!ok) {
+  if (!detail::search_ranges(dmax, cell, s.n)) {
     kvx_base::set_error(err_geom, err_geom_mess, " => Search range of the neighbour search out of range");
     return false;
   }

@@ -77,17 +77,6 @@ std::string translation_text(const vec3<float>& tn) {
   return text;
 }
 
-bool checked_ranges(const crystal_cell_record& cell, std::array<int32_t, 3>& n,
-                    float dmax, double add_inside, int32_t add_after, bool round) {
-  return detail::search_ranges(cell, [&](float a, int32_t& v) {
-    const double arg = static_cast<double>(static_cast<float>(add_inside + dmax / a));
-    if (!(round ? kvx_base::nint_checked(arg, v) : kvx_base::int_checked(arg, v))) return false;
-    if (static_cast<int64_t>(v) + add_after > INT32_MAX) return false;
-    v += add_after;
-    return true;
-  }, n);
-}
-
 }  // namespace
 
 void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
@@ -102,7 +91,7 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
 
   detail::around s;
   s.setup(dmax, cell, &spg);
-  if (!checked_ranges(cell, s.n, dmax, 1.0, 0, true)) {
+  if (!detail::search_ranges(dmax, cell, s.n)) {
     kvx_base::set_error(err_geom, err_geom_mess,
                         " => Search range of the neighbour search out of range");
     return;
@@ -223,7 +212,7 @@ void print_distances(int32_t unit, float dmax, const crystal_cell_record& cell,
                      const spacegroup_record& spg, const atom_list_record& atoms) {
   detail::around s;
   s.setup(dmax, cell, &spg);
-  if (!checked_ranges(cell, s.n, dmax, 0.0, 1, true)) return;
+  if (!detail::search_ranges(dmax, cell, s.n)) return;
   const int32_t nop = listing_ops(spg);
   if (spg.centred != 1) {
     kvx_base::write_line(unit, " => Symmetry operators combined with inversion centre:");
@@ -282,7 +271,7 @@ void p1_dist(float dmax, const crystal_cell_record& cell, const spacegroup_recor
   s.setup(dmax, cell, &spg);
   int32_t base = 0;
   const float r = dmax / 1.1f;
-  if (!checked_ranges(cell, s.n, dmax, 0.0, 3, true) ||
+  if (!detail::search_ranges(dmax, cell, s.n) ||
       !kvx_base::nint_checked(0.74048f * (r * r * r), base) || base > INT32_MAX / 3) {
     kvx_base::set_error(err_geom, err_geom_mess,
                         " => Search range of the neighbour search out of range");

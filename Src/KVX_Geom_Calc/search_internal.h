@@ -16,12 +16,34 @@ namespace kvx_geometry_calc::detail {
 using kvx_crystallographic_symmetry::spacegroup_record;
 using kvx_crystal_metrics::crystal_cell_record;
 
-// Translation half-widths along the three axes, from each axis's own rule;
-// false when a range cannot be formed (non-finite, beyond 32 bits).
-template <class Rule>
-bool search_ranges(const crystal_cell_record& cell, Rule rule, std::array<int32_t, 3>& n) {
+// Translation half-widths of the searches: n_l = int(dmax * a*_l) + 1.
+// A point within dmax of the centre differs from it by at most dmax * a*_l
+// along axis l in cell fractions (the plane test below), so once an image
+// lies in the same cell as the centre every translation that can bring it
+// within dmax is at most n_l cells away, whatever the angles of the cell
+// (dmax / a_l, which is smaller than dmax * a*_l on oblique axes, is not
+// enough). The small allowance keeps a limit that falls on a whole number
+// of cells inside the range despite rounding. False when a range cannot be
+// formed (non-finite, too large).
+inline bool search_ranges(float dmax, const crystal_cell_record& cell, std::array<int32_t, 3>& n) {
   for (int l = 0; l < 3; ++l) {
-    if (!rule(cell.cell[l], n[l])) return false;
+    const double reach = static_cast<double>(dmax) * static_cast<double>(cell.rcell[l]);
+    int32_t v = 0;
+    if (!kvx_base::int_checked(reach + 1.0e-4, v) || v > (1 << 28)) return false;
+    n[l] = std::max(v, 0) + 1;  // a negative limit finds nothing
+  }
+  return true;
+}
+
+// The whole-cell shift that brings y into the cell of the centre xo
+// (into the unit cell for a centre inside it), per axis; false when the
+// shift cannot be formed (a coordinate that is not finite or too large for
+// a whole-cell translation to move it).
+inline bool cell_shift(const vec3<float>& xo, const vec3<float>& y, std::array<int32_t, 3>& s) {
+  for (int l = 0; l < 3; ++l) {
+    const double d = std::floor(static_cast<double>(xo[l])) - std::floor(static_cast<double>(y[l]));
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(1 << 29)) return false;
+    s[l] = static_cast<int32_t>(d);
   }
   return true;
 }
@@ -41,7 +63,11 @@ inline float cart_length(const crystal_cell_record& cell, const vec3<float>& dx)
 
 // One central position. For every image y of the current atom (supplied by
 // the caller's loops) run_translations tries y + t (+ centring vector c,
-// innermost) in the fixed loop order; each candidate passing the plane
+// innermost) in the fixed loop order, t1 outermost and each component
+// rising, t running over the window of y (the translations that bring y
+// into the cell of the centre, widened by the half-widths n and by the
+// reach of the centring vectors); the translation t is the whole one, as
+// listed; each candidate passing the plane
 // test, the repeat test against `taken` (which starts with the centre) and
 // the window 0.001 <= d <= dmax is appended to `taken` and handed to
 // accept(x, t_total, d). accept returns false to stop everything.
@@ -49,6 +75,9 @@ struct around {
   vec3<float> xo{};
   float dmax = 0.0f;
   std::array<int32_t, 3> n{};
+  // Extra cells below and above the window that the centring vectors need:
+  // a vector with a component in (0, 1) can carry y + t past the centre.
+  std::array<int32_t, 3> below{}, above{};
   std::array<float, 3> q{};
   const crystal_cell_record* cell = nullptr;
   const kvx_base::Mat<float>* centring = nullptr;  // 3 x m, or none
@@ -61,10 +90,31 @@ struct around {
     dmax = limit;
     cell = &c;
     q = plane_spacings(c);
+    below = {};
+    above = {};
     if (spg) {
       centring = &spg->lattice_trans;
       num_centring = std::min<int32_t>(spg->num_lattice, spg->lattice_trans.cols());
+      for (int32_t c = 0; c < num_centring; ++c)
+        for (int l = 0; l < 3; ++l) {
+          const float v = (*centring)(l, c);
+          if (!std::isfinite(v) || std::fabs(v) > 1024.0f) continue;
+          below[l] = std::max(below[l], static_cast<int32_t>(std::ceil(v)));
+          above[l] = std::max(above[l], -static_cast<int32_t>(std::floor(v)));
+        }
     }
+  }
+
+  // The translations tried for the image y, from lo to hi on each axis;
+  // false when there are none (a coordinate beyond any whole-cell shift).
+  bool window(const vec3<float>& y, std::array<int32_t, 3>& lo, std::array<int32_t, 3>& hi) const {
+    std::array<int32_t, 3> s{};
+    if (!cell_shift(xo, y, s)) return false;
+    for (int l = 0; l < 3; ++l) {
+      lo[l] = s[l] - n[l] - below[l];
+      hi[l] = s[l] + n[l] + above[l];
+    }
+    return true;
   }
 
   void restart() {
@@ -74,9 +124,11 @@ struct around {
 
   template <class Accept>
   bool run_translations(const vec3<float>& y, Accept&& accept) {
-    for (int32_t t1 = -n[0]; t1 <= n[0]; ++t1)
-      for (int32_t t2 = -n[1]; t2 <= n[1]; ++t2)
-        for (int32_t t3 = -n[2]; t3 <= n[2]; ++t3)
+    std::array<int32_t, 3> lo{}, hi{};
+    if (!window(y, lo, hi)) return true;
+    for (int32_t t1 = lo[0]; t1 <= hi[0]; ++t1)
+      for (int32_t t2 = lo[1]; t2 <= hi[1]; ++t2)
+        for (int32_t t3 = lo[2]; t3 <= hi[2]; ++t3)
           for (int32_t c = 0; c < num_centring; ++c) {
             vec3<float> tn{static_cast<float>(t1), static_cast<float>(t2),
                            static_cast<float>(t3)};

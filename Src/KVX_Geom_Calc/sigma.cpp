@@ -129,10 +129,7 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
 
   detail::around s;
   s.setup(dmax, cell);
-  const bool ranges = detail::search_ranges(cell, [&](float a, int32_t& v) {
-    return kvx_base::nint_checked(static_cast<double>(dmax / a + 1.5f), v);
-  }, s.n);
-  if (!ranges) {
+  if (!detail::search_ranges(dmax, cell, s.n)) {
     kvx_base::set_error(err_geom, err_geom_mess,
                         " => Search range of the neighbour search out of range");
     return;
@@ -169,9 +166,11 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
       s.restart();
       for (int32_t j = 1; j <= nops && fits; ++j) {
         const vec3<float> xx = kvx_crystallographic_symmetry::applyso(spg.symop[j - 1], ak.x);
-        for (int32_t i1 = -s.n[0]; i1 <= s.n[0] && fits; ++i1)
-          for (int32_t i2 = -s.n[1]; i2 <= s.n[1] && fits; ++i2)
-            for (int32_t i3 = -s.n[2]; i3 <= s.n[2] && fits; ++i3) {
+        std::array<int32_t, 3> lo{}, hi{};
+        if (!s.window(xx, lo, hi)) continue;
+        for (int32_t i1 = lo[0]; i1 <= hi[0] && fits; ++i1)
+          for (int32_t i2 = lo[1]; i2 <= hi[1] && fits; ++i2)
+            for (int32_t i3 = lo[2]; i3 <= hi[2] && fits; ++i3) {
               const vec3<float> tn{static_cast<float>(i1), static_cast<float>(i2),
                                    static_cast<float>(i3)};
               const vec3<float> x1{xx[0] + tn[0], xx[1] + tn[1], xx[2] + tn[2]};

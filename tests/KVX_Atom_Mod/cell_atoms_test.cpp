@@ -332,3 +332,98 @@ TEST(ExtendOverCell, LabelsAreCutTo20AndTheInputMayBeTheOutput) {
   EXPECT_EQ(l.atoms[1].label, "ABCDEFGHIJKLMNOPQRS_");
   EXPECT_TRUE(same_site(l.atoms[1].x, {0.9f, 0.8f, 0.7f}));
 }
+
+// Sites whose site symmetry contains an operator combined with a centring
+// vector: in the primitive cell each site is one atom, and the operators
+// without centring that fall on it again add to its occupancy. Counts from
+// the multiplicities of International Tables divided by the number of
+// centring vectors; the occupancy is the site-symmetry order, the order of
+// the general position over the multiplicity of the site.
+TEST(ExtendOverCell, PrimitiveCellHoldsEachCentredSiteOnce) {
+  struct Case {
+    const char* group;
+    vec3<float> x;
+    size_t conventional_count, primitive_count;
+    float occ;
+  };
+  const Case cases[] = {
+      {"C 1 2/c 1", {0.25f, 0.25f, 0.0f}, 4, 2, 2.0f},         // 4c, -1
+      {"F d d d:1", {0.125f, 0.125f, 0.125f}, 16, 4, 2.0f},    // 16c, -1
+      {"I 41/a:1", {0.0f, 0.25f, 0.125f}, 8, 4, 2.0f},         // 8c, -1
+      {"I 41/a:1", {0.0f, 0.0f, 0.0f}, 4, 2, 4.0f},            // 4a, -4
+      {"R -3 m", {0.0f, 0.0f, 0.5f}, 3, 1, 12.0f},             // 3b, -3m
+      {"F m -3 m", {0.25f, 0.25f, 0.25f}, 8, 2, 24.0f},        // 8c, -43m
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    const spacegroup_record g = group(c.group);
+    const atom_list_record list = list_of({atom("Cl1", c.x)});
+    for (const bool conventional : {true, false}) {
+      SCOPED_TRACE(conventional);
+      atom_list_record out;
+      atlist1_extencell_atlist2(g, list, out, conventional);
+      ASSERT_EQ(out.atoms.size(), conventional ? c.conventional_count : c.primitive_count);
+      for (size_t i = 0; i < out.atoms.size(); ++i) {
+        EXPECT_FLOAT_EQ(out.atoms[i].occ, c.occ) << i;
+        // Every atom is an image of the site ...
+        bool image = false;
+        for (int32_t k = 0; k < g.multip && !image; ++k)
+          image = same_site(out.atoms[i].x, cs::applyso(g.symop[static_cast<size_t>(k)], c.x));
+        EXPECT_TRUE(image) << i;
+        // ... and, in the primitive cell, no two differ by a centring vector.
+        for (size_t j = 0; j < i && !conventional; ++j)
+          for (int32_t l = 0; l < g.num_lattice; ++l)
+            EXPECT_FALSE(same_site(out.atoms[i].x, {out.atoms[j].x[0] + g.lattice_trans(0, l),
+                                                    out.atoms[j].x[1] + g.lattice_trans(1, l),
+                                                    out.atoms[j].x[2] + g.lattice_trans(2, l)}))
+                << i << " " << j;
+      }
+    }
+  }
+  // C 1 2/c 1, 4c: (1/4,1/4,0) and (3/4,1/4,1/2) represent the two sites.
+  atom_list_record out;
+  atlist1_extencell_atlist2(group("C 1 2/c 1"), list_of({atom("Cl1", {0.25f, 0.25f, 0.0f})}),
+                            out, false);
+  ASSERT_EQ(out.atom_count, 2);
+  EXPECT_EQ(out.atoms[0].label, "Cl1");
+  EXPECT_TRUE(same_site(out.atoms[0].x, {0.25f, 0.25f, 0.0f}));
+  EXPECT_EQ(out.atoms[1].label, "Cl1_2");
+  EXPECT_TRUE(same_site(out.atoms[1].x, {0.75f, 0.25f, 0.5f}));
+}
+
+// Every special position of the Wyckoff table, at a representative with
+// general values of its free parameters: the conventional cell holds the
+// tabulated multiplicity of atoms, the primitive cell that multiplicity over
+// the number of centring vectors, each with the site-symmetry order as its
+// occupancy.
+TEST(ExtendOverCell, EveryWyckoffSiteByItsTabulatedMultiplicity) {
+  int sites = 0;
+  for (int number = 1; number <= 230; ++number) {
+    spacegroup_record g;
+    cs::set_spacegroup(std::to_string(number), g);
+    if (cs::err_symm) continue;
+    for (int32_t o = 0; o < g.wyckoff.num_orbit; ++o) {
+      const cs::wyckoff_site_record& w = g.wyckoff.orbit[static_cast<size_t>(o)];
+      SCOPED_TRACE(std::to_string(number) + " " + w.str_orbit[0]);
+      kvx_base::mat3<int32_t> rot{};
+      vec3<float> tr{};
+      cs::read_xsym(w.str_orbit[0], 1, rot, &tr, false);
+      ASSERT_FALSE(cs::err_symm);
+      const vec3<float> free{0.1357f, 0.2468f, 0.3791f};
+      vec3<float> x{};
+      for (int i = 0; i < 3; ++i)
+        x[i] = static_cast<float>(rot[i][0]) * free[0] + static_cast<float>(rot[i][1]) * free[1] +
+               static_cast<float>(rot[i][2]) * free[2] + tr[i];
+      const float occ = static_cast<float>(g.multip) / static_cast<float>(w.multp);
+      for (const bool conventional : {true, false}) {
+        atom_list_record out;
+        atlist1_extencell_atlist2(g, list_of({atom("X1", x)}), out, conventional);
+        const int32_t count = conventional ? w.multp : w.multp / g.num_lattice;
+        ASSERT_EQ(out.atom_count, count) << conventional;
+        for (const atom_record& a : out.atoms) EXPECT_FLOAT_EQ(a.occ, occ) << conventional;
+      }
+      ++sites;
+    }
+  }
+  EXPECT_GT(sites, 1000);
+}
