@@ -47,6 +47,24 @@ bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b
 
 seitz seitz_mul(const seitz& a, const seitz& b) {
   seitz p;
+  // Rotations of the notation have small entries and translations are
+  // twelfths, so every sum fits 32 bits and is formed there directly; larger
+  // entries (a symbol that names no group, multiplied on) take the general
+  // product and the 64-bit sum.
+  auto u = [](int32_t x) { return static_cast<uint32_t>(x) + 4096u; };  // in 0..8191 for -4096..4095
+  uint32_t big = 0;
+  for (int i = 0; i < 3; ++i) {
+    big |= u(a.r[i][0]) | u(a.r[i][1]) | u(a.r[i][2]) | u(b.r[i][0]) | u(b.r[i][1]) | u(b.r[i][2]);
+    big |= u(a.t[static_cast<size_t>(i)]) | u(b.t[static_cast<size_t>(i)]);
+  }
+  if ((big & ~8191u) == 0) {
+    for (int i = 0; i < 3; ++i) {
+      const int32_t a0 = a.r[i][0], a1 = a.r[i][1], a2 = a.r[i][2];
+      for (int j = 0; j < 3; ++j) p.r[i][j] = a0 * b.r[0][j] + a1 * b.r[1][j] + a2 * b.r[2][j];
+      p.t[static_cast<size_t>(i)] = mod12(a.t[static_cast<size_t>(i)] + a0 * b.t[0] + a1 * b.t[1] + a2 * b.t[2]);
+    }
+    return p;
+  }
   p.r = mul(a.r, b.r);
   for (int i = 0; i < 3; ++i) {
     int64_t s = a.t[static_cast<size_t>(i)];
@@ -106,9 +124,13 @@ void reduce_hall(char lat, vec3<int32_t>& t) {
   }
 }
 
+// Every entry of the same key is met along the probe sequence of that key
+// (entries are never removed), in the order they were added.
 bool hall_table::present(const seitz& p) const {
   const uint32_t pk = rotation_key(p.r);
-  for (size_t e = 0; e < ops.size(); ++e) {
+  for (size_t h = slot_of(pk);; h = (h + 1) & 63u) {
+    if (slot[h] == 0) break;
+    const size_t e = static_cast<size_t>(slot[h] - 1);
     if (keys[e] != pk) continue;
     const seitz& m = ops[e];
     if (seitz_equal(p, m)) return true;
@@ -125,8 +147,16 @@ bool hall_table::present(const seitz& p) const {
 }
 
 void hall_table::add(const seitz& s) {
+  if (ops.empty()) {
+    ops.reserve(25);
+    keys.reserve(25);
+  }
+  const uint32_t k = rotation_key(s.r);
+  size_t h = slot_of(k);
+  while (slot[h] != 0) h = (h + 1) & 63u;
   ops.push_back(s);
-  keys.push_back(rotation_key(s.r));
+  keys.push_back(k);
+  slot[h] = static_cast<uint8_t>(ops.size());
 }
 
 uint32_t hall_table::rotation_key(const i3& r) {

@@ -148,6 +148,10 @@ struct hall_table {
   char letter = 'P';
   std::vector<seitz> ops;
   std::vector<uint32_t> keys;  // the rotations as small keys, compared first
+  // Open-addressed index of the entries by key: slot[h] is entry + 1, 0 when
+  // free. The table holds at most 25 entries, so probes stay short.
+  std::array<uint8_t, 64> slot{};
+  static size_t slot_of(uint32_t key) { return (key * 0x9E3779B1u) >> 26; }
   bool present(const seitz& p) const;
   void add(const seitz& s);
   // Products of pairs until none is new; false when a 25th operator would
