@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -264,13 +265,23 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   lattice_index = 0;
   n_ops = 0;
   const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
-  rotations.assign(cap, i3{});
-  translations.assign(cap, f3{});
+  // Both lists all zero (entries are plain numbers: a block of zero bytes).
+  rotations.resize(cap);
+  translations.resize(cap);
+  std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
+  std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
   lattice_symbol.clear();
   centre_position = f3{};
   n_gen = 1;
   init_err_symm();
-  const std::string group = kvx_base::adjustl(kvx_base::upper(kvx_base::fit(symbol, 16)));
+  // Cut or padded to 16, upper-cased, left-adjusted: formed in one text.
+  std::string group(16, ' ');
+  {
+    const std::string_view cut16 = symbol.substr(0, std::min<size_t>(16, symbol.size()));
+    size_t lead = 0;
+    while (lead < cut16.size() && cut16[lead] == ' ') ++lead;
+    for (size_t i = lead; i < cut16.size(); ++i) group[i - lead] = kvx_base::upper_char(cut16[i]);
+  }
   int L = kvx_base::trim_len(group);
   auto G = [&](int p) { return at(group, p); };
   auto wrong = [&]() {

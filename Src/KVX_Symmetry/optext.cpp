@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "KVX_Base/format.h"
+#include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -165,11 +166,22 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
 
 void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {
   std::string out;
+  out.reserve(48);
+  // A coefficient of exactly 1 or -1 is an integer within any tolerance
+  // that is not negative, written "+1" or "-1": it goes straight in.
+  const bool units_exact = kvx_math_general::epss >= 0.0f;
   for (int i = 0; i < 3; ++i) {
     bool any = false;
     for (int j = 0; j < 3; ++j) {
       const float c = rot[i][j];
       if (c == 0.0f) continue;
+      if (units_exact && (c == 1.0f || c == -1.0f)) {
+        if (c < 0.0f) out += '-';
+        else if (any) out += '+';
+        out += letters[j];
+        any = true;
+        continue;
+      }
       std::string cs = packed(fraction_2dig(c));
       if (cs == "0" || cs == "+0") continue;  // negligible coefficient
       if (cs == "+1") {
