@@ -17,6 +17,7 @@
 
 #include "KVX_Cryst_Types.h"
 #include "KVX_Math_Gen.h"
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
 namespace {
@@ -243,6 +244,33 @@ int main() {
     kvx_math_general::epss = 0.02f;
     for (const char* s : {"P 61 2 2", "F m -3 m", "-P 6c 2c", "R -3 c"}) build(s, nullptr, g);
     kvx_math_general::epss = keep;
+  }
+  // The tables after a build that followed a caller's edits of them: every
+  // row is back in its stored form.
+  {
+    namespace tab = kvx_symmetry_tables;
+    tab::set_spgr_info();
+    tab::set_wyckoff_info();
+    tab::spgr_info[3].hm_symbol[0] = 'Q';
+    tab::spgr_info[7].hall_symbol = "-P 1";
+    tab::spgr_info[611].setting_code.clear();
+    tab::wyckoff_info[0].orbit[0][2] = 'q';
+    tab::wyckoff_info[5].orbit[25] = "a much longer text than the field";
+    tab::wyckoff_info[272].orbit[3].clear();
+    tab::wyckoff_info[100].hm.resize(3);
+    tab::wyckoff_info[100].num_orbit = 99;
+    build("P 1", nullptr, g);
+    for (const tab::spgr_info_row& r : tab::spgr_info) {
+      std::printf("SPGR %d [%s] [%s] %d %d [%s]", r.group_number, r.hm_symbol.c_str(), r.hall_symbol.c_str(),
+                  r.laue_index, r.point_group_index, r.setting_code.c_str());
+      for (int32_t x : r.asu_limits) std::printf(" %d", x);
+      std::printf("\n");
+    }
+    for (const tab::wyckoff_info_row& r : tab::wyckoff_info) {
+      std::printf("WYCK [%s] %d", r.hm.c_str(), r.num_orbit);
+      for (const std::string& t : r.orbit) std::printf(" [%s]", t.c_str());
+      std::printf("\n");
+    }
   }
   // Operator texts, read and written.
   for (const std::string& t : lines_of("optexts.txt")) {

@@ -150,17 +150,31 @@ void reset_record(spacegroup_record& g) {
 }
 
 
+// same_text(upper(a), b), without forming the upper-cased text.
+bool same_text_upper(std::string_view a, std::string_view b) {
+  const size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char ca = i < a.size() ? kvx_base::upper_char(a[i]) : ' ';
+    const char cb = i < b.size() ? b[i] : ' ';
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+// Texts of equal length are the same exactly when equal (the table's texts
+// and the keys are held at the field width).
 int find_hm(std::string_view key) {
   const std::string k = kvx_base::fit(key, 12);
-  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (kvx_base::same_text(tab::spgr_info[i].hm_symbol, k)) return static_cast<int>(i) + 1;
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i) {
+    const std::string& h = tab::spgr_info[i].hm_symbol;
+    if (h.size() == k.size() ? h == k : kvx_base::same_text(h, k)) return static_cast<int>(i) + 1;
+  }
   return 0;
 }
 int find_hall_upper(std::string_view key) {
   const std::string k = kvx_base::fit(key, 16);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (kvx_base::same_text(kvx_base::upper(tab::spgr_info[i].hall_symbol), k))
-      return static_cast<int>(i) + 1;
+    if (same_text_upper(tab::spgr_info[i].hall_symbol, k)) return static_cast<int>(i) + 1;
   return 0;
 }
 int find_number(int n) {

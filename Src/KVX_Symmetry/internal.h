@@ -236,6 +236,8 @@ int first_row_with_ops(const std::vector<symop_record>& ops,
 float tol_epss();
 bool zbelong(float v);                 // |v - nint(v)| <= epss
 std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
+// The same text, valid until the next call of either in this thread.
+const std::string& fraction_2dig_ref(float v);
 std::string frac_trans_2dig(const f3& v);  // "(1/2,0,1/4)"
 float determ_r(const mat3<float>& a);
 void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix);

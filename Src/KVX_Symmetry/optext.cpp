@@ -165,8 +165,9 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
 }
 
 void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {
-  std::string out;
-  out.reserve(48);
+  // Written straight into the caller's text, which keeps its storage.
+  std::string& out = text;
+  out.clear();
   // A coefficient of exactly 1 or -1 is an integer within any tolerance
   // that is not negative, written "+1" or "-1": it goes straight in.
   const bool units_exact = kvx_math_general::epss >= 0.0f;
@@ -208,14 +209,21 @@ void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& te
     }
     const float t = tr[i];
     if (std::fabs(t) > 2.0e-4f || !any) {
-      std::string ts = packed(fraction_2dig(t));
+      const std::string& ts = fraction_2dig_ref(t);
       const float sum = std::fabs(rot[i][0]) + std::fabs(rot[i][1]) + std::fabs(rot[i][2]);
-      if (sum <= 6.0e-4f && !ts.empty() && ts[0] == '+') ts.erase(0, 1);
-      out += ts;
+      bool first = true;  // the first character kept, dropped when a "+" that leads the field
+      for (char ch : ts) {
+        if (ch == ' ') continue;
+        if (first && ch == '+' && sum <= 6.0e-4f) {
+          first = false;
+          continue;
+        }
+        first = false;
+        out += ch;
+      }
     }
     if (i < 2) out += ',';
   }
-  text = out;
 }
 
 }  // namespace kvx_crystallographic_symmetry

@@ -21,7 +21,9 @@ bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
 // the common values (0, 1, -1, 1/2, -1/2, 3/4, ...) differ in their sign and
 // exponent bits and in few mantissa bits, and all of them fall in different
 // slots.
-std::string fraction_2dig(float v) {
+std::string fraction_2dig(float v) { return fraction_2dig_ref(v); }
+
+const std::string& fraction_2dig_ref(float v) {
   struct memo {
     bool filled = false;
     uint32_t bits = 0;
