@@ -123,11 +123,14 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
     std::memcpy(im.bits.data(), &w1, sizeof w1);
     std::memcpy(im.bits.data() + 9, &t1, sizeof t1);
     uint64_t h = 0;
-    h = im.bits[9] * 3ull + im.bits[10] * 5ull + im.bits[11] * 7ull + im.bits[0] + im.bits[4] * 9ull +
-        im.bits[8] * 11ull;
+    for (uint32_t b : im.bits) h = h * 31u + b;
     im.key = h;
-    for (const image& e : seen)
-      if (e.key == h && e.bits == im.bits) return true;
+    for (const image& e : seen) {
+      if (e.key != h) continue;
+      bool same = true;
+      for (size_t q = 0; q < 12; ++q) same = same && e.bits[q] == im.bits[q];
+      if (same) return true;
+    }
     seen.push_back(im);
     return false;
   };
@@ -135,19 +138,25 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
   // With entries below 1024 every product and sum of the rotation of an
   // image is an integer that single precision holds exactly, so it is formed
   // in integers (the sum of single-precision terms from +0 is never -0).
-  bool small_w = true;
+  // A column of zeros in w gives a column of +0 in every image.
+  auto out_of_range = [](int32_t x) { return static_cast<uint32_t>(x) + 1023u > 2046u ? 1u : 0u; };
+  uint32_t big_w = 0;
   for (const auto& row : w)
-    for (int32_t x : row) small_w = small_w && x > -1024 && x < 1024;
+    for (int32_t x : row) big_w |= out_of_range(x);
+  bool column_used[3];
+  for (int j = 0; j < 3; ++j) column_used[j] = w[0][j] != 0 || w[1][j] != 0 || w[2][j] != 0;
   for (int k = 2; k <= n; ++k) {
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
     mat3<float> w1{};
-    bool small_r = small_w;
+    uint32_t big = big_w;
     for (const auto& row : op.rot)
-      for (int32_t x : row) small_r = small_r && x > -1024 && x < 1024;
-    if (small_r) {
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
+      for (int32_t x : row) big |= out_of_range(x);
+    if (big == 0) {
+      for (int j = 0; j < 3; ++j) {
+        if (!column_used[j]) continue;
+        for (int i = 0; i < 3; ++i)
           w1[i][j] = static_cast<float>(op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j]);
+      }
     } else {
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {

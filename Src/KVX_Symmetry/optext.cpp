@@ -154,7 +154,7 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
         out += coefficient_text(c, letters[j]);
       }
     }
-    if (std::fabs(tr[i]) > 2.0e-4f) out += translation_text(tr[i]);
+    if (std::fabs(tr[i]) > 2.0e-4f) out += fraction_2dig_ref(tr[i]);  // the text of translation_text
     size_t w = start;
     for (size_t r = start; r < out.size(); ++r)
       if (out[r] != ' ') out[w++] = out[r];
