@@ -170,10 +170,12 @@ void expand(int32_t n, int32_t centred, const kvx_base::vec3<float>& centre,
 }
 
 // Scratch lists of the operator sources, kept by the caller as the
-// interface intends.
+// interface intends. The sources clear the whole of both lists first; 24
+// entries hold any reduced set (the builder passes 384, which costs the
+// clearing of 18 KB more on every call).
 struct source_lists {
-  std::vector<kvx_base::mat3<int32_t>> rot = std::vector<kvx_base::mat3<int32_t>>(384);
-  std::vector<kvx_base::vec3<float>> tr = std::vector<kvx_base::vec3<float>>(384);
+  std::vector<kvx_base::mat3<int32_t>> rot = std::vector<kvx_base::mat3<int32_t>>(24);
+  std::vector<kvx_base::vec3<float>> tr = std::vector<kvx_base::vec3<float>>(24);
   std::string lattice_symbol;
 };
 

@@ -46,26 +46,37 @@ const i3& ref_rot(int order, char axis, char axis2) {
 
 bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
 
-seitz seitz_mul(const seitz& a, const seitz& b) {
-  seitz p;
-  // Rotations of the notation have small entries and translations are
-  // twelfths, so every sum fits 32 bits and is formed there directly; larger
-  // entries (a symbol that names no group, multiplied on) take the general
-  // product and the 64-bit sum.
-  auto u = [](int32_t x) { return static_cast<uint32_t>(x) + 4096u; };  // in 0..8191 for -4096..4095
+namespace {
+
+// Entries from -4096 to 4095: every sum of the product below fits 32 bits.
+bool small_seitz(const seitz& a) {
   uint32_t big = 0;
+  for (const auto& row : a.r)
+    for (int32_t x : row) big |= static_cast<uint32_t>(x) + 4096u;
+  for (int32_t x : a.t) big |= static_cast<uint32_t>(x) + 4096u;
+  return (big & ~8191u) == 0;
+}
+
+// The product of two small operators, formed in 32 bits.
+seitz seitz_mul_small(const seitz& a, const seitz& b) {
+  seitz p;
   for (int i = 0; i < 3; ++i) {
-    big |= u(a.r[i][0]) | u(a.r[i][1]) | u(a.r[i][2]) | u(b.r[i][0]) | u(b.r[i][1]) | u(b.r[i][2]);
-    big |= u(a.t[static_cast<size_t>(i)]) | u(b.t[static_cast<size_t>(i)]);
+    const int32_t a0 = a.r[i][0], a1 = a.r[i][1], a2 = a.r[i][2];
+    for (int j = 0; j < 3; ++j) p.r[i][j] = a0 * b.r[0][j] + a1 * b.r[1][j] + a2 * b.r[2][j];
+    p.t[static_cast<size_t>(i)] = mod12(a.t[static_cast<size_t>(i)] + a0 * b.t[0] + a1 * b.t[1] + a2 * b.t[2]);
   }
-  if ((big & ~8191u) == 0) {
-    for (int i = 0; i < 3; ++i) {
-      const int32_t a0 = a.r[i][0], a1 = a.r[i][1], a2 = a.r[i][2];
-      for (int j = 0; j < 3; ++j) p.r[i][j] = a0 * b.r[0][j] + a1 * b.r[1][j] + a2 * b.r[2][j];
-      p.t[static_cast<size_t>(i)] = mod12(a.t[static_cast<size_t>(i)] + a0 * b.t[0] + a1 * b.t[1] + a2 * b.t[2]);
-    }
-    return p;
-  }
+  return p;
+}
+
+}  // namespace
+
+// Rotations of the notation have small entries and translations are
+// twelfths, so the product is formed in 32 bits; larger entries (a symbol
+// that names no group, multiplied on) take the general product and the
+// 64-bit sum.
+seitz seitz_mul(const seitz& a, const seitz& b) {
+  if (small_seitz(a) && small_seitz(b)) return seitz_mul_small(a, b);
+  seitz p;
   p.r = mul(a.r, b.r);
   for (int i = 0; i < 3; ++i) {
     int64_t s = a.t[static_cast<size_t>(i)];
@@ -134,8 +145,11 @@ bool hall_table::present(const seitz& p) const {
     const size_t e = static_cast<size_t>(slot[h] - 1);
     if (keys[e] != pk) continue;
     const seitz& m = ops[e];
-    if (seitz_equal(p, m)) return true;
-    if (p.r == m.r) {
+    int32_t differ = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) differ |= p.r[i][j] ^ m.r[i][j];
+    if (differ == 0) {
+      if (p.t[0] == m.t[0] && p.t[1] == m.t[1] && p.t[2] == m.t[2]) return true;
       vec3<int32_t> s, d;
       for (int i = 0; i < 3; ++i) {
         s[i] = mod12(p.t[i] + m.t[i]);
@@ -148,10 +162,6 @@ bool hall_table::present(const seitz& p) const {
 }
 
 void hall_table::add(const seitz& s) {
-  if (ops.empty()) {
-    ops.reserve(25);
-    keys.reserve(25);
-  }
   const uint32_t k = rotation_key(s.r);
   size_t h = slot_of(k);
   while (slot[h] != 0) h = (h + 1) & 63u;
@@ -160,10 +170,14 @@ void hall_table::add(const seitz& s) {
   slot[h] = static_cast<uint8_t>(ops.size());
 }
 
+// Equal rotations give equal keys; the nine terms are independent.
 uint32_t hall_table::rotation_key(const i3& r) {
+  static constexpr uint32_t f[3][3] = {{0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du},
+                                       {0x27D4EB2Fu, 0x165667B1u, 0xD3A2646Cu},
+                                       {0xFD7046C5u, 0xB55A4F09u, 0x2545F491u}};
   uint32_t k = 0;
-  for (const auto& row : r)
-    for (int32_t x : row) k = k * 31u + static_cast<uint32_t>(x);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) k += static_cast<uint32_t>(r[i][j]) * f[i][j];
   return k;
 }
 
@@ -172,16 +186,20 @@ uint32_t hall_table::rotation_key(const i3& r) {
 // since, so each pass tries only the pairs with a newer j.
 bool hall_table::close() {
   size_t tried = 0;
+  // Whether each entry is small (see seitz_mul), decided once per entry.
+  bool small[24];
+  for (size_t e = 0; e < ops.size(); ++e) small[e] = small_seitz(ops[e]);
   for (;;) {
     const size_t c0 = ops.size();
     bool added = false;
     for (size_t i = 0; i < c0; ++i) {
       for (size_t j = std::max(i, tried); j < c0; ++j) {
-        seitz p = seitz_mul(ops[i], ops[j]);
+        seitz p = small[i] && small[j] ? seitz_mul_small(ops[i], ops[j]) : seitz_mul(ops[i], ops[j]);
         reduce_hall(letter, p.t);
         if (present(p)) continue;
         if (ops.size() >= 24) return false;
         add(p);
+        small[ops.size() - 1] = small_seitz(p);
         added = true;
       }
     }

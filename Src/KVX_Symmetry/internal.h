@@ -151,10 +151,28 @@ void reduce_hall(char lat, vec3<int32_t>& t);
 // The operator table of a Hall symbol: an operator is new unless one with
 // the same rotation has the same translation or one that differs from it
 // (or adds to it) by a centring vector of the letter.
+// A list of at most N entries held in place (no allocation).
+template <class T, size_t N>
+struct fixed_list {
+  std::array<T, N> item{};
+  size_t count = 0;
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  void push_back(const T& x) {
+    if (count < N) item[count++] = x;
+  }
+  T& operator[](size_t i) { return item[i]; }
+  const T& operator[](size_t i) const { return item[i]; }
+  const T* begin() const { return item.data(); }
+  const T* end() const { return item.data() + count; }
+};
+
 struct hall_table {
   char letter = 'P';
-  std::vector<seitz> ops;
-  std::vector<uint32_t> keys;  // the rotations as small keys, compared first
+  // At most 24 entries: the closure refuses a 25th, and the symbol gives at
+  // most the identity and four generators.
+  fixed_list<seitz, 24> ops;
+  fixed_list<uint32_t, 24> keys;  // the rotations as small keys, compared first
   // Open-addressed index of the entries by key: slot[h] is entry + 1, 0 when
   // free. The table holds at most 25 entries, so probes stay short.
   std::array<uint8_t, 64> slot{};
