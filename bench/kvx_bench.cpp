@@ -26,6 +26,7 @@
 
 #include "KVX_Cryst_Types.h"
 #include "KVX_Molecules.h"
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 #include "bench.h"
 
@@ -592,6 +593,32 @@ void process(benchmark::State& state, bool the_converter) {
   std::remove(output.c_str());
 }
 
+// Two parts of a build: the refill of the settings and Wyckoff tables, which
+// every build must do whatever the group (every row rewritten on every call)
+// and so bounds each build from below, and the special positions of a group,
+// written and compared as texts image by image.
+void floor_tables(benchmark::State& state) {
+  for (auto _ : state) {
+    kvx_symmetry_tables::set_spgr_info();
+    kvx_symmetry_tables::set_wyckoff_info();
+    benchmark::DoNotOptimize(kvx_symmetry_tables::wyckoff_info.data());
+  }
+}
+
+void part_special_positions(benchmark::State& state, const std::string& hm) {
+  sym::spacegroup_record g;
+  sym::set_spacegroup(hm, g);
+  std::vector<std::string> reps;
+  for (int k = 0; k < g.wyckoff.num_orbit; ++k) reps.push_back(g.wyckoff.orbit[static_cast<size_t>(k)].str_orbit[0]);
+  std::array<std::string, 48> texts;
+  int32_t norb = 0;
+  for (auto _ : state)
+    for (const std::string& r : reps) {
+      sym::wyckoff_orbit(g, r, norb, texts);
+      benchmark::DoNotOptimize(norb);
+    }
+}
+
 // set_spacegroup beside the peer's look-up, full list and operator texts.
 void record_texts(benchmark::State& state, const std::string& hm) {
   sym::spacegroup_record g;
@@ -621,6 +648,10 @@ void register_korvex() {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("kvx/record_vs_lookup/settings_612", settings_612)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("kvx/floor/table_refill", floor_tables)->Unit(benchmark::kMicrosecond);
+  for (const group_input& g : inputs().groups)
+    benchmark::RegisterBenchmark(("kvx/part/special_positions/" + g.tag).c_str(), part_special_positions, g.hm)
+        ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/niggli_trans", niggli_trans)->Unit(benchmark::kMicrosecond);
   static const char* form_names[] = {"params", "abc", "nigglimat", "type", "vect"};
   for (int f = 0; f < 5; ++f)
@@ -683,7 +714,10 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 "  -> full operator list), niggli_trans: the same work on both sides;\n"
                 "  record_texts: Korvex's whole record (set_spacegroup) vs the peer's look-up, full list and texts;\n"
                 "  record_vs_lookup/*: whole record vs look-up (Korvex does far more work: special positions,\n"
-                "  table refills, classification).\n",
+                "  table refills, classification);\n"
+                "  floor/table_refill: what every build must do whatever the group (Korvex only): every row of\n"
+                "  the settings and Wyckoff tables rewritten; part/special_positions: the share of a build that\n"
+                "  writes and compares the special positions' texts image by image (Korvex only).\n",
                 peer::name().c_str());
     std::printf("  %-40s %11s %11s %11s %11s %7s %7s\n", "operation", "kvx min", "kvx median", "peer min",
                 "peer median", "r(min)", "r(med)");

@@ -60,8 +60,10 @@ bool small_seitz(const seitz& a) {
 // The product of two small operators, formed in 32 bits.
 seitz seitz_mul_small(const seitz& a, const seitz& b) {
   seitz p;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const int32_t a0 = a.r[i][0], a1 = a.r[i][1], a2 = a.r[i][2];
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) p.r[i][j] = a0 * b.r[0][j] + a1 * b.r[1][j] + a2 * b.r[2][j];
     p.t[static_cast<size_t>(i)] = mod12(a.t[static_cast<size_t>(i)] + a0 * b.t[0] + a1 * b.t[1] + a2 * b.t[2]);
   }
@@ -146,7 +148,9 @@ bool hall_table::present(const seitz& p) const {
     if (keys[e] != pk) continue;
     const seitz& m = ops[e];
     int32_t differ = 0;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) differ |= p.r[i][j] ^ m.r[i][j];
     if (differ == 0) {
       if (p.t[0] == m.t[0] && p.t[1] == m.t[1] && p.t[2] == m.t[2]) return true;
@@ -176,7 +180,9 @@ uint32_t hall_table::rotation_key(const i3& r) {
                                        {0x27D4EB2Fu, 0x165667B1u, 0xD3A2646Cu},
                                        {0xFD7046C5u, 0xB55A4F09u, 0x2545F491u}};
   uint32_t k = 0;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) k += static_cast<uint32_t>(r[i][j]) * f[i][j];
   return k;
 }
