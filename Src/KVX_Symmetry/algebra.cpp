@@ -112,27 +112,32 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
   // An image equal bit for bit to an earlier one has the same text, and
   // after the earlier one was treated its text, or the text of one of its
   // centring images, is in the list: it is passed over without its texts.
+  // Likewise a centring image equal bit for bit to an earlier image whose
+  // own text went into the list (or was found there) has a listed text.
   struct image {
     uint64_t key;  // a hash of the bits, compared first
     std::array<uint32_t, 12> bits;
+    bool own_text_listed;
   };
   std::vector<image> seen;
   seen.reserve(static_cast<size_t>(n));
-  auto seen_before = [&seen](const mat3<float>& w1, const f3& t1) {
+  auto make_image = [](const mat3<float>& w1, const f3& t1) {
     image im{};
     std::memcpy(im.bits.data(), &w1, sizeof w1);
     std::memcpy(im.bits.data() + 9, &t1, sizeof t1);
     uint64_t h = 0;
     for (uint32_t b : im.bits) h = h * 31u + b;
     im.key = h;
-    for (const image& e : seen) {
-      if (e.key != h) continue;
+    return im;
+  };
+  auto find_seen = [&seen](const image& im) -> image* {
+    for (image& e : seen) {
+      if (e.key != im.key) continue;
       bool same = true;
       for (size_t q = 0; q < 12; ++q) same = same && e.bits[q] == im.bits[q];
-      if (same) return true;
+      if (same) return &e;
     }
-    seen.push_back(im);
-    return false;
+    return nullptr;
   };
   std::string symb, symb2;
   // With entries below 1024 every product and sum of the rotation of an
@@ -167,14 +172,25 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
     }
     f3 t1 = mul(op.rot, t);
     for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
-    if (seen_before(w1, t1)) continue;  // (and now seen)
+    const image im = make_image(w1, t1);
+    if (find_seen(im)) continue;
+    seen.push_back(im);
+    const size_t mine = seen.size() - 1;  // (the list does not grow again before its last use)
     get_symsymbr(w1, t1, symb);
     if (symb.size() > 40) symb.resize(40);
-    if (listed(symb)) continue;
+    if (listed(symb)) {
+      seen[mine].own_text_listed = true;
+      continue;
+    }
     bool known = false;
     for (int c = 2; c <= spg.num_lattice && c <= spg.lattice_trans.cols() && !known; ++c) {
       f3 t2;
       for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
+      const image* e = find_seen(make_image(w1, t2));
+      if (e && e->own_text_listed) {
+        known = true;
+        continue;
+      }
       get_symsymbr(w1, t2, symb2);
       if (symb2.size() > 40) symb2.resize(40);
       known = listed(symb2);
@@ -183,6 +199,7 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
     if (norb >= static_cast<int>(texts.size())) continue;  // never past the caller's array
     texts[static_cast<size_t>(norb)] = left(symb);
     ++norb;
+    seen[mine].own_text_listed = true;
   }
 }
 
