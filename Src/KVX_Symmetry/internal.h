@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "KVX_Base/form.h"
@@ -151,20 +153,25 @@ void reduce_hall(char lat, vec3<int32_t>& t);
 // The operator table of a Hall symbol: an operator is new unless one with
 // the same rotation has the same translation or one that differs from it
 // (or adds to it) by a centring vector of the letter.
-// A list of at most N entries held in place (no allocation).
+// A list of at most N entries of a trivially copyable type, held in place:
+// no allocation, and the places beyond the count are left unwritten.
 template <class T, size_t N>
 struct fixed_list {
-  std::array<T, N> item{};
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  union places {
+    places() {}
+    T item[N];
+  } place;
   size_t count = 0;
   size_t size() const { return count; }
   bool empty() const { return count == 0; }
   void push_back(const T& x) {
-    if (count < N) item[count++] = x;
+    if (count < N) std::construct_at(&place.item[count++], x);
   }
-  T& operator[](size_t i) { return item[i]; }
-  const T& operator[](size_t i) const { return item[i]; }
-  const T* begin() const { return item.data(); }
-  const T* end() const { return item.data() + count; }
+  T& operator[](size_t i) { return place.item[i]; }
+  const T& operator[](size_t i) const { return place.item[i]; }
+  const T* begin() const { return place.item; }
+  const T* end() const { return place.item + count; }
 };
 
 struct hall_table {
