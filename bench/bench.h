@@ -46,9 +46,18 @@ std::string name();
 void register_benchmarks();
 bool read_op(const std::string& text, op24& op);
 bool write_op(const op24& op, std::string& text);
+// The full operator list (every centring and inversion image).
 bool hall_ops(const std::string& hall, op_set& ops);
-bool group_ops(const group_input& g, op_set& ops);  // look-up by H-M symbol, else Hall
+// Look-up by H-M symbol (the peer's own name for the setting, see
+// same_setting_name), else by Hall symbol.
+bool group_ops(const group_input& g, op_set& ops);
+// The peer's name of the setting whose full operator list is `ops`: the H-M
+// symbol itself or with an origin or axes choice appended (":1", ":2", ":H",
+// ":R"); empty when none of them gives these operators.
+std::string same_setting_name(const group_input& g, const op_set& ops);
 bool niggli(const std::array<float, 6>& cell, std::array<double, 6>& reduced);
+// Registered under peer/<row>: the peer's look-up by `name` timed alike.
+void register_group_rows(const group_input& g, const std::string& name);
 }  // namespace peer
 
 }  // namespace kvx_bench

@@ -5,8 +5,9 @@
 //
 //   kvx_bench [Google Benchmark options]     e.g. --benchmark_repetitions=5
 //
-// After the runs a table gives, per pair, the median CPU time of each side
-// and the ratio Korvex / peer (CPU time, as the machine may be shared).
+// The repetitions of all rows run interleaved in random order. After the
+// runs a table gives, per pair, the minimum and the median CPU time of each
+// side and the ratios Korvex / peer (CPU time, as the machine may be shared).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +26,7 @@
 
 #include "KVX_Cryst_Types.h"
 #include "KVX_Molecules.h"
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 #include "bench.h"
 
@@ -138,6 +140,74 @@ bool kvx_group_ops(const std::string& text, std::optional<std::string_view> mode
   return true;
 }
 
+// The full operator list of a reduced set as the builder forms it: the
+// reduced operators, their inversion images for a centric group, then the
+// whole list again for each centring vector, translations into [0, 1).
+float frac1(float u) {
+  const float w = u + 10.0f;
+  return w - std::floor(w);
+}
+void expand(int32_t n, int32_t centred, const kvx_base::vec3<float>& centre,
+            const std::vector<kvx_base::mat3<int32_t>>& rot, const std::vector<kvx_base::vec3<float>>& tr,
+            std::vector<sym::symop_record>& out) {
+  out.clear();
+  for (int k = 0; k < n; ++k) out.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
+  if (centred != 1)
+    for (int k = 0; k < n; ++k) {
+      sym::symop_record o;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) o.rot[i][j] = -out[static_cast<size_t>(k)].rot[i][j];
+        o.tr[i] = frac1((centred == 0 ? 2.0f * centre[i] : 0.0f) - out[static_cast<size_t>(k)].tr[i]);
+      }
+      out.push_back(o);
+    }
+  const size_t m = out.size();
+  for (int c = 2; c <= sym::nlat; ++c)
+    for (size_t k = 0; k < m; ++k) {
+      sym::symop_record o = out[k];
+      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(sym::ltr[static_cast<size_t>(i)][static_cast<size_t>(c - 1)] + o.tr[i]);
+      out.push_back(o);
+    }
+}
+
+// Scratch lists of the operator sources, kept by the caller as the
+// interface intends. The sources clear the whole of both lists first; 24
+// entries hold any reduced set (the builder passes 384, which costs the
+// clearing of 18 KB more on every call).
+struct source_lists {
+  std::vector<kvx_base::mat3<int32_t>> rot = std::vector<kvx_base::mat3<int32_t>>(24);
+  std::vector<kvx_base::vec3<float>> tr = std::vector<kvx_base::vec3<float>>(24);
+  std::string lattice_symbol;
+};
+
+// Hall symbol to the full operator list.
+bool kvx_hall_full(const std::string& hall, source_lists& w, std::vector<sym::symop_record>& out) {
+  int32_t system = 0, centred = 0, lattice = 0, n = 0, n_gen = 0;
+  kvx_base::vec3<float> centre{};
+  sym::get_so_from_hall(system, centred, lattice, n, w.rot, w.tr, w.lattice_symbol, centre, n_gen, hall);
+  if (sym::err_symm) return false;
+  expand(n, centred, centre, w.rot, w.tr, out);
+  return true;
+}
+
+// H-M symbol to the full operator list (the symbol's own reading, no record).
+bool kvx_hms_full(const std::string& hm, source_lists& w, std::vector<sym::symop_record>& out) {
+  int32_t system = 0, centred = 0, lattice = 0, n = 0;
+  sym::get_so_from_hms(system, centred, lattice, n, w.rot, w.tr, w.lattice_symbol, hm);
+  if (sym::err_symm) return false;
+  expand(n, centred, {0.0f, 0.0f, 0.0f}, w.rot, w.tr, out);
+  return true;
+}
+
+op_set as_op_set(const std::vector<sym::symop_record>& ops) {
+  op_set s;
+  for (const sym::symop_record& o : ops) s.push_back(to_op24(o.rot, o.tr));
+  return sorted(std::move(s));
+}
+
+// The peer's name of each named group's setting, found by its operators.
+std::map<std::string, std::string> peer_names;
+
 mol::molecule_record load_molecule() {
   const auto lines = input_lines("molecule.txt");
   mol::molecule_record m;
@@ -203,16 +273,41 @@ void check_against_peer() {
     report("operator texts written (read back crosswise)", same, static_cast<int>(in.op_texts.size()),
            diff);
   }
-  {  // Hall symbol -> operators
+  {  // Hall symbol -> full operator list, the operation timed on both sides
     int same = 0;
     std::string diff;
+    source_lists w;
+    std::vector<sym::symop_record> full;
     for (const group_input& g : in.groups) {
-      op_set mine, theirs;
-      if (kvx_group_ops(g.hall, "HAL", mine) && peer::hall_ops(g.hall, theirs) && mine == theirs)
+      op_set mine, theirs, record;
+      const bool ok = kvx_hall_full(g.hall, w, full);
+      if (ok) mine = as_op_set(full);
+      if (ok && kvx_group_ops(g.hall, "HAL", record) && record == mine && peer::hall_ops(g.hall, theirs) &&
+          mine == theirs)
         ++same;
       else if (diff.empty()) diff = g.hall;
     }
-    report("Hall symbol -> operator sets", same, static_cast<int>(in.groups.size()), diff);
+    report("Hall symbol -> full operator lists", same, static_cast<int>(in.groups.size()), diff);
+  }
+  {  // H-M symbol -> full operator list; the peer's name of the same setting
+    int same = 0;
+    std::string diff;
+    source_lists w;
+    std::vector<sym::symop_record> full;
+    for (const group_input& g : in.groups) {
+      op_set record;
+      const bool ok = kvx_group_ops(g.hm, std::nullopt, record) && kvx_hms_full(g.hm, w, full) &&
+                      as_op_set(full) == record;
+      const std::string name = ok ? peer::same_setting_name(g, record) : std::string();
+      if (!name.empty()) {
+        ++same;
+        peer_names[g.tag] = name;
+        if (name != g.hm) std::printf("  (%s is \"%s\" in the peer's table)\n", g.hm.c_str(), name.c_str());
+      } else if (diff.empty()) {
+        diff = g.hm;
+      }
+    }
+    report("H-M symbol -> full operator lists (same setting)", same, static_cast<int>(in.groups.size()), diff);
   }
   {  // the 612 settings
     // A symbol the two tables read as different settings (another default
@@ -248,6 +343,26 @@ void check_against_peer() {
       bool ok = !cm::err_crys && peer::niggli(c, theirs);
       for (int i = 0; i < 6 && ok; ++i)
         ok = std::fabs(mine[i] - theirs[i]) <= (i < 3 ? 1.0e-3 : 1.0e-2);
+      // The transformation: determinant +1, and T G T^t is the reduced
+      // cell's metric (G the input cell's).
+      if (ok) {
+        cm::crystal_cell_record in_cell, out_cell;
+        cm::set_crystal_cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, in_cell);
+        cm::set_crystal_cell({a, b, cc}, {al, be, ga}, out_cell);
+        double d = 0.0;
+        for (int j = 0; j < 3; ++j)
+          d += trans[0][j] * (trans[1][(j + 1) % 3] * trans[2][(j + 2) % 3] -
+                              trans[1][(j + 2) % 3] * trans[2][(j + 1) % 3]);
+        ok = std::fabs(d - 1.0) < 1.0e-4;
+        const double scale = out_cell.GD[0][0] + out_cell.GD[1][1] + out_cell.GD[2][2];
+        for (int i = 0; i < 3 && ok; ++i)
+          for (int j = 0; j < 3 && ok; ++j) {
+            double g = 0.0;
+            for (int k = 0; k < 3; ++k)
+              for (int l = 0; l < 3; ++l) g += trans[i][k] * in_cell.GD[k][l] * trans[j][l];
+            ok = std::fabs(g - out_cell.GD[i][j]) <= 1.0e-4 * scale;
+          }
+      }
       if (ok) {
         ++same;
       } else if (diff.empty()) {
@@ -256,7 +371,7 @@ void check_against_peer() {
         diff = buf;
       }
     }
-    report("Niggli reduced cells (1e-3 A, 0.01 deg)", same, static_cast<int>(in.cells.size()), diff);
+    report("Niggli cells (1e-3 A, 0.01 deg) and transformations", same, static_cast<int>(in.cells.size()), diff);
   }
 }
 
@@ -282,24 +397,33 @@ void op_write(benchmark::State& state) {
     sym::read_xsym(t, 1, o.rot, &o.tr);
     ops.push_back(o);
   }
-  std::string text;
+  // Each text is a new string, as on the peer's side.
   for (auto _ : state)
     for (const sym::symop_record& o : ops) {
+      std::string text;
       sym::get_symsymbi(o.rot, o.tr, text);
       benchmark::DoNotOptimize(text.data());
     }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ops.size()));
 }
 
+// Hall symbol to the full operator list.
 void hall_ops(benchmark::State& state, const std::string& hall) {
-  int32_t system = 0, centred = 0, lattice = 0, n_ops = 0, n_gen = 0;
-  std::vector<kvx_base::mat3<int32_t>> rot;
-  std::vector<kvx_base::vec3<float>> tr;
-  std::string lattice_symbol;
-  kvx_base::vec3<float> centre{};
+  source_lists w;
+  std::vector<sym::symop_record> out;
   for (auto _ : state) {
-    sym::get_so_from_hall(system, centred, lattice, n_ops, rot, tr, lattice_symbol, centre, n_gen, hall);
-    benchmark::DoNotOptimize(n_ops);
+    kvx_hall_full(hall, w, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// H-M symbol to the full operator list, no record.
+void ops_by_symbol(benchmark::State& state, const std::string& hm) {
+  source_lists w;
+  std::vector<sym::symop_record> out;
+  for (auto _ : state) {
+    kvx_hms_full(hm, w, out);
+    benchmark::DoNotOptimize(out.data());
   }
 }
 
@@ -433,32 +557,75 @@ void zmatrix(benchmark::State& state, bool to_z) {
   }
 }
 
-// The converter on the shipped example, as a child process (no shell).
-void converter(benchmark::State& state) {
-  const std::string exe = KVX_BENCH_CONVERTER;
+// A child process (no shell) timed as a whole, wall time from its start to
+// its end: the converter on the shipped example, or a trivial program for
+// the start-up that any process pays.
+void process(benchmark::State& state, bool the_converter) {
+  const std::string exe = the_converter ? std::string(KVX_BENCH_CONVERTER) : std::string("/bin/true");
   const std::string input = std::string(KVX_BENCH_SOURCE) + "/examples/benzene.kvxf";
   const std::string output = "/tmp/kvx_bench_" + std::to_string(getpid()) + ".zqrf";
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>(input.c_str()),
-                             const_cast<char*>(output.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
+  if (the_converter) {
+    argv.push_back(const_cast<char*>(input.c_str()));
+    argv.push_back(const_cast<char*>(output.c_str()));
+  }
+  argv.push_back(nullptr);
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start mol_zqrf");
+      state.SkipWithError("cannot start the program");
       break;
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("mol_zqrf failed");
+      state.SkipWithError("the program failed");
       break;
     }
   }
   posix_spawn_file_actions_destroy(&fa);
   std::remove(output.c_str());
+}
+
+// Two parts of a build: the refill of the settings and Wyckoff tables, which
+// every build must do whatever the group (every row rewritten on every call)
+// and so bounds each build from below, and the special positions of a group,
+// written and compared as texts image by image.
+void floor_tables(benchmark::State& state) {
+  for (auto _ : state) {
+    kvx_symmetry_tables::set_spgr_info();
+    kvx_symmetry_tables::set_wyckoff_info();
+    benchmark::DoNotOptimize(kvx_symmetry_tables::wyckoff_info.data());
+  }
+}
+
+void part_special_positions(benchmark::State& state, const std::string& hm) {
+  sym::spacegroup_record g;
+  sym::set_spacegroup(hm, g);
+  std::vector<std::string> reps;
+  for (int k = 0; k < g.wyckoff.num_orbit; ++k) reps.push_back(g.wyckoff.orbit[static_cast<size_t>(k)].str_orbit[0]);
+  std::array<std::string, 48> texts;
+  int32_t norb = 0;
+  for (auto _ : state)
+    for (const std::string& r : reps) {
+      sym::wyckoff_orbit(g, r, norb, texts);
+      benchmark::DoNotOptimize(norb);
+    }
+}
+
+// set_spacegroup beside the peer's look-up, full list and operator texts.
+void record_texts(benchmark::State& state, const std::string& hm) {
+  sym::spacegroup_record g;
+  for (auto _ : state) {
+    sym::set_spacegroup(hm, g);
+    benchmark::DoNotOptimize(g.symop_symb.data());
+  }
 }
 
 void register_korvex() {
@@ -468,15 +635,23 @@ void register_korvex() {
     benchmark::RegisterBenchmark(("kvx/hall_ops/" + g.tag).c_str(), hall_ops, g.hall)
         ->Unit(benchmark::kMicrosecond);
   for (const group_input& g : inputs().groups) {
-    benchmark::RegisterBenchmark(("kvx/group_hm/" + g.tag).c_str(), group, g.hm, "HMS")
+    benchmark::RegisterBenchmark(("kvx/ops_by_symbol/" + g.tag).c_str(), ops_by_symbol, g.hm)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("kvx/group_number/" + g.tag).c_str(), group,
+    benchmark::RegisterBenchmark(("kvx/record_texts/" + g.tag).c_str(), record_texts, g.hm)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("kvx/record_vs_lookup/group_hm/" + g.tag).c_str(), group, g.hm, "HMS")
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("kvx/record_vs_lookup/group_number/" + g.tag).c_str(), group,
                                  std::to_string(g.number), "ITC")
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("kvx/group_hall/" + g.tag).c_str(), group, g.hall, "HAL")
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("kvx/settings_612", settings_612)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("kvx/record_vs_lookup/settings_612", settings_612)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("kvx/floor/table_refill", floor_tables)->Unit(benchmark::kMicrosecond);
+  for (const group_input& g : inputs().groups)
+    benchmark::RegisterBenchmark(("kvx/part/special_positions/" + g.tag).c_str(), part_special_positions, g.hm)
+        ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/niggli_trans", niggli_trans)->Unit(benchmark::kMicrosecond);
   static const char* form_names[] = {"params", "abc", "nigglimat", "type", "vect"};
   for (int f = 0; f < 5; ++f)
@@ -489,43 +664,83 @@ void register_korvex() {
   benchmark::RegisterBenchmark("kvx/wyckoff_orbit", wyckoff)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/zmatrix/from_cartesian", zmatrix, true)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/zmatrix/to_cartesian", zmatrix, false)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("kvx/converter_benzene", converter)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("kvx/process/converter_benzene", process, true)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("kvx/process/trivial_start", process, false)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+// The peer's rows of the named groups, under the peer's name of the setting
+// that Korvex builds.
+void register_peer_groups() {
+  for (const group_input& g : inputs().groups) {
+    const auto p = peer_names.find(g.tag);
+    if (p != peer_names.end()) peer::register_group_rows(g, p->second);
+  }
 }
 
 // ------------------------------------------------ medians and ratio table
 
+// Every repetition's time is kept (CPU time per iteration; wall time for the
+// rows timed by hand, the child processes); the console shows the
+// aggregates only. The table gives per pair the minimum and the median of
+// the repetitions of each side, and the ratios Korvex / peer.
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const double ns = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1.0e9;
-      if (r.run_type == Run::RT_Iteration)
-        times_[r.run_name.str()].push_back(ns);
-      else if (r.aggregate_name == "median")
-        medians_[r.run_name.str()] = ns;
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        std::string name = r.run_name.str();
+        const size_t manual = name.find("/manual_time");
+        if (manual != std::string::npos) name.erase(manual);
+        const bool wall = name.find("/process/") != std::string::npos;
+        const double t = wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+        times_[name].push_back(t / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1.0e9);
+        const auto c = r.counters.find("median_us");
+        if (c != r.counters.end()) setting_medians_[name].push_back(c->second.value);
+      }
+      if (r.run_type == Run::RT_Aggregate || r.repetitions <= 1) shown.push_back(r);
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 
   void print_ratios() const {
-    std::printf("\nMedians of the repetitions (CPU ns per iteration) and ratio Korvex / %s:\n",
+    std::printf("\nRepetitions interleaved; per row the minimum and the median (ns per iteration) of each side,\n"
+                "and the ratios Korvex / %s of the minima and of the medians. Row kinds:\n"
+                "  op_read, op_write, hall_ops (Hall symbol -> full operator list), ops_by_symbol (H-M symbol\n"
+                "  -> full operator list), niggli_trans: the same work on both sides;\n"
+                "  record_texts: Korvex's whole record (set_spacegroup) vs the peer's look-up, full list and texts;\n"
+                "  record_vs_lookup/*: whole record vs look-up (Korvex does far more work: special positions,\n"
+                "  table refills, classification);\n"
+                "  floor/table_refill: what every build must do whatever the group (Korvex only): every row of\n"
+                "  the settings and Wyckoff tables rewritten; part/special_positions: the share of a build that\n"
+                "  writes and compares the special positions' texts image by image (Korvex only).\n",
                 peer::name().c_str());
-    std::printf("  %-32s %14s %14s %8s\n", "operation", "Korvex", "peer", "ratio");
-    std::map<std::string, double> m;
-    for (const auto& [name, t] : times_) m[name] = median(t);
-    for (const auto& [name, t] : medians_) m[name] = t;
-    for (const auto& [name, mine] : m) {
+    std::printf("  %-40s %11s %11s %11s %11s %7s %7s\n", "operation", "kvx min", "kvx median", "peer min",
+                "peer median", "r(min)", "r(med)");
+    for (const auto& [name, t] : times_) {
       if (name.rfind("kvx/", 0) != 0) continue;
       const std::string rest = name.substr(4);
-      const auto p = m.find("peer/" + rest);
-      if (p == m.end()) {
-        std::printf("  %-32s %14.1f %14s %8s\n", rest.c_str(), mine, "-", "-");
+      const auto p = times_.find("peer/" + rest);
+      const double mn = *std::min_element(t.begin(), t.end()), md = median(t);
+      if (p == times_.end()) {
+        std::printf("  %-40s %11.1f %11.1f %11s %11s %7s %7s\n", rest.c_str(), mn, md, "-", "-", "-", "-");
       } else {
-        const double theirs = p->second;
-        std::printf("  %-32s %14.1f %14.1f %8.2f\n", rest.c_str(), mine, theirs, mine / theirs);
+        const double pmn = *std::min_element(p->second.begin(), p->second.end()), pmd = median(p->second);
+        std::printf("  %-40s %11.1f %11.1f %11.1f %11.1f %7.2f %7.2f\n", rest.c_str(), mn, md, pmn, pmd, mn / pmn,
+                    md / pmd);
       }
     }
+    for (const auto& [name, v] : setting_medians_)
+      std::printf("  %s: median time of one setting %.2f us (median of the repetitions)\n", name.c_str(), median(v));
+    const auto conv = times_.find("kvx/process/converter_benzene");
+    const auto triv = times_.find("kvx/process/trivial_start");
+    if (conv != times_.end() && triv != times_.end())
+      std::printf("  converter, whole process (wall): median %.3f ms, of which a trivial program's start-up %.3f ms\n",
+                  median(conv->second) * 1.0e-6, median(triv->second) * 1.0e-6);
   }
 
  private:
@@ -535,7 +750,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
   }
   std::map<std::string, std::vector<double>> times_;
-  std::map<std::string, double> medians_;
+  std::map<std::string, std::vector<double>> setting_medians_;
 };
 
 std::string cpu_model() {
@@ -564,6 +779,16 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   register_korvex();
   peer::register_benchmarks();
+  register_peer_groups();
+  // Repetitions of all rows interleaved in random order, so that a change in
+  // the machine's load falls on both sides alike; options given later win.
+  std::vector<char*> args(argv, argv + argc);
+  static char reps[] = "--benchmark_repetitions=9";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {reps, interleave});
+  args.push_back(nullptr);
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ratio_reporter rep;

@@ -59,11 +59,15 @@ void op_read(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }
 
+// Each text is a new string, as on Korvex's side.
 void op_write(benchmark::State& state) {
   std::vector<gemmi::Op> ops;
   for (const std::string& t : inputs().op_texts) ops.push_back(gemmi::parse_triplet(t));
   for (auto _ : state)
-    for (const gemmi::Op& op : ops) benchmark::DoNotOptimize(op.triplet());
+    for (const gemmi::Op& op : ops) {
+      std::string text = op.triplet();
+      benchmark::DoNotOptimize(text.data());
+    }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ops.size()));
 }
 
@@ -71,14 +75,18 @@ void op_write(benchmark::State& state) {
 // sides choose the same cell where an angle is 90 degrees within rounding.
 double same_epsilon(const gemmi::GruberVector& gv) { return 1.0e-4 * std::pow(gv.A * gv.B * gv.C, 1.0 / 6.0); }
 
-// Full operator list of a looked-up group.
-size_t list_ops(const gemmi::SpaceGroup* sg) {
-  size_t n = 0;
-  for (const gemmi::Op& op : sg->operations()) {
-    benchmark::DoNotOptimize(op);
-    ++n;
+// The full operator list of a group into a list the caller keeps.
+void full_list(const gemmi::GroupOps& g, std::vector<gemmi::Op>& out) {
+  out.clear();
+  for (const gemmi::Op& op : g) out.push_back(op);
+}
+
+const gemmi::SpaceGroup* by_peer_name(const std::string& name) {
+  try {
+    return gemmi::find_spacegroup_by_name(name);
+  } catch (const std::exception&) {
+    return nullptr;
   }
-  return n;
 }
 
 }  // namespace
@@ -117,6 +125,15 @@ bool group_ops(const group_input& g, op_set& ops) {
   return hall_ops(g.hall, ops);
 }
 
+std::string same_setting_name(const group_input& g, const op_set& ops) {
+  for (const char* choice : {"", ":1", ":2", ":H", ":R"}) {
+    const std::string n = g.hm + choice;
+    if (const gemmi::SpaceGroup* sg = by_peer_name(n))
+      if (from_gemmi(sg->operations()) == ops) return n;
+  }
+  return std::string();
+}
+
 bool niggli(const std::array<float, 6>& c, std::array<double, 6>& reduced) {
   gemmi::GruberVector gv(gemmi::UnitCell(c[0], c[1], c[2], c[3], c[4], c[5]), 'P', true);
   gv.niggli_reduce(same_epsilon(gv));
@@ -124,40 +141,74 @@ bool niggli(const std::array<float, 6>& c, std::array<double, 6>& reduced) {
   return true;
 }
 
+void register_group_rows(const group_input& g, const std::string& peer_name) {
+  const gemmi::SpaceGroup* sg = by_peer_name(peer_name);
+  if (!sg) return;
+  const std::string tag = g.tag;
+  // Operators from the symbol: look-up and the full list.
+  benchmark::RegisterBenchmark(("peer/ops_by_symbol/" + tag).c_str(), [peer_name](benchmark::State& st) {
+    std::vector<gemmi::Op> out;
+    for (auto _ : st) {
+      full_list(gemmi::find_spacegroup_by_name(peer_name)->operations(), out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  })->Unit(benchmark::kMicrosecond);
+  // The nearest the peer has to a record: look-up, full list and its texts.
+  benchmark::RegisterBenchmark(("peer/record_texts/" + tag).c_str(), [peer_name](benchmark::State& st) {
+    std::vector<gemmi::Op> out;
+    std::vector<std::string> texts;
+    for (auto _ : st) {
+      full_list(gemmi::find_spacegroup_by_name(peer_name)->operations(), out);
+      texts.resize(out.size());
+      for (size_t k = 0; k < out.size(); ++k) texts[k] = out[k].triplet();
+      benchmark::DoNotOptimize(texts.data());
+    }
+  })->Unit(benchmark::kMicrosecond);
+  // The whole record on Korvex's side against this look-up.
+  benchmark::RegisterBenchmark(("peer/record_vs_lookup/group_hm/" + tag).c_str(), [peer_name](benchmark::State& st) {
+    std::vector<gemmi::Op> out;
+    for (auto _ : st) {
+      full_list(gemmi::find_spacegroup_by_name(peer_name)->operations(), out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  })->Unit(benchmark::kMicrosecond);
+  const int number = g.number;
+  benchmark::RegisterBenchmark(("peer/record_vs_lookup/group_number/" + tag).c_str(), [number](benchmark::State& st) {
+    std::vector<gemmi::Op> out;
+    for (auto _ : st) {
+      full_list(gemmi::find_spacegroup_by_number(number)->operations(), out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  })->Unit(benchmark::kMicrosecond);
+}
+
 void register_benchmarks() {
   benchmark::RegisterBenchmark("peer/op_read", op_read);
   benchmark::RegisterBenchmark("peer/op_write", op_write);
   for (const group_input& g : inputs().groups) {
     const std::string hall = g.hall;
+    // Hall symbol to the full operator list.
     benchmark::RegisterBenchmark(("peer/hall_ops/" + g.tag).c_str(), [hall](benchmark::State& st) {
-      for (auto _ : st) benchmark::DoNotOptimize(gemmi::symops_from_hall(hall.c_str()));
-    });
-  }
-  for (const group_input& g : inputs().groups) {
-    benchmark::RegisterBenchmark(("peer/group_hm/" + g.tag).c_str(), [g](benchmark::State& st) {
+      std::vector<gemmi::Op> out;
       for (auto _ : st) {
-        const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(g.hm);
-        benchmark::DoNotOptimize(list_ops(sg));
+        full_list(gemmi::symops_from_hall(hall.c_str()), out);
+        benchmark::DoNotOptimize(out.data());
       }
-    });
-    benchmark::RegisterBenchmark(("peer/group_number/" + g.tag).c_str(), [g](benchmark::State& st) {
-      for (auto _ : st) {
-        const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_number(g.number);
-        benchmark::DoNotOptimize(list_ops(sg));
-      }
-    });
+    })->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("peer/settings_612", [](benchmark::State& st) {
+  benchmark::RegisterBenchmark("peer/record_vs_lookup/settings_612", [](benchmark::State& st) {
     const auto& all = inputs().settings;
+    std::vector<gemmi::Op> out;
     for (auto _ : st)
       for (const group_input& g : all) {
         if (const gemmi::SpaceGroup* sg = by_name(g))
-          benchmark::DoNotOptimize(list_ops(sg));
+          full_list(sg->operations(), out);
         else
-          benchmark::DoNotOptimize(gemmi::symops_from_hall(g.hall.c_str()));
+          full_list(gemmi::symops_from_hall(g.hall.c_str()), out);
+        benchmark::DoNotOptimize(out.data());
       }
     st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(all.size()));
-  });
+  })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("peer/niggli_trans", [](benchmark::State& st) {
     const auto& cells = inputs().cells;
     for (auto _ : st)
@@ -168,7 +219,7 @@ void register_benchmarks() {
         benchmark::DoNotOptimize(gv.change_of_basis->rot);
       }
     st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(cells.size()));
-  });
+  })->Unit(benchmark::kMicrosecond);
 }
 
 #else  // the peer is not installed
@@ -180,6 +231,8 @@ bool read_op(const std::string&, op24&) { return false; }
 bool write_op(const op24&, std::string&) { return false; }
 bool hall_ops(const std::string&, op_set&) { return false; }
 bool group_ops(const group_input&, op_set&) { return false; }
+std::string same_setting_name(const group_input&, const op_set&) { return std::string(); }
+void register_group_rows(const group_input&, const std::string&) {}
 bool niggli(const std::array<float, 6>&, std::array<double, 6>&) { return false; }
 
 #endif

@@ -172,15 +172,6 @@ struct row_metric {
   float len;      // sqrt(v gd v^T)
 };
 
-row_metric metric_of_row(const mat3<float>& gd, int v) {
-  const vec3<int32_t> iv = row_vector(v);
-  const vec3<float> f = {static_cast<float>(iv[0]), static_cast<float>(iv[1]), static_cast<float>(iv[2])};
-  row_metric r;
-  for (int k = 0; k < 3; ++k) r.p[k] = f[0] * gd[0][k] + f[1] * gd[1][k] + f[2] * gd[2][k];
-  r.len = std::sqrt(r.p[0] * f[0] + r.p[1] * f[1] + r.p[2] * f[2]);
-  return r;
-}
-
 float product(const row_metric& a, int v) {
   const vec3<int32_t> iv = row_vector(v);
   return a.p[0] * static_cast<float>(iv[0]) + a.p[1] * static_cast<float>(iv[1]) +
@@ -217,18 +208,44 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
                            float tol, mat3<float>& trm, search_trial* decisive) {
   // Row v and row 124 - v are opposite vectors: the same length, and
   // products of opposite sign (exactly, as negation does not round).
+  // The products v gd of rows 0 ... 62 are formed in the order of M gd M^T,
+  // (x gd(1,k) + y gd(2,k)) + z gd(3,k), with the first two terms summed
+  // once for each (x, y); the length is sqrt(v gd v^T).
   std::array<row_metric, n_rows> rm;
-  std::array<std::array<int, n_rows>, 3> fit{};
-  std::array<int, 3> nfit{};
-  for (int v = 0; v < n_rows; ++v) {
-    if (v <= n_rows / 2) {
-      rm[v] = metric_of_row(gd, v);
-    } else {
-      const row_metric& o = rm[n_rows - 1 - v];
-      rm[v] = {{-o.p[0], -o.p[1], -o.p[2]}, o.len};
+  {
+    std::array<vec3<float>, 25> xy;
+    for (int x = -2; x <= 2; ++x)
+      for (int y = -2; y <= 2; ++y) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        for (int k = 0; k < 3; ++k) xy[static_cast<size_t>(5 * (x + 2) + (y + 2))][k] = fx * gd[0][k] + fy * gd[1][k];
+      }
+    for (int v = 0; v <= n_rows / 2; ++v) {
+      const vec3<float>& a = xy[static_cast<size_t>(v / 5)];
+      const vec3<int32_t>& iv = rows.vec[static_cast<size_t>(v)];
+      const float f0 = static_cast<float>(iv[0]), f1 = static_cast<float>(iv[1]), f2 = static_cast<float>(iv[2]);
+      row_metric& r = rm[static_cast<size_t>(v)];
+      for (int k = 0; k < 3; ++k) r.p[k] = a[k] + f2 * gd[2][k];
+      r.len = std::sqrt(r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2);
+      if (v < n_rows / 2) {
+        const row_metric& o = r;
+        rm[static_cast<size_t>(n_rows - 1 - v)] = {{-o.p[0], -o.p[1], -o.p[2]}, o.len};
+      }
     }
-    for (int i = 0; i < 3; ++i)
-      if (std::fabs(rm[v].len - tcell[i]) < tol) fit[i][nfit[i]++] = v;
+  }
+  // Rows of fitting length for each target, in increasing v: the rows up to
+  // 62 are tested, and the opposite row of each fitting one fits too.
+  std::array<std::array<int, n_rows>, 3> fit;
+  std::array<int, 3> nfit{};
+  for (int i = 0; i < 3; ++i) {
+    int low[n_rows / 2 + 1];
+    int nlow = 0;
+    for (int v = 0; v <= n_rows / 2; ++v)
+      if (std::fabs(rm[static_cast<size_t>(v)].len - tcell[i]) < tol) low[nlow++] = v;
+    int n = 0;
+    for (int k = 0; k < nlow; ++k) fit[static_cast<size_t>(i)][static_cast<size_t>(n++)] = low[k];
+    for (int k = nlow - 1; k >= 0; --k)
+      if (low[k] != n_rows / 2) fit[static_cast<size_t>(i)][static_cast<size_t>(n++)] = n_rows - 1 - low[k];
+    nfit[static_cast<size_t>(i)] = n;
   }
   // Each angle term alone must also stay below tol. The cosine of a
   // fitting angle lies within (tol + margin) radians of the target's, so

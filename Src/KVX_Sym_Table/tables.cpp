@@ -36,8 +36,9 @@ inline void put(std::string& s, std::string_view text) {
 }
 
 // The coordinate texts of the Wyckoff rows in their stored form, blank-padded
-// (or cut) to the field width, built once.
-using orbit_texts = std::array<std::array<char, wyckoff_orbit_len>, wyckoff_max_orbits>;
+// (or cut) to the field width, built once; each entry has room for one more
+// character, so that a text is stored by one 16-byte move.
+using orbit_texts = std::array<std::array<char, 16>, wyckoff_max_orbits>;
 const std::vector<orbit_texts>& stored_orbits() {
   static const std::vector<orbit_texts> image = [] {
     std::vector<orbit_texts> rows(detail::wyckoff_rows.size());
@@ -45,8 +46,9 @@ const std::vector<orbit_texts>& stored_orbits() {
       const detail::wyckoff_const& c = detail::wyckoff_rows[i];
       for (size_t k = 0; k < rows[i].size(); ++k) {
         rows[i][k].fill(' ');
+        rows[i][k][wyckoff_orbit_len] = '\0';
         if (static_cast<int32_t>(k) < c.num_orbit)
-          c.orbit[k].copy(rows[i][k].data(), std::min(c.orbit[k].size(), rows[i][k].size()));
+          c.orbit[k].copy(rows[i][k].data(), std::min<size_t>(c.orbit[k].size(), wyckoff_orbit_len));
       }
     }
     return rows;
@@ -91,13 +93,23 @@ void remove_system_equiv() noexcept { release(system_equiv); }
 
 void set_wyckoff_info() noexcept {
   if (wyckoff_info.size() != detail::wyckoff_rows.size()) wyckoff_info.resize(detail::wyckoff_rows.size());
-  const std::vector<orbit_texts>& image = stored_orbits();
+  const orbit_texts* image = stored_orbits().data();
+  wyckoff_info_row* rows = wyckoff_info.data();
   for (size_t i = 0; i < detail::wyckoff_rows.size(); ++i) {
     const detail::wyckoff_const& c = detail::wyckoff_rows[i];
-    wyckoff_info_row& r = wyckoff_info[i];
+    wyckoff_info_row& r = rows[i];
     put<wyckoff_hm_len>(r.hm, c.hm);
     r.num_orbit = c.num_orbit;
-    for (size_t k = 0; k < r.orbit.size(); ++k) put<wyckoff_orbit_len>(r.orbit[k], image[i][k].data());
+    const orbit_texts& texts = image[i];
+    for (size_t k = 0; k < static_cast<size_t>(wyckoff_max_orbits); ++k) {
+      std::string& t = r.orbit[k];
+      // A text of the field width ends in its terminator: the 16 bytes are
+      // the 15 characters and that terminator.
+      if (t.size() == static_cast<size_t>(wyckoff_orbit_len))
+        std::memcpy(t.data(), texts[k].data(), wyckoff_orbit_len + 1);
+      else
+        t.assign(texts[k].data(), wyckoff_orbit_len);
+    }
   }
 }
 

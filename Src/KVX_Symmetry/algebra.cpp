@@ -1,6 +1,9 @@
 // Operator algebra: application, comparison, products and inverses of
 // operators, comparison of groups, and the orbits of Wyckoff positions.
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -93,38 +96,110 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
   const int nl = spg.num_lattice < 1 ? 1 : spg.num_lattice;
   const int n = std::min(spg.multip / nl, static_cast<int>(spg.symop.size()));
   if (n < 2) return;
+  // Texts of equal length are the same exactly when equal; of different
+  // lengths only when the longer ends in blanks.
   auto listed = [&](const std::string& s) {
-    for (int k = 0; k < norb; ++k)
-      if (kvx_base::same_text(texts[static_cast<size_t>(k)], s)) return true;
+    for (int k = 0; k < norb; ++k) {
+      const std::string& e = texts[static_cast<size_t>(k)];
+      if (e.size() == s.size()) {
+        if (e == s) return true;
+      } else if ((e.size() > s.size() ? e.back() : s.back()) == ' ' && kvx_base::same_text(e, s)) {
+        return true;
+      }
+    }
     return false;
   };
+  // An image equal bit for bit to an earlier one has the same text, and
+  // after the earlier one was treated its text, or the text of one of its
+  // centring images, is in the list: it is passed over without its texts.
+  // Likewise a centring image equal bit for bit to an earlier image whose
+  // own text went into the list (or was found there) has a listed text.
+  struct image {
+    uint64_t key;  // a hash of the bits, compared first
+    std::array<uint32_t, 12> bits;
+    bool own_text_listed;
+  };
+  std::vector<image> seen;
+  seen.reserve(static_cast<size_t>(n));
+  auto make_image = [](const mat3<float>& w1, const f3& t1) {
+    image im{};
+    std::memcpy(im.bits.data(), &w1, sizeof w1);
+    std::memcpy(im.bits.data() + 9, &t1, sizeof t1);
+    uint64_t h = 0;
+    for (uint32_t b : im.bits) h = h * 31u + b;
+    im.key = h;
+    return im;
+  };
+  auto find_seen = [&seen](const image& im) -> image* {
+    for (image& e : seen) {
+      if (e.key != im.key) continue;
+      bool same = true;
+      for (size_t q = 0; q < 12; ++q) same = same && e.bits[q] == im.bits[q];
+      if (same) return &e;
+    }
+    return nullptr;
+  };
+  std::string symb, symb2;
+  // With entries below 1024 every product and sum of the rotation of an
+  // image is an integer that single precision holds exactly, so it is formed
+  // in integers (the sum of single-precision terms from +0 is never -0).
+  // A column of zeros in w gives a column of +0 in every image.
+  auto out_of_range = [](int32_t x) { return static_cast<uint32_t>(x) + 1023u > 2046u ? 1u : 0u; };
+  uint32_t big_w = 0;
+  for (const auto& row : w)
+    for (int32_t x : row) big_w |= out_of_range(x);
+  bool column_used[3];
+  for (int j = 0; j < 3; ++j) column_used[j] = w[0][j] != 0 || w[1][j] != 0 || w[2][j] != 0;
   for (int k = 2; k <= n; ++k) {
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
     mat3<float> w1{};
-    for (int i = 0; i < 3; ++i)
+    uint32_t big = big_w;
+    for (const auto& row : op.rot)
+      for (int32_t x : row) big |= out_of_range(x);
+    if (big == 0) {
       for (int j = 0; j < 3; ++j) {
-        float s = 0.0f;
-        for (int m = 0; m < 3; ++m) s += static_cast<float>(op.rot[i][m]) * static_cast<float>(w[m][j]);
-        w1[i][j] = s;
+        if (!column_used[j]) continue;
+        for (int i = 0; i < 3; ++i)
+          w1[i][j] = static_cast<float>(op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j]);
       }
+    } else {
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          float s = 0.0f;
+          for (int m = 0; m < 3; ++m) s += static_cast<float>(op.rot[i][m]) * static_cast<float>(w[m][j]);
+          w1[i][j] = s;
+        }
+    }
     f3 t1 = mul(op.rot, t);
     for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
-    std::string symb;
+    const image im = make_image(w1, t1);
+    if (find_seen(im)) continue;
+    seen.push_back(im);
+    const size_t mine = seen.size() - 1;  // (the list does not grow again before its last use)
     get_symsymbr(w1, t1, symb);
-    symb = cut(symb, 40);
-    if (listed(symb)) continue;
+    if (symb.size() > 40) symb.resize(40);
+    if (listed(symb)) {
+      seen[mine].own_text_listed = true;
+      continue;
+    }
     bool known = false;
     for (int c = 2; c <= spg.num_lattice && c <= spg.lattice_trans.cols() && !known; ++c) {
       f3 t2;
       for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
-      std::string symb2;
+      const image* e = find_seen(make_image(w1, t2));
+      if (e && e->own_text_listed) {
+        known = true;
+        continue;
+      }
       get_symsymbr(w1, t2, symb2);
-      known = listed(cut(symb2, 40));
+      if (symb2.size() > 40) symb2.resize(40);
+      known = listed(symb2);
     }
     if (known) continue;
     if (norb >= static_cast<int>(texts.size())) continue;  // never past the caller's array
     texts[static_cast<size_t>(norb)] = left(symb);
     ++norb;
+    seen[mine].own_text_listed = true;
   }
 }
 

@@ -110,18 +110,71 @@ namespace {
 
 const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 at origin)"};
 
+// The record set to its initial value in place: the texts and lists are
+// emptied rather than rebuilt, so that the 1,248 texts of the special
+// positions are neither constructed nor destroyed on every build. The result
+// equals spacegroup_record{} field for field.
+void reset_record(spacegroup_record& g) {
+  g.number = 0;
+  g.hm_symbol.clear();
+  g.hall_symbol.clear();
+  g.generalized_hall.clear();
+  g.crystal_system.clear();
+  g.laue.clear();
+  g.point_group.clear();
+  g.table_setting.clear();
+  g.setting_type.clear();
+  g.hexa = false;
+  g.lattice_char.clear();
+  g.lattice_symbol.clear();
+  g.num_lattice = 0;
+  g.lattice_trans = Mat<float>{};
+  g.bravais.clear();
+  g.centre.clear();
+  g.centred = 0;
+  g.centre_coord = vec3<float>{};
+  g.num_ops = 0;
+  g.multip = 0;
+  g.num_gen = 0;
+  g.symop.clear();
+  g.symop_symb.clear();
+  g.wyckoff.num_orbit = 0;
+  for (wyckoff_site_record& o : g.wyckoff.orbit) {
+    o.multp = 0;
+    o.site.clear();
+    o.norb = 0;
+    o.str_orig.clear();
+    for (std::string& t : o.str_orbit) t.clear();
+  }
+  g.asym_unit = {};
+}
 
+
+// same_text(upper(a), b), without forming the upper-cased text.
+bool same_text_upper(std::string_view a, std::string_view b) {
+  const size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char ca = i < a.size() ? kvx_base::upper_char(a[i]) : ' ';
+    const char cb = i < b.size() ? b[i] : ' ';
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+// Texts of equal length are the same exactly when equal (the table's texts
+// and the keys are held at the field width).
 int find_hm(std::string_view key) {
   const std::string k = kvx_base::fit(key, 12);
-  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (kvx_base::same_text(tab::spgr_info[i].hm_symbol, k)) return static_cast<int>(i) + 1;
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i) {
+    const std::string& h = tab::spgr_info[i].hm_symbol;
+    if (h.size() == k.size() ? h == k : kvx_base::same_text(h, k)) return static_cast<int>(i) + 1;
+  }
   return 0;
 }
 int find_hall_upper(std::string_view key) {
   const std::string k = kvx_base::fit(key, 16);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (kvx_base::same_text(kvx_base::upper(tab::spgr_info[i].hall_symbol), k))
-      return static_cast<int>(i) + 1;
+    if (same_text_upper(tab::spgr_info[i].hall_symbol, k)) return static_cast<int>(i) + 1;
   return 0;
 }
 int find_number(int n) {
@@ -426,7 +479,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
                     const std::vector<std::string>* gen, std::optional<int32_t> ngen,
                     std::optional<std::string_view> mode, std::optional<bool> force_hall) {
   // 1. Reset.
-  group = spacegroup_record{};
+  reset_record(group);
   init_err_symm();
   for (auto& r : group.asym_unit) r[1] = 1.0f;
   tab::set_spgr_info();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -45,7 +46,38 @@ const i3& ref_rot(int order, char axis, char axis2) {
 
 bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
 
+namespace {
+
+// Entries from -4096 to 4095: every sum of the product below fits 32 bits.
+bool small_seitz(const seitz& a) {
+  uint32_t big = 0;
+  for (const auto& row : a.r)
+    for (int32_t x : row) big |= static_cast<uint32_t>(x) + 4096u;
+  for (int32_t x : a.t) big |= static_cast<uint32_t>(x) + 4096u;
+  return (big & ~8191u) == 0;
+}
+
+// The product of two small operators, formed in 32 bits.
+seitz seitz_mul_small(const seitz& a, const seitz& b) {
+  seitz p;
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    const int32_t a0 = a.r[i][0], a1 = a.r[i][1], a2 = a.r[i][2];
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) p.r[i][j] = a0 * b.r[0][j] + a1 * b.r[1][j] + a2 * b.r[2][j];
+    p.t[static_cast<size_t>(i)] = mod12(a.t[static_cast<size_t>(i)] + a0 * b.t[0] + a1 * b.t[1] + a2 * b.t[2]);
+  }
+  return p;
+}
+
+}  // namespace
+
+// Rotations of the notation have small entries and translations are
+// twelfths, so the product is formed in 32 bits; larger entries (a symbol
+// that names no group, multiplied on) take the general product and the
+// 64-bit sum.
 seitz seitz_mul(const seitz& a, const seitz& b) {
+  if (small_seitz(a) && small_seitz(b)) return seitz_mul_small(a, b);
   seitz p;
   p.r = mul(a.r, b.r);
   for (int i = 0; i < 3; ++i) {
@@ -106,13 +138,22 @@ void reduce_hall(char lat, vec3<int32_t>& t) {
   }
 }
 
+// Every entry of the same key is met along the probe sequence of that key
+// (entries are never removed), in the order they were added.
 bool hall_table::present(const seitz& p) const {
   const uint32_t pk = rotation_key(p.r);
-  for (size_t e = 0; e < ops.size(); ++e) {
+  for (size_t h = slot_of(pk);; h = (h + 1) & 63u) {
+    if (slot[h] == 0) break;
+    const size_t e = static_cast<size_t>(slot[h] - 1);
     if (keys[e] != pk) continue;
     const seitz& m = ops[e];
-    if (seitz_equal(p, m)) return true;
-    if (p.r == m.r) {
+    int32_t differ = 0;
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j) differ |= p.r[i][j] ^ m.r[i][j];
+    if (differ == 0) {
+      if (p.t[0] == m.t[0] && p.t[1] == m.t[1] && p.t[2] == m.t[2]) return true;
       vec3<int32_t> s, d;
       for (int i = 0; i < 3; ++i) {
         s[i] = mod12(p.t[i] + m.t[i]);
@@ -125,14 +166,24 @@ bool hall_table::present(const seitz& p) const {
 }
 
 void hall_table::add(const seitz& s) {
+  const uint32_t k = rotation_key(s.r);
+  size_t h = slot_of(k);
+  while (slot[h] != 0) h = (h + 1) & 63u;
   ops.push_back(s);
-  keys.push_back(rotation_key(s.r));
+  keys.push_back(k);
+  slot[h] = static_cast<uint8_t>(ops.size());
 }
 
+// Equal rotations give equal keys; the nine terms are independent.
 uint32_t hall_table::rotation_key(const i3& r) {
+  static constexpr uint32_t f[3][3] = {{0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du},
+                                       {0x27D4EB2Fu, 0x165667B1u, 0xD3A2646Cu},
+                                       {0xFD7046C5u, 0xB55A4F09u, 0x2545F491u}};
   uint32_t k = 0;
-  for (const auto& row : r)
-    for (int32_t x : row) k = k * 31u + static_cast<uint32_t>(x);
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) k += static_cast<uint32_t>(r[i][j]) * f[i][j];
   return k;
 }
 
@@ -141,16 +192,20 @@ uint32_t hall_table::rotation_key(const i3& r) {
 // since, so each pass tries only the pairs with a newer j.
 bool hall_table::close() {
   size_t tried = 0;
+  // Whether each entry is small (see seitz_mul), decided once per entry.
+  bool small[24];
+  for (size_t e = 0; e < ops.size(); ++e) small[e] = small_seitz(ops[e]);
   for (;;) {
     const size_t c0 = ops.size();
     bool added = false;
     for (size_t i = 0; i < c0; ++i) {
       for (size_t j = std::max(i, tried); j < c0; ++j) {
-        seitz p = seitz_mul(ops[i], ops[j]);
+        seitz p = small[i] && small[j] ? seitz_mul_small(ops[i], ops[j]) : seitz_mul(ops[i], ops[j]);
         reduce_hall(letter, p.t);
         if (present(p)) continue;
         if (ops.size() >= 24) return false;
         add(p);
+        small[ops.size() - 1] = small_seitz(p);
         added = true;
       }
     }
@@ -234,13 +289,23 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   lattice_index = 0;
   n_ops = 0;
   const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
-  rotations.assign(cap, i3{});
-  translations.assign(cap, f3{});
+  // Both lists all zero (entries are plain numbers: a block of zero bytes).
+  rotations.resize(cap);
+  translations.resize(cap);
+  std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
+  std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
   lattice_symbol.clear();
   centre_position = f3{};
   n_gen = 1;
   init_err_symm();
-  const std::string group = kvx_base::adjustl(kvx_base::upper(kvx_base::fit(symbol, 16)));
+  // Cut or padded to 16, upper-cased, left-adjusted: formed in one text.
+  std::string group(16, ' ');
+  {
+    const std::string_view cut16 = symbol.substr(0, std::min<size_t>(16, symbol.size()));
+    size_t lead = 0;
+    while (lead < cut16.size() && cut16[lead] == ' ') ++lead;
+    for (size_t i = lead; i < cut16.size(); ++i) group[i - lead] = kvx_base::upper_char(cut16[i]);
+  }
   int L = kvx_base::trim_len(group);
   auto G = [&](int p) { return at(group, p); };
   auto wrong = [&]() {

@@ -4,6 +4,7 @@
 // inversion at the origin) are built family by family.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
@@ -424,8 +425,11 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   n_ops = 1;
   lattice_code = 0;
   const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
-  rotations.assign(cap, i3{});
-  translations.assign(cap, f3{});
+  // Both lists all zero (entries are plain numbers: a block of zero bytes).
+  rotations.resize(cap);
+  translations.resize(cap);
+  std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
+  std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
   rotations[0] = identity3();
   s.op[0].r = identity3();
   init_err_symm();

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "KVX_Base/form.h"
@@ -100,9 +102,16 @@ inline int32_t trace(const i3& a) {
 }
 
 // Reduction into the cell, in single precision: (u + 10) - int(u + 10).
+// Below 2^23 in magnitude the floor is the truncation, one less for a
+// negative non-integer (w is never -0: u + 10 is +0 at the least).
 inline float frac1(float u) {
   float w = u + 10.0f;
   if (!std::isfinite(w)) return 0.0f;
+  if (std::fabs(w) < 8388608.0f) {
+    float f = static_cast<float>(static_cast<int32_t>(w));
+    if (f > w) f -= 1.0f;
+    return w - f;
+  }
   return w - std::floor(w);
 }
 inline f3 frac(const f3& v) { return {frac1(v[0]), frac1(v[1]), frac1(v[2])}; }
@@ -144,10 +153,37 @@ void reduce_hall(char lat, vec3<int32_t>& t);
 // The operator table of a Hall symbol: an operator is new unless one with
 // the same rotation has the same translation or one that differs from it
 // (or adds to it) by a centring vector of the letter.
+// A list of at most N entries of a trivially copyable type, held in place:
+// no allocation, and the places beyond the count are left unwritten.
+template <class T, size_t N>
+struct fixed_list {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  union places {
+    places() {}
+    T item[N];
+  } place;
+  size_t count = 0;
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  void push_back(const T& x) {
+    if (count < N) std::construct_at(&place.item[count++], x);
+  }
+  T& operator[](size_t i) { return place.item[i]; }
+  const T& operator[](size_t i) const { return place.item[i]; }
+  const T* begin() const { return place.item; }
+  const T* end() const { return place.item + count; }
+};
+
 struct hall_table {
   char letter = 'P';
-  std::vector<seitz> ops;
-  std::vector<uint32_t> keys;  // the rotations as small keys, compared first
+  // At most 24 entries: the closure refuses a 25th, and the symbol gives at
+  // most the identity and four generators.
+  fixed_list<seitz, 24> ops;
+  fixed_list<uint32_t, 24> keys;  // the rotations as small keys, compared first
+  // Open-addressed index of the entries by key: slot[h] is entry + 1, 0 when
+  // free. The table holds at most 25 entries, so probes stay short.
+  std::array<uint8_t, 64> slot{};
+  static size_t slot_of(uint32_t key) { return (key * 0x9E3779B1u) >> 26; }
   bool present(const seitz& p) const;
   void add(const seitz& s);
   // Products of pairs until none is new; false when a 25th operator would
@@ -235,6 +271,8 @@ int row_by_operator_set(const spacegroup_record& group);
 float tol_epss();
 bool zbelong(float v);                 // |v - nint(v)| <= epss
 std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
+// The same text, valid until the next call of either in this thread.
+const std::string& fraction_2dig_ref(float v);
 std::string frac_trans_2dig(const f3& v);  // "(1/2,0,1/4)"
 float determ_r(const mat3<float>& a);
 void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix);

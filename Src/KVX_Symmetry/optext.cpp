@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "KVX_Base/format.h"
+#include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -153,7 +154,7 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
         out += coefficient_text(c, letters[j]);
       }
     }
-    if (std::fabs(tr[i]) > 2.0e-4f) out += translation_text(tr[i]);
+    if (std::fabs(tr[i]) > 2.0e-4f) out += fraction_2dig_ref(tr[i]);  // the text of translation_text
     size_t w = start;
     for (size_t r = start; r < out.size(); ++r)
       if (out[r] != ' ') out[w++] = out[r];
@@ -164,12 +165,24 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
 }
 
 void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {
-  std::string out;
+  // Written straight into the caller's text, which keeps its storage.
+  std::string& out = text;
+  out.clear();
+  // A coefficient of exactly 1 or -1 is an integer within any tolerance
+  // that is not negative, written "+1" or "-1": it goes straight in.
+  const bool units_exact = kvx_math_general::epss >= 0.0f;
   for (int i = 0; i < 3; ++i) {
     bool any = false;
     for (int j = 0; j < 3; ++j) {
       const float c = rot[i][j];
       if (c == 0.0f) continue;
+      if (units_exact && (c == 1.0f || c == -1.0f)) {
+        if (c < 0.0f) out += '-';
+        else if (any) out += '+';
+        out += letters[j];
+        any = true;
+        continue;
+      }
       std::string cs = packed(fraction_2dig(c));
       if (cs == "0" || cs == "+0") continue;  // negligible coefficient
       if (cs == "+1") {
@@ -196,14 +209,21 @@ void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& te
     }
     const float t = tr[i];
     if (std::fabs(t) > 2.0e-4f || !any) {
-      std::string ts = packed(fraction_2dig(t));
+      const std::string& ts = fraction_2dig_ref(t);
       const float sum = std::fabs(rot[i][0]) + std::fabs(rot[i][1]) + std::fabs(rot[i][2]);
-      if (sum <= 6.0e-4f && !ts.empty() && ts[0] == '+') ts.erase(0, 1);
-      out += ts;
+      bool first = true;  // the first character kept, dropped when a "+" that leads the field
+      for (char ch : ts) {
+        if (ch == ' ') continue;
+        if (first && ch == '+' && sum <= 6.0e-4f) {
+          first = false;
+          continue;
+        }
+        first = false;
+        out += ch;
+      }
     }
     if (i < 2) out += ',';
   }
-  text = out;
 }
 
 }  // namespace kvx_crystallographic_symmetry

@@ -16,18 +16,24 @@ bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
 
 // The text depends only on the value and the tolerance, and operator texts
 // repeat a few values (0, 1/2, 1/4, ...) endlessly: the last text written for
-// each of 64 slots of values is kept per thread and given again.
-std::string fraction_2dig(float v) {
+// each of 256 slots of values is kept per thread and given again. The slot
+// is taken from the high bits of a multiplicative hash of the value's bits:
+// the common values (0, 1, -1, 1/2, -1/2, 3/4, ...) differ in their sign and
+// exponent bits and in few mantissa bits, and all of them fall in different
+// slots.
+std::string fraction_2dig(float v) { return fraction_2dig_ref(v); }
+
+const std::string& fraction_2dig_ref(float v) {
   struct memo {
     bool filled = false;
     uint32_t bits = 0;
     float eps = 0.0f;
     std::string text;
   };
-  thread_local std::array<memo, 64> memos;
+  thread_local std::array<memo, 256> memos;
   uint32_t bits = 0;
   std::memcpy(&bits, &v, sizeof bits);
-  memo& m = memos[(bits ^ (bits >> 13) ^ (bits >> 23)) & 63u];
+  memo& m = memos[(bits * 0x9E3779B1u) >> 24];
   const float eps = kvx_math_general::epss;
   if (m.filled && m.bits == bits && m.eps == eps) return m.text;
   thread_local std::string t;
