@@ -1,9 +1,12 @@
 // Filling and release of the run-time tables.  A fill allocates a table only
 // when it is absent (or does not hold its fixed row count) and then stores
 // every field of every row from the constant rows, so a caller's edits are
-// undone.  A release frees the storage; an absent table is left alone.
+// undone; a table found byte for byte as the last fill of the settings or
+// Wyckoff table left it already holds those values and is left as it is.  A
+// release frees the storage; an absent table is left alone.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "KVX_Sym_Table.h"
 #include "KVX_Sym_Table/table_rows.h"
@@ -56,9 +59,61 @@ const std::vector<orbit_texts>& stored_orbits() {
   return image;
 }
 
+// The object bytes of a table as its last fill left them. When the table
+// lies at the same place and its bytes are again the same, it still holds
+// what that fill stored, provided every text then kept its characters inside
+// its own row (a short text): equal bytes are then equal numbers, equal sizes
+// and equal characters. A text held outside its row (a longer one) is
+// compared by its characters besides. Any other difference, a padding byte
+// included, only leads to a full fill, which takes the image again.
+struct fill_image {
+  const void* at = nullptr;
+  std::vector<unsigned char> bytes;
+};
+
+template <class Row>
+bool same_image(const std::vector<Row>& table, const fill_image& im) {
+  const size_t n = table.size() * sizeof(Row);
+  return n != 0 && table.data() == im.at && n == im.bytes.size() &&
+         std::memcmp(static_cast<const void*>(table.data()), im.bytes.data(), n) == 0;
+}
+
+template <class Row>
+void take_image(const std::vector<Row>& table, fill_image& im, bool usable) {
+  im.at = nullptr;
+  im.bytes.clear();
+  if (!usable) return;
+  const auto* b = reinterpret_cast<const unsigned char*>(table.data());
+  im.bytes.assign(b, b + table.size() * sizeof(Row));
+  im.at = table.data();
+}
+
+template <class Row>
+bool inside(const std::string& s, const Row& r) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* lo = reinterpret_cast<const unsigned char*>(&r);
+  return std::less_equal<>()(lo, p) && std::less<>()(p, lo + sizeof(Row));
+}
+
+fill_image spgr_image, wyckoff_image;
+
 }  // namespace
 
 void set_spgr_info() noexcept {
+  if (spgr_info.size() == detail::spgr_info_rows.size() && same_image(spgr_info, spgr_image)) {
+    // Only the Hall symbols may lie outside their rows.
+    bool same = true;
+    for (size_t i = 0; i < detail::spgr_info_rows.size() && same; ++i) {
+      const std::string& h = spgr_info[i].hall_symbol;
+      if (inside(h, spgr_info[i])) continue;
+      // The 16 characters as two words.
+      uint64_t a[2], b[2];
+      std::memcpy(a, h.data(), sizeof a);
+      std::memcpy(b, detail::spgr_info_rows[i].hall_symbol.data(), sizeof b);
+      same = ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+    }
+    if (same) return;
+  }
   if (spgr_info.size() != detail::spgr_info_rows.size()) spgr_info.resize(detail::spgr_info_rows.size());
   for (size_t i = 0; i < detail::spgr_info_rows.size(); ++i) {
     const detail::spgr_info_const& c = detail::spgr_info_rows[i];
@@ -71,6 +126,12 @@ void set_spgr_info() noexcept {
     r.asu_limits = c.asu_limits;
     put<setting_code_len>(r.setting_code, c.setting_code);
   }
+  bool usable = true;
+  static_assert(hall_symbol_len == 16);
+  for (const spgr_info_row& r : spgr_info)
+    usable = usable && inside(r.hm_symbol, r) && inside(r.setting_code, r) &&
+             r.hall_symbol.size() == static_cast<size_t>(hall_symbol_len);
+  take_image(spgr_info, spgr_image, usable);
 }
 
 void remove_spgr_info() noexcept { release(spgr_info); }
@@ -92,6 +153,7 @@ void set_system_equiv() noexcept {
 void remove_system_equiv() noexcept { release(system_equiv); }
 
 void set_wyckoff_info() noexcept {
+  if (wyckoff_info.size() == detail::wyckoff_rows.size() && same_image(wyckoff_info, wyckoff_image)) return;
   if (wyckoff_info.size() != detail::wyckoff_rows.size()) wyckoff_info.resize(detail::wyckoff_rows.size());
   const orbit_texts* image = stored_orbits().data();
   wyckoff_info_row* rows = wyckoff_info.data();
@@ -111,6 +173,12 @@ void set_wyckoff_info() noexcept {
         t.assign(texts[k].data(), wyckoff_orbit_len);
     }
   }
+  bool usable = true;
+  for (const wyckoff_info_row& r : wyckoff_info) {
+    usable = usable && inside(r.hm, r);
+    for (const std::string& t : r.orbit) usable = usable && inside(t, r);
+  }
+  take_image(wyckoff_info, wyckoff_image, usable);
 }
 
 void remove_wyckoff_info() noexcept { release(wyckoff_info); }

@@ -73,3 +73,41 @@ TEST(Refill, EveryFieldAsStoredPlainlyAlsoAfterEdits) {
   kst::set_wyckoff_info();
   expect_plain_rows();
 }
+
+// A fill that finds the table as the last fill left it may keep it as it is;
+// a single character or number changed in place anywhere, without a change
+// of any size, must still be undone.
+TEST(Refill, SingleInPlaceEditUndone) {
+  using edit = void (*)();
+  const edit edits[] = {
+      [] { kst::spgr_info[611].hall_symbol[3] = 'x'; },
+      [] { kst::spgr_info[0].hall_symbol[15] = '!'; },
+      [] { kst::spgr_info[300].hm_symbol[0] = 'Q'; },
+      [] { kst::spgr_info[57].setting_code[4] = '2'; },
+      [] { kst::spgr_info[400].asu_limits[5] += 1; },
+      [] { kst::spgr_info[1].laue_index = 3; },
+      [] { std::swap(kst::spgr_info[10].hall_symbol, kst::spgr_info[11].hall_symbol); },
+      [] { kst::wyckoff_info[272].orbit[0][14] = 'z'; },
+      [] { kst::wyckoff_info[100].orbit[25][0] = 'x'; },
+      [] { kst::wyckoff_info[5].hm[11] = 'M'; },
+      [] { kst::wyckoff_info[200].num_orbit -= 1; },
+      [] { std::swap(kst::wyckoff_info[0], kst::wyckoff_info[1]); },
+  };
+  for (size_t e = 0; e < std::size(edits); ++e) {
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    edits[e]();
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    SCOPED_TRACE(e);
+    expect_plain_rows();
+  }
+  // After a release, a fill stores every row again.
+  kst::remove_spgr_info();
+  kst::remove_wyckoff_info();
+  kst::set_spgr_info();
+  kst::set_wyckoff_info();
+  expect_plain_rows();
+}
