@@ -1,6 +1,7 @@
 // The space-group builder: chooses the route from the description, asks one
 // operator source for the reduced set, and completes the record (full
 // operator list, texts, classification, naming, special positions).
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,8 @@ namespace detail {
 std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
                                      int centred, const f3& centre, const Mat<float>& lat) {
   std::vector<symop_record> ops;
+  ops.reserve(static_cast<size_t>(std::max(n, 0)) * (centred == 0 || centred == 2 ? 2 : 1) *
+              static_cast<size_t>(std::max(lat.cols(), 1)));
   for (int k = 0; k < n; ++k) ops.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
   if (centred == 0 || centred == 2) {
     for (int k = 0; k < n; ++k) {
@@ -42,13 +45,20 @@ std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<c
   return ops;
 }
 
-// Same operators, translations compared modulo whole cells.
+// Same operators, translations compared modulo whole cells. Each operator of
+// a is compared with the operators of b of the same rotation only, found
+// through b's entries ordered by rotation.
 bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
   if (a.size() != b.size()) return false;
+  std::vector<uint32_t> order(b.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(k);
+  const auto by_rot = [&b](uint32_t p, uint32_t q) { return b[p].rot < b[q].rot; };
+  std::sort(order.begin(), order.end(), by_rot);
   for (const symop_record& x : a) {
+    auto lo = std::partition_point(order.begin(), order.end(), [&](uint32_t k) { return b[k].rot < x.rot; });
     bool found = false;
-    for (const symop_record& y : b) {
-      if (x.rot != y.rot) continue;
+    for (; lo != order.end() && b[*lo].rot == x.rot; ++lo) {
+      const symop_record& y = b[*lo];
       bool eq = true;
       for (int i = 0; i < 3 && eq; ++i) {
         const float d = frac1(x.tr[i] - y.tr[i]);
@@ -78,8 +88,10 @@ int first_row_with_ops(const std::vector<symop_record>& ops,
   const bool e = err_symm;
   const std::string em = err_symm_mess;
   int found = 0;
-  std::vector<i3> rot(384);
-  std::vector<f3> tr(384);
+  // The Hall symbol of a row gives at most 24 operators: lists of that size
+  // are enough, and the source fills them as it finds them.
+  std::vector<i3> rot(24);
+  std::vector<f3> tr(24);
   for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
     if (!candidate(tab::spgr_info[i])) continue;
     int32_t system = 0, centred = 1, lattice = 0, n = 0, num_gen = 0;
