@@ -45,30 +45,61 @@ std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<c
   return ops;
 }
 
+namespace {
+
+// A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
+// keys are equal rotations. False for a rotation with a larger entry.
+bool rot_key(const i3& r, uint64_t& key) {
+  key = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int32_t e = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      if (e < -64 || e > 63) return false;
+      key = (key << 7) | static_cast<uint64_t>(e + 64);
+    }
+  return true;
+}
+
+bool same_translation(const f3& x, const f3& y) {
+  for (int i = 0; i < 3; ++i) {
+    const float d = frac1(x[i] - y[i]);
+    if (!(d < 0.0002f || d > 0.9998f)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Same operators, translations compared modulo whole cells. Each operator of
 // a is compared with the operators of b of the same rotation only, found
-// through b's entries ordered by rotation.
+// through b's entries ordered by rotation key.
 bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
   if (a.size() != b.size()) return false;
-  std::vector<uint32_t> order(b.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(k);
-  const auto by_rot = [&b](uint32_t p, uint32_t q) { return b[p].rot < b[q].rot; };
-  std::sort(order.begin(), order.end(), by_rot);
+  std::vector<std::pair<uint64_t, uint32_t>> order(b.size());
+  bool keyed = true;
+  for (size_t k = 0; k < b.size() && keyed; ++k) {
+    keyed = rot_key(b[k].rot, order[k].first);
+    order[k].second = static_cast<uint32_t>(k);
+  }
+  if (keyed) {
+    std::sort(order.begin(), order.end());
+    for (const symop_record& x : a) {
+      uint64_t key = 0;
+      if (!rot_key(x.rot, key)) return false;  // no rotation of b has that entry
+      auto lo = std::lower_bound(order.begin(), order.end(), std::pair<uint64_t, uint32_t>{key, 0});
+      bool found = false;
+      for (; lo != order.end() && lo->first == key && !found; ++lo) found = same_translation(x.tr, b[lo->second].tr);
+      if (!found) return false;
+    }
+    return true;
+  }
   for (const symop_record& x : a) {
-    auto lo = std::partition_point(order.begin(), order.end(), [&](uint32_t k) { return b[k].rot < x.rot; });
     bool found = false;
-    for (; lo != order.end() && b[*lo].rot == x.rot; ++lo) {
-      const symop_record& y = b[*lo];
-      bool eq = true;
-      for (int i = 0; i < 3 && eq; ++i) {
-        const float d = frac1(x.tr[i] - y.tr[i]);
-        eq = d < 0.0002f || d > 0.9998f;
-      }
-      if (eq) {
+    for (const symop_record& y : b)
+      if (x.rot == y.rot && same_translation(x.tr, y.tr)) {
         found = true;
         break;
       }
-    }
     if (!found) return false;
   }
   return true;
