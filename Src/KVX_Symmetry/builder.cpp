@@ -290,9 +290,11 @@ int num_gen_of_number(int n) {
   return 0;
 }
 
+// The Hall and H-M sources give at most 24 operators (the reduced set) and
+// zero their lists themselves: lists of 24 entries hold every result.
 bool from_hall(source_result& s, std::string_view symbol) {
-  s.ss.assign(384, i3{});
-  s.ts.assign(384, f3{});
+  s.ss.resize(24);
+  s.ts.resize(24);
   get_so_from_hall(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, symbol);
   return !err_symm;
 }
@@ -661,8 +663,8 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       from_hall(s, sym);
     }
     if (!via_hall) {
-      s.ss.assign(384, i3{});
-      s.ts.assign(384, f3{});
+      s.ss.resize(24);
+      s.ts.resize(24);
       get_so_from_hms(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, sym);
       s.co = f3{};
       if (row == 0) {
