@@ -101,12 +101,13 @@ fill_image spgr_image, wyckoff_image;
 
 void set_spgr_info() noexcept {
   if (spgr_info.size() == detail::spgr_info_rows.size() && same_image(spgr_info, spgr_image)) {
-    // Only the Hall symbols may lie outside their rows.
+    // Only the Hall symbols may lie outside their rows: their characters
+    // are compared besides.
     bool same = true;
     for (size_t i = 0; i < detail::spgr_info_rows.size() && same; ++i) {
+      // The 16 characters as two words (a Hall symbol inside its row is
+      // compared twice, harmlessly).
       const std::string& h = spgr_info[i].hall_symbol;
-      if (inside(h, spgr_info[i])) continue;
-      // The 16 characters as two words.
       uint64_t a[2], b[2];
       std::memcpy(a, h.data(), sizeof a);
       std::memcpy(b, detail::spgr_info_rows[i].hall_symbol.data(), sizeof b);

@@ -3,6 +3,7 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "KVX_Base/format.h"
@@ -204,14 +205,24 @@ bool same_text_upper(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Texts of equal length are the same exactly when equal (the table's texts
-// and the keys are held at the field width).
+// same_text(h, key) for a key of 12 characters: texts of equal length are
+// the same exactly when equal (the table's texts and the keys are held at
+// the field width), and 12 characters are compared as two words.
+bool same_key12(const std::string& h, const std::string& key) {
+  if (h.size() != 12 || key.size() != 12) return kvx_base::same_text(h, key);
+  uint64_t a0, b0;
+  uint32_t a1, b1;
+  std::memcpy(&a0, h.data(), 8);
+  std::memcpy(&b0, key.data(), 8);
+  std::memcpy(&a1, h.data() + 8, 4);
+  std::memcpy(&b1, key.data() + 8, 4);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 int find_hm(std::string_view key) {
   const std::string k = kvx_base::fit(key, 12);
-  for (size_t i = 0; i < tab::spgr_info.size(); ++i) {
-    const std::string& h = tab::spgr_info[i].hm_symbol;
-    if (h.size() == k.size() ? h == k : kvx_base::same_text(h, k)) return static_cast<int>(i) + 1;
-  }
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+    if (same_key12(tab::spgr_info[i].hm_symbol, k)) return static_cast<int>(i) + 1;
   return 0;
 }
 int find_hall_upper(std::string_view key) {
@@ -232,7 +243,7 @@ const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<si
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
   const std::string key = kvx_base::fit(hm, 12);
   for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
-    if (kvx_base::same_text(w.hm, key)) return &w;
+    if (same_key12(w.hm, key)) return &w;
   return nullptr;
 }
 
