@@ -264,24 +264,34 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   int32_t best = -1;
   int b1 = 0, b2 = 0, b3 = 0;
   vec3<float> blen{}, bang{};
+  // The tests below only pass candidates over; each is a pure function of
+  // the three rows, so their order does not change which candidates remain.
+  // Along the third rows, taken in increasing v, the rank increases: once it
+  // passes the best so far, the rest of them cannot win.
+  std::array<int, n_rows> fit13;
   for (int i1 = 0; i1 < nfit[0]; ++i1) {
     const int r1 = fit[0][i1];
     const vec3<int32_t>& a = row_vector(r1);
+    int n13 = 0;
+    for (int i3 = 0; i3 < nfit[2]; ++i3) {
+      const int r3 = fit[2][i3];
+      if (may_fit(rm[r1], r3, rm[r1].len, rm[r3].len, 1)) fit13[static_cast<size_t>(n13++)] = r3;
+    }
+    if (n13 == 0) continue;
     for (int i2 = 0; i2 < nfit[1]; ++i2) {
       const int r2 = fit[1][i2];
       if (!may_fit(rm[r1], r2, rm[r1].len, rm[r2].len, 2)) continue;
       const vec3<int32_t>& b = row_vector(r2);
       const vec3<int32_t> c12 = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
                                  a[0] * b[1] - a[1] * b[0]};
-      for (int i3 = 0; i3 < nfit[2]; ++i3) {
-        const int r3 = fit[2][i3];
+      if (c12[0] == 0 && c12[1] == 0 && c12[2] == 0) continue;
+      for (int i3 = 0; i3 < n13; ++i3) {
+        const int r3 = fit13[static_cast<size_t>(i3)];
         const vec3<int32_t>& c = row_vector(r3);
         if (c12[0] * c[0] + c12[1] * c[1] + c12[2] * c[2] != 1) continue;
         const int32_t rank = search_rank(r1, r2, r3);
-        if (best >= 0 && rank > best) continue;
-        if (!may_fit(rm[r1], r3, rm[r1].len, rm[r3].len, 1) ||
-            !may_fit(rm[r2], r3, rm[r2].len, rm[r3].len, 0))
-          continue;
+        if (best >= 0 && rank > best) break;
+        if (!may_fit(rm[r2], r3, rm[r2].len, rm[r3].len, 0)) continue;
         vec3<float> len{}, ang{};
         trial_params(rm[r1], rm[r2], rm[r3], r2, r3, len, ang);
         if (!(tol > distance(len, ang, tcell, tang))) continue;
