@@ -12,10 +12,16 @@ using namespace detail;
 
 void init_err_crys() { kvx_base::clear_error(err_crys, err_crys_mess); }
 
-void get_cryst_orthog_matrix(const vec3<float>& cellv, const vec3<float>& ang,
-                             mat3<float>& crystort, std::optional<char> cartype) {
-  const float ca = cosd(ang[0]), cb = cosd(ang[1]), cg = cosd(ang[2]);
-  const float sa = sind(ang[0]), sb = sind(ang[1]), sg = sind(ang[2]);
+namespace detail {
+
+cell_trig trig_of(const vec3<float>& ang) {
+  return {cosd(ang[0]), cosd(ang[1]), cosd(ang[2]), sind(ang[0]), sind(ang[1]), sind(ang[2])};
+}
+
+void orthog_from(const vec3<float>& cellv, const cell_trig& t, mat3<float>& crystort,
+                 std::optional<char> cartype) {
+  const float ca = t.ca, cb = t.cb, cg = t.cg;
+  const float sa = t.sa, sb = t.sb, sg = t.sg;
   const float a = cellv[0], b = cellv[1], c = cellv[2];
   crystort = mat3<float>{};
   if (cartype && (*cartype == 'A' || *cartype == 'a')) {
@@ -35,12 +41,27 @@ void get_cryst_orthog_matrix(const vec3<float>& cellv, const vec3<float>& ang,
   }
 }
 
-void recip(const vec3<float>& a_in, const vec3<float>& ang, vec3<float>& ar, vec3<float>& angr,
-           float& vol, float& volr) {
+mat3<float> metrics_from(const vec3<float>& a, const cell_trig& t) {
+  mat3<float> g{};
+  g[0][0] = a[0] * a[0];
+  g[1][1] = a[1] * a[1];
+  g[2][2] = a[2] * a[2];
+  g[0][1] = g[1][0] = a[0] * a[1] * t.cg;
+  g[0][2] = g[2][0] = a[0] * a[2] * t.cb;
+  g[1][2] = g[2][1] = a[1] * a[2] * t.ca;
+  return g;
+}
+
+}  // namespace detail
+
+namespace {
+
+void recip_from(const vec3<float>& a_in, const cell_trig& t, vec3<float>& ar, vec3<float>& angr,
+                float& vol, float& volr) {
   // A copy of the lengths, so that the results may replace the arguments.
   const vec3<float> a = a_in;
-  const float ca = cosd(ang[0]), cb = cosd(ang[1]), cg = cosd(ang[2]);
-  const float sa = sind(ang[0]), sb = sind(ang[1]), sg = sind(ang[2]);
+  const float ca = t.ca, cb = t.cb, cg = t.cg;
+  const float sa = t.sa, sb = t.sb, sg = t.sg;
   vol = a[0] * a[1] * a[2] *
         std::sqrt(std::fabs(1.0f - ca * ca - cb * cb - cg * cg + 2.0f * ca * cb * cg));
   volr = 1.0f / vol;
@@ -52,16 +73,21 @@ void recip(const vec3<float>& a_in, const vec3<float>& ang, vec3<float>& ar, vec
   angr[2] = acosd((ca * cb - cg) / (sa * sb));
 }
 
+}  // namespace
+
+void get_cryst_orthog_matrix(const vec3<float>& cellv, const vec3<float>& ang,
+                             mat3<float>& crystort, std::optional<char> cartype) {
+  orthog_from(cellv, trig_of(ang), crystort, cartype);
+}
+
+void recip(const vec3<float>& a_in, const vec3<float>& ang, vec3<float>& ar, vec3<float>& angr,
+           float& vol, float& volr) {
+  recip_from(a_in, trig_of(ang), ar, angr, vol, volr);
+}
+
 mat3<float> metrics(const vec3<float>& a, const vec3<float>& ang) {
   const float ca = cosd(ang[0]), cb = cosd(ang[1]), cg = cosd(ang[2]);
-  mat3<float> g{};
-  g[0][0] = a[0] * a[0];
-  g[1][1] = a[1] * a[1];
-  g[2][2] = a[2] * a[2];
-  g[0][1] = g[1][0] = a[0] * a[1] * cg;
-  g[0][2] = g[2][0] = a[0] * a[2] * cb;
-  g[1][2] = g[2][1] = a[1] * a[2] * ca;
-  return g;
+  return metrics_from(a, {ca, cb, cg, 0.0f, 0.0f, 0.0f});
 }
 
 void set_crystal_cell(const vec3<float>& cellv, const vec3<float>& angl,
@@ -78,9 +104,11 @@ void set_crystal_cell(const vec3<float>& cellv, const vec3<float>& angl,
   celda.cell = cellv;
   for (int i = 0; i < 3; ++i) celda.ang[i] = angl[i] < 1.0e-5f ? 90.0f : angl[i];
 
-  recip(celda.cell, celda.ang, celda.rcell, celda.rang, celda.cell_vol, celda.rcell_vol);
+  // The sines and cosines of the angles, evaluated once for all that follows.
+  const cell_trig t = trig_of(celda.ang);
+  recip_from(celda.cell, t, celda.rcell, celda.rang, celda.cell_vol, celda.rcell_vol);
 
-  get_cryst_orthog_matrix(celda.cell, celda.ang, celda.Cr_Orth_cel, cartype);
+  orthog_from(celda.cell, t, celda.Cr_Orth_cel, cartype);
   celda.cart_type = cartype ? *cartype : 'C';
 
   if (!invert(celda.Cr_Orth_cel, celda.Orth_Cr_cel)) {
@@ -88,7 +116,7 @@ void set_crystal_cell(const vec3<float>& cellv, const vec3<float>& angl,
     return;
   }
 
-  celda.GD = metrics(celda.cell, celda.ang);
+  celda.GD = metrics_from(celda.cell, t);
   celda.GR = metrics(celda.rcell, celda.rang);
 
   if (celda.cart_type == 'C') {

@@ -72,6 +72,17 @@ inline void params_from_metric(const mat3<float>& g, vec3<float>& len, vec3<floa
   ang[2] = acosd(g[0][1] / (len[0] * len[1]));
 }
 
+// Cosines and sines of the three cell angles, and the Cartesian frame and
+// direct metric built from them, as get_cryst_orthog_matrix and metrics
+// build them from the angles.
+struct cell_trig {
+  float ca, cb, cg, sa, sb, sg;
+};
+cell_trig trig_of(const vec3<float>& ang);
+void orthog_from(const vec3<float>& cellv, const cell_trig& t, mat3<float>& crystort,
+                 std::optional<char> cartype = std::nullopt);
+mat3<float> metrics_from(const vec3<float>& a, const cell_trig& t);
+
 // Lengths and angles of the trial cell that decided a transformation search:
 // the matching one, or the last candidate when none matched.
 struct search_trial {

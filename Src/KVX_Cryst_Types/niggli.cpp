@@ -31,10 +31,11 @@ bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>
   vec3<float> ang = angl;
   for (float& a : ang)
     if (a < 1.0e-5f) a = 90.0f;
+  const cell_trig t = trig_of(ang);
   mat3<float> orth{}, inv{};
-  get_cryst_orthog_matrix(len, ang, orth);
+  orthog_from(len, t, orth);
   if (!invert(orth, inv)) return false;
-  gd = metrics(len, ang);
+  gd = metrics_from(len, t);
   return true;
 }
 
