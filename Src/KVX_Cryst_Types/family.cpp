@@ -211,40 +211,45 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   // The products v gd of rows 0 ... 62 are formed in the order of M gd M^T,
   // (x gd(1,k) + y gd(2,k)) + z gd(3,k), with the first two terms summed
   // once for each (x, y); the length is sqrt(v gd v^T).
+  // The rows of fitting length for each target are noted as the rows are
+  // formed, in increasing v: the rows up to 62 are tested, and the opposite
+  // row of each fitting one fits too.
   std::array<row_metric, n_rows> rm;
+  int low[3][n_rows / 2 + 1];
+  int nlow[3] = {0, 0, 0};
   {
-    std::array<vec3<float>, 25> xy;
-    for (int x = -2; x <= 2; ++x)
-      for (int y = -2; y <= 2; ++y) {
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        for (int k = 0; k < 3; ++k) xy[static_cast<size_t>(5 * (x + 2) + (y + 2))][k] = fx * gd[0][k] + fy * gd[1][k];
+    // The products of a row entry with a row of gd (exact for entries
+    // -2..2), each formed once: gk[j][e + 2][k] = e gd(j,k).
+    float gk[3][5][3];
+    for (int j = 0; j < 3; ++j)
+      for (int e = 0; e < 5; ++e) {
+        const float fe = static_cast<float>(e - 2);
+        for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
       }
-    for (int v = 0; v <= n_rows / 2; ++v) {
-      const vec3<float>& a = xy[static_cast<size_t>(v / 5)];
-      const vec3<int32_t>& iv = rows.vec[static_cast<size_t>(v)];
-      const float f0 = static_cast<float>(iv[0]), f1 = static_cast<float>(iv[1]), f2 = static_cast<float>(iv[2]);
-      row_metric& r = rm[static_cast<size_t>(v)];
-      for (int k = 0; k < 3; ++k) r.p[k] = a[k] + f2 * gd[2][k];
-      r.len = std::sqrt(r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2);
-      if (v < n_rows / 2) {
-        const row_metric& o = r;
-        rm[static_cast<size_t>(n_rows - 1 - v)] = {{-o.p[0], -o.p[1], -o.p[2]}, o.len};
+    int v = 0;
+    for (int x = 0; x < 5 && v <= n_rows / 2; ++x)
+      for (int y = 0; y < 5 && v <= n_rows / 2; ++y) {
+        const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
+                             gk[0][x][2] + gk[1][y][2]};
+        const float f0 = static_cast<float>(x - 2), f1 = static_cast<float>(y - 2);
+        for (int z = 0; z < 5 && v <= n_rows / 2; ++z, ++v) {
+          const float f2 = static_cast<float>(z - 2);
+          row_metric& r = rm[static_cast<size_t>(v)];
+          for (int k = 0; k < 3; ++k) r.p[k] = xy[k] + gk[2][z][k];
+          r.len = std::sqrt(r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2);
+          if (v < n_rows / 2) rm[static_cast<size_t>(n_rows - 1 - v)] = {{-r.p[0], -r.p[1], -r.p[2]}, r.len};
+          for (int i = 0; i < 3; ++i)
+            if (std::fabs(r.len - tcell[i]) < tol) low[i][nlow[i]++] = v;
+        }
       }
-    }
   }
-  // Rows of fitting length for each target, in increasing v: the rows up to
-  // 62 are tested, and the opposite row of each fitting one fits too.
   std::array<std::array<int, n_rows>, 3> fit;
   std::array<int, 3> nfit{};
   for (int i = 0; i < 3; ++i) {
-    int low[n_rows / 2 + 1];
-    int nlow = 0;
-    for (int v = 0; v <= n_rows / 2; ++v)
-      if (std::fabs(rm[static_cast<size_t>(v)].len - tcell[i]) < tol) low[nlow++] = v;
     int n = 0;
-    for (int k = 0; k < nlow; ++k) fit[static_cast<size_t>(i)][static_cast<size_t>(n++)] = low[k];
-    for (int k = nlow - 1; k >= 0; --k)
-      if (low[k] != n_rows / 2) fit[static_cast<size_t>(i)][static_cast<size_t>(n++)] = n_rows - 1 - low[k];
+    for (int k = 0; k < nlow[i]; ++k) fit[static_cast<size_t>(i)][static_cast<size_t>(n++)] = low[i][k];
+    for (int k = nlow[i] - 1; k >= 0; --k)
+      if (low[i][k] != n_rows / 2) fit[static_cast<size_t>(i)][static_cast<size_t>(n++)] = n_rows - 1 - low[i][k];
     nfit[static_cast<size_t>(i)] = n;
   }
   // Each angle term alone must also stay below tol. The cosine of a
