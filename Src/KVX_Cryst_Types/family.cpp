@@ -226,20 +226,27 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
         const float fe = static_cast<float>(e - 2);
         for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
       }
+    // Rows 0 ... 62 end with the entries (0, 0, 0). Only rows of fitting
+    // length are read later on, so only their opposite rows are stored.
     int v = 0;
-    for (int x = 0; x < 5 && v <= n_rows / 2; ++x)
-      for (int y = 0; y < 5 && v <= n_rows / 2; ++y) {
+    for (int x = 0; x <= 2; ++x)
+      for (int y = 0; y <= (x < 2 ? 4 : 2); ++y) {
         const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
                              gk[0][x][2] + gk[1][y][2]};
         const float f0 = static_cast<float>(x - 2), f1 = static_cast<float>(y - 2);
-        for (int z = 0; z < 5 && v <= n_rows / 2; ++z, ++v) {
+        for (int z = 0; z <= (x < 2 || y < 2 ? 4 : 2); ++z, ++v) {
           const float f2 = static_cast<float>(z - 2);
           row_metric& r = rm[static_cast<size_t>(v)];
           for (int k = 0; k < 3; ++k) r.p[k] = xy[k] + gk[2][z][k];
           r.len = std::sqrt(r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2);
-          if (v < n_rows / 2) rm[static_cast<size_t>(n_rows - 1 - v)] = {{-r.p[0], -r.p[1], -r.p[2]}, r.len};
-          for (int i = 0; i < 3; ++i)
-            if (std::fabs(r.len - tcell[i]) < tol) low[i][nlow[i]++] = v;
+          const bool fits0 = std::fabs(r.len - tcell[0]) < tol;
+          const bool fits1 = std::fabs(r.len - tcell[1]) < tol;
+          const bool fits2 = std::fabs(r.len - tcell[2]) < tol;
+          low[0][nlow[0]] = v, nlow[0] += fits0;
+          low[1][nlow[1]] = v, nlow[1] += fits1;
+          low[2][nlow[2]] = v, nlow[2] += fits2;
+          if ((fits0 || fits1 || fits2) && v < n_rows / 2)
+            rm[static_cast<size_t>(n_rows - 1 - v)] = {{-r.p[0], -r.p[1], -r.p[2]}, r.len};
         }
       }
   }
