@@ -116,6 +116,7 @@ constexpr int n_rows = 125;
 
 struct row_table {
   std::array<vec3<int32_t>, n_rows> vec{};
+  std::array<vec3<float>, n_rows> fvec{};  // the same entries as floats
   std::array<int32_t, n_rows> weight{};
 };
 
@@ -126,6 +127,7 @@ constexpr row_table make_rows() {
   row_table t;
   for (int v = 0; v < n_rows; ++v) {
     t.vec[v] = {v / 25 - 2, (v / 5) % 5 - 2, v % 5 - 2};
+    for (int j = 0; j < 3; ++j) t.fvec[v][j] = static_cast<float>(t.vec[v][j]);
     t.weight[v] = (v / 25) * 15625 + ((v / 5) % 5) * 125 + v % 5;
   }
   return t;
@@ -173,9 +175,8 @@ struct row_metric {
 };
 
 float product(const row_metric& a, int v) {
-  const vec3<int32_t> iv = row_vector(v);
-  return a.p[0] * static_cast<float>(iv[0]) + a.p[1] * static_cast<float>(iv[1]) +
-         a.p[2] * static_cast<float>(iv[2]);
+  const vec3<float>& fv = rows.fvec[static_cast<size_t>(v)];
+  return a.p[0] * fv[0] + a.p[1] * fv[1] + a.p[2] * fv[2];
 }
 
 // Lengths and angles of the trial cell, as the cell record would hold them.
