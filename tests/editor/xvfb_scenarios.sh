@@ -141,7 +141,15 @@ start() {
   chmod +x "$dir/bin/vendra" "$dir/bin/lpr"
   (cd "$dir" && HOME="$dir/home" PATH="$dir/bin:$PATH" exec timeout 1200 "$vendrag" "$@" >"$dir/out.log" 2>&1) &
   app_pid=$!
-  main=$(wait_win "Vendra Graphical Editor" visible) || { fail "no main window"; return 1; }
+  main=$(wait_win "Vendra Graphical Editor" visible) || {
+    if kill -0 "$app_pid" 2>/dev/null; then
+      fail "no main window (the editor is running; windows: $(xdotool search --name . 2>/dev/null | wc -l))"
+    else
+      fail "no main window (the editor has ended)"
+    fi
+    sed 's/^/    editor: /' "$dir/out.log" 2>/dev/null | head -20
+    return 1
+  }
   sleep 0.3
 }
 # Ask the main window to close as a window manager would; the exit status.
