@@ -9,9 +9,10 @@
 #       each target replays every file of fuzz/corpus/<target>/ (the seeds
 #       and the inputs of past findings), then mutates them for a fixed
 #       number of executions from a fixed seed (-seed=1, -runs from
-#       fuzz_ci_runs below); no time bound, and an
-#       input only counts as hanging after 100 s, so a slow or loaded
-#       machine takes longer but finds the same. Default jobs: the cores.
+#       fuzz_ci_runs below), without address-space randomisation; no time
+#       bound, and an input only counts as hanging after 100 s, so a slow
+#       or loaded machine takes longer but finds the same. Default jobs:
+#       the cores.
 #   FUZZ_TARGETS="a b" scripts/fuzz.sh ...   only the named targets
 # Each target runs with -rss_limit_mb=2048 and the options of
 # fuzz/<target>.options (one per line, # starts a comment; -max_len=4096
@@ -80,6 +81,13 @@ fuzz_ci_runs() {
   esac
 }
 
+# The fuzzer hashes program counters (comparison tables), so address-space
+# randomisation changes its path from run to run: --ci runs without it.
+norandom=()
+if [ $ci = 1 ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/findings" "$build/logs"
@@ -121,14 +129,15 @@ run_one() {
     while IFS= read -r f; do seeds+=("$f"); done < <(find "$corpus" -type f | LC_ALL=C sort)
     local ok=1
     if [ ${#seeds[@]} -gt 0 ]; then
-      "$exe" "${opts[@]}" -seed=1 "${seeds[@]}" >"$build/logs/$t.replay.log" 2>&1 || {
+      "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 "${seeds[@]}" >"$build/logs/$t.replay.log" 2>&1 || {
         ok=0
         log=$build/logs/$t.replay.log
       }
       printf '%s\n' "${seeds[@]}" | paste -sd, - >"$work/$t.seeds"
       opts+=(-seed_inputs=@"$work/$t.seeds")
     fi
-    if [ $ok = 1 ] && "$exe" "${opts[@]}" -seed=1 -runs="$(fuzz_ci_runs "$t")" -reload=0 >"$log" 2>&1; then
+    if [ $ok = 1 ] && "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 -runs="$(fuzz_ci_runs "$t")" -reload=0 \
+                        >"$log" 2>&1; then
       return 0
     fi
   elif "$exe" "${opts[@]}" "$corpus" >"$log" 2>&1; then
