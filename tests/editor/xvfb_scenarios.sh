@@ -14,7 +14,7 @@ mkdir -p "$4"
 shots=$(realpath "$4")
 motif_header=$5
 
-for tool in Xvfb xdotool xwininfo xprop xwd xwdtopnm pnmtopng timeout; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop xwd xwdtopnm pnmtopng timeout; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 
@@ -49,6 +49,13 @@ for _ in $(seq $patience); do
 done
 [ -s "$root/display" ] || { echo "Xvfb did not start"; cat "$root/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$root/display")"
+# Until the display answers a client.
+for _ in $(seq $patience); do
+  xdpyinfo >/dev/null 2>&1 && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "the display $DISPLAY does not answer"; cat "$root/xvfb.log"; exit 1; }
 
 failures=0
 scenario=
@@ -139,17 +146,38 @@ start() {
   mkdir -p "$dir/home" "$dir/bin"
   cp "$fakes/vendra" "$fakes/lpr" "$dir/bin/"
   chmod +x "$dir/bin/vendra" "$dir/bin/lpr"
-  (cd "$dir" && HOME="$dir/home" PATH="$dir/bin:$PATH" exec timeout 1200 "$vendrag" "$@" >"$dir/out.log" 2>&1) &
-  app_pid=$!
-  main=$(wait_win "Vendra Graphical Editor" visible) || {
-    if kill -0 "$app_pid" 2>/dev/null; then
+  local attempt
+  main=
+  for attempt in 1 2 3; do
+    (cd "$dir" && HOME="$dir/home" PATH="$dir/bin:$PATH" exec timeout 1200 "$vendrag" "$@" >"$dir/out.log" 2>&1) &
+    app_pid=$!
+    # Until the main window shows or the editor ends.
+    for _ in $(seq $patience); do
+      main=$(xdotool search --onlyvisible --name "^Vendra Graphical Editor\$" 2>/dev/null | head -n1)
+      [ -n "$main" ] && break
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -n "$main" ] && break
+    # A connection to the display refused at start-up is the X server's
+    # doing, not the editor's: said, and the editor started again.
+    if ! kill -0 "$app_pid" 2>/dev/null && kill -0 "$xvfb_pid" 2>/dev/null &&
+      grep -q "cannot open the X display" "$dir/out.log" && [ "$attempt" -lt 3 ]; then
+      wait "$app_pid" 2>/dev/null
+      echo "note [$scenario]: the editor could not connect to $DISPLAY (attempt $attempt; xdpyinfo:" \
+        "$(xdpyinfo 2>&1 >/dev/null | head -n1 || true)); started again"
+      continue
+    fi
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      fail "no main window (Xvfb has ended: $(tr '\n' ' ' <"$root/xvfb.log" | cut -c1-300))"
+    elif kill -0 "$app_pid" 2>/dev/null; then
       fail "no main window (the editor is running; windows: $(xdotool search --name . 2>/dev/null | wc -l))"
     else
       fail "no main window (the editor has ended)"
     fi
     sed 's/^/    editor: /' "$dir/out.log" 2>/dev/null | head -20
     return 1
-  }
+  done
   sleep 0.3
 }
 # Ask the main window to close as a window manager would; the exit status.
