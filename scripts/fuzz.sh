@@ -9,10 +9,10 @@
 #       each target replays every file of fuzz/corpus/<target>/ (the seeds
 #       and the inputs of past findings), then mutates them for a fixed
 #       number of executions from a fixed seed (-seed=1, -runs from
-#       fuzz_ci_runs below), without address-space randomisation; no time
-#       bound, and an input only counts as hanging after 100 s, so a slow
-#       or loaded machine takes longer but finds the same. Default jobs:
-#       the cores.
+#       fuzz_ci_runs below), each target alone in a fixed setting (see
+#       "norandom" below); no time bound, and an input only counts as
+#       hanging after 100 s, so a slow or loaded machine takes longer but
+#       finds the same. Default jobs: the cores.
 #   FUZZ_TARGETS="a b" scripts/fuzz.sh ...   only the named targets
 # Each target runs with -rss_limit_mb=2048 and the options of
 # fuzz/<target>.options (one per line, # starts a comment; -max_len=4096
@@ -81,11 +81,26 @@ fuzz_ci_runs() {
   esac
 }
 
-# The fuzzer hashes program counters (comparison tables), so address-space
-# randomisation changes its path from run to run: --ci runs without it.
+# What a run of --ci must not depend on: the fuzzer hashes program counters
+# (comparison tables), so address-space randomisation changes its path; the
+# targets name their scratch folder after their process id, which enters the
+# comparisons they make, so each runs as process 2 of a process namespace of
+# its own (where the system allows one), its scratch folder in
+# build-fuzz/ci-tmp/<target>; and no report of slow inputs (timed) is made.
 norandom=()
-if [ $ci = 1 ] && setarch "$(uname -m)" -R true 2>/dev/null; then
-  norandom=(setarch "$(uname -m)" -R)
+if [ $ci = 1 ]; then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    norandom=(setarch "$(uname -m)" -R)
+  else
+    echo "fuzz.sh: no setarch -R here: runs may differ" >&2
+  fi
+  if unshare -fp sh -c 'true; exit $?' 2>/dev/null; then
+    norandom+=(unshare -fp sh -c '"$@"; exit $?' sh)
+  elif unshare -U -r -fp sh -c 'true; exit $?' 2>/dev/null; then
+    norandom+=(unshare -U -r -fp sh -c '"$@"; exit $?' sh)
+  else
+    echo "fuzz.sh: no process namespace here: runs may differ" >&2
+  fi
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-fuzz.XXXXXX")
@@ -104,7 +119,7 @@ run_one() {
   [ -d "fuzz/corpus/$t" ] && cp -r "fuzz/corpus/$t/." "$corpus/"
   local opts=(-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$found/")
   if [ $ci = 1 ]; then
-    opts+=(-timeout=100)
+    opts+=(-timeout=100 -report_slow_units=1000000)
   else
     opts+=(-timeout=10 -max_total_time="$secs")
   fi
@@ -128,15 +143,18 @@ run_one() {
     local f
     while IFS= read -r f; do seeds+=("$f"); done < <(find "$corpus" -type f | LC_ALL=C sort)
     local ok=1
+    local scratch=$build/ci-tmp/$t
+    rm -rf "$scratch"
+    mkdir -p "$scratch"
     if [ ${#seeds[@]} -gt 0 ]; then
-      "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 "${seeds[@]}" >"$build/logs/$t.replay.log" 2>&1 || {
+      TMPDIR=$scratch "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 "${seeds[@]}" >"$build/logs/$t.replay.log" 2>&1 || {
         ok=0
         log=$build/logs/$t.replay.log
       }
       printf '%s\n' "${seeds[@]}" | paste -sd, - >"$work/$t.seeds"
       opts+=(-seed_inputs=@"$work/$t.seeds")
     fi
-    if [ $ok = 1 ] && "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 -runs="$(fuzz_ci_runs "$t")" -reload=0 \
+    if [ $ok = 1 ] && TMPDIR=$scratch "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 -runs="$(fuzz_ci_runs "$t")" -reload=0 \
                         >"$log" 2>&1; then
       return 0
     fi
