@@ -146,15 +146,18 @@ run_one() {
     local scratch=$build/ci-tmp/$t
     rm -rf "$scratch"
     mkdir -p "$scratch"
+    # A fixed environment as well: its size moves the stack, and with it
+    # the order of addresses some library code compares.
+    local fixed_env=(env -i PATH=/usr/bin:/bin LC_ALL=C TMPDIR="$scratch" HOME="$scratch")
     if [ ${#seeds[@]} -gt 0 ]; then
-      TMPDIR=$scratch "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 "${seeds[@]}" >"$build/logs/$t.replay.log" 2>&1 || {
+      "${fixed_env[@]}" "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 "${seeds[@]}" >"$build/logs/$t.replay.log" 2>&1 || {
         ok=0
         log=$build/logs/$t.replay.log
       }
       printf '%s\n' "${seeds[@]}" | paste -sd, - >"$work/$t.seeds"
       opts+=(-seed_inputs=@"$work/$t.seeds")
     fi
-    if [ $ok = 1 ] && TMPDIR=$scratch "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 -runs="$(fuzz_ci_runs "$t")" -reload=0 \
+    if [ $ok = 1 ] && "${fixed_env[@]}" "${norandom[@]}" "$exe" "${opts[@]}" -seed=1 -runs="$(fuzz_ci_runs "$t")" -reload=0 \
                         >"$log" 2>&1; then
       return 0
     fi
