@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -48,16 +49,18 @@ struct run_result {
 };
 
 // The lines of a log written by a program the editor started and did not
-// wait for: read once `count` lines equal to `last` are there (10 s at most).
+// wait for: read once `count` lines equal to `last` are there. The limit
+// only ends a wait for a program that never finishes; a slow or loaded
+// machine takes longer, it does not fail.
 std::vector<std::string> log_lines(const std::string& path, const std::string& last, size_t count) {
-  for (int i = 0; i < 200; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  for (;;) {
     const std::vector<std::string> lines = split_lines(read_text(path));
     size_t n = 0;
     for (const std::string& l : lines) n += l == last;
-    if (n >= count) return lines;
-    usleep(50000);
+    if (n >= count || std::chrono::steady_clock::now() > deadline) return lines;
+    usleep(20000);
   }
-  return split_lines(read_text(path));
 }
 
 // Each scenario works in a folder of its own: w/ the work folder, h/ HOME.
@@ -307,8 +310,11 @@ TEST_F(EditorRun, H_ViewOneListingAtATime) {
   mkdir(other.c_str(), 0700);
   write_text(other + "x.lpt", "other listing\n");
   write_text(work + "p21c.lpt", "VENDRA LISTING\nan earlier run\n");
+  // The listing is viewed before Run starts Vendra (which rewrites it in the
+  // background): the window shows the earlier run whatever runs first. A
+  // second View while the window is open opens none.
   const run_result r = run(
-      "menu 40002\nmenu 40003\nselect ok " + work + "p21c.lpt\ndump children\n"
+      "menu 40003\nselect ok " + work + "p21c.lpt\ndump children\nmenu 40002\n"
       "menu 40003\nselect ok " + work + "p21c.lpt\ndump children\nclose 1\n"
       "menu 40003\nselect ok " + other + "x.lpt\ndump children\npush 108 1051\nmenu 40002\nclose 0\n",
       {work + "p21c.cdr"});

@@ -14,7 +14,7 @@ mkdir -p "$4"
 shots=$(realpath "$4")
 motif_header=$5
 
-for tool in Xvfb xdotool xwininfo xprop xwd xwdtopnm pnmtopng timeout; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop xwd xwdtopnm pnmtopng timeout; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 
@@ -34,15 +34,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every wait below is for an event (a window, a text, a file, an exit) and
+# ends as soon as it comes; its limit, in tenths of a second, only ends a
+# wait for an event that never comes, and is generous enough for a machine
+# ten times slower than usual under load.
+patience=600
+
 # A display of our own: Xvfb picks a free number and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq $patience); do
   [ -s "$root/display" ] && break
   sleep 0.1
 done
 [ -s "$root/display" ] || { echo "Xvfb did not start"; cat "$root/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$root/display")"
+# Until the display answers a client.
+for _ in $(seq $patience); do
+  xdpyinfo >/dev/null 2>&1 && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "the display $DISPLAY does not answer"; cat "$root/xvfb.log"; exit 1; }
 
 failures=0
 scenario=
@@ -55,7 +68,7 @@ win() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
 # Wait for a window by name (visible ones only with a second argument).
 wait_win() {
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq $patience); do
     if [ -n "${2:-}" ]; then
       w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     else
@@ -67,6 +80,14 @@ wait_win() {
   return 1
 }
 visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" ]; }
+# Wait until no visible window has the name; false if one still shows.
+wait_gone() {
+  for _ in $(seq $patience); do
+    visible "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Absolute position and size (xwininfo; xdotool's geometry is unreliable
 # for child windows).
 geometry() {
@@ -96,7 +117,7 @@ text_of() {
   xprop -id "$w" VENDRAG_TEXT 2>/dev/null | sed -n 's/^VENDRAG_TEXT(STRING) = "\(.*\)"$/\1/p'
 }
 wait_text() {
-  for _ in $(seq 50); do
+  for _ in $(seq $patience); do
     [ "$(text_of "$1")" = "$2" ] && return 0
     sleep 0.1
   done
@@ -105,7 +126,7 @@ wait_text() {
 }
 # Wait until a file's last line is the given text.
 wait_last_line() {
-  for _ in $(seq 50); do
+  for _ in $(seq $patience); do
     [ -f "$1" ] && [ "$(tail -n1 "$1")" = "$2" ] && return 0
     sleep 0.1
   done
@@ -125,15 +146,44 @@ start() {
   mkdir -p "$dir/home" "$dir/bin"
   cp "$fakes/vendra" "$fakes/lpr" "$dir/bin/"
   chmod +x "$dir/bin/vendra" "$dir/bin/lpr"
-  (cd "$dir" && HOME="$dir/home" PATH="$dir/bin:$PATH" exec timeout 120 "$vendrag" "$@" >"$dir/out.log" 2>&1) &
-  app_pid=$!
-  main=$(wait_win "Vendra Graphical Editor" visible) || { fail "no main window"; return 1; }
+  local attempt
+  main=
+  for attempt in 1 2 3; do
+    (cd "$dir" && HOME="$dir/home" PATH="$dir/bin:$PATH" exec timeout 1200 "$vendrag" "$@" >"$dir/out.log" 2>&1) &
+    app_pid=$!
+    # Until the main window shows or the editor ends.
+    for _ in $(seq $patience); do
+      main=$(xdotool search --onlyvisible --name "^Vendra Graphical Editor\$" 2>/dev/null | head -n1)
+      [ -n "$main" ] && break
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -n "$main" ] && break
+    # A connection to the display refused at start-up is the X server's
+    # doing, not the editor's: said, and the editor started again.
+    if ! kill -0 "$app_pid" 2>/dev/null && kill -0 "$xvfb_pid" 2>/dev/null &&
+      grep -q "cannot open the X display" "$dir/out.log" && [ "$attempt" -lt 3 ]; then
+      wait "$app_pid" 2>/dev/null
+      echo "note [$scenario]: the editor could not connect to $DISPLAY (attempt $attempt; xdpyinfo:" \
+        "$(xdpyinfo 2>&1 >/dev/null | head -n1 || true)); started again"
+      continue
+    fi
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      fail "no main window (Xvfb has ended: $(tr '\n' ' ' <"$root/xvfb.log" | cut -c1-300))"
+    elif kill -0 "$app_pid" 2>/dev/null; then
+      fail "no main window (the editor is running; windows: $(xdotool search --name . 2>/dev/null | wc -l))"
+    else
+      fail "no main window (the editor has ended)"
+    fi
+    sed 's/^/    editor: /' "$dir/out.log" 2>/dev/null | head -20
+    return 1
+  done
   sleep 0.3
 }
 # Ask the main window to close as a window manager would; the exit status.
 finish() {
   "$wm_close" "$main"
-  for _ in $(seq 100); do
+  for _ in $(seq $patience); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -189,14 +239,13 @@ scenario_j() {
     wait_win "vendrag:$page:$field" visible >/dev/null || fail "page $page not shown by $button"
     shot "page-$page"
   done
-  visible vendrag:102:1044 && fail "page 102 still visible behind page 104"
+  wait_gone vendrag:102:1044 || fail "page 102 still visible behind page 104"
   click vendrag:menu:40004
   click vendrag:menu:40013
   if wait_win vendrag:107:1 visible >/dev/null; then
     shot about "$(win 'About...')"
     click vendrag:107:1
-    sleep 0.3
-    visible vendrag:107:1 && fail "the about dialog stays after OK"
+    wait_gone vendrag:107:1 || fail "the about dialog stays after OK"
   else
     fail "no about dialog"
   fi
@@ -220,8 +269,9 @@ scenario_a() {
   local m0
   m0=$(stat -c %Y.%s "$d/p21c.cdr")
   click vendrag:108:1051
-  for _ in $(seq 50); do
-    ! cmp -s "$d/p21c.cdr" "$d/before.cdr" && break
+  # Written in full: changed, and its last line back.
+  for _ in $(seq $patience); do
+    ! cmp -s "$d/p21c.cdr" "$d/before.cdr" && [ "$(tail -n1 "$d/p21c.cdr")" = "$(tail -n1 "$d/before.cdr")" ] && break
     sleep 0.1
   done
   diff <(outside_symmetry "$d/before.cdr") <(outside_symmetry "$d/p21c.cdr") >/dev/null ||
