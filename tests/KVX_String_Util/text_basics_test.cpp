@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -105,9 +105,10 @@ TEST(SstringReplace, ManyReplacementsStayQuadratic) {
   const int n = 1000;
   std::string text = std::string(n, 'a') + std::string(n, 'b');
   std::string warning(10, ' ');
-  const auto t0 = std::chrono::steady_clock::now();
+  // Processor time, not wall time: a loaded machine does not count.
+  const std::clock_t t0 = std::clock();
   su::sstring_replace(text, "ab", "ba", warning);
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double secs = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
   EXPECT_EQ(text, std::string(n, 'b') + std::string(n, 'a'));
   EXPECT_LT(secs, 2.0);
 

@@ -7,7 +7,7 @@
 // appears. Its order is also given by hand in every table.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <set>
 #include <string>
 #include <tuple>
@@ -416,9 +416,10 @@ TEST(GroupsFromGenerators, HallSymbolsWithTheInversionTwiceOrAnImpliedTranslatio
 TEST(GroupsFromGenerators, AFineLatticeIsCheckedQuickly) {
   const texts gen = {"x,z,y", "-x,y+1/12,z", "-x,y,y-z"};
   spacegroup_record g;
-  const auto t0 = std::chrono::steady_clock::now();
+  // Processor time, not wall time: a loaded machine does not count.
+  const std::clock_t t0 = std::clock();
   set_spacegroup(" ", g, &gen, 3, "GEN");
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double secs = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
   ASSERT_FALSE(err_symm) << err_symm_mess;
   EXPECT_EQ(g.num_lattice, 144);
   EXPECT_EQ(g.multip, 24 * 144);

@@ -9,7 +9,9 @@ set -uo pipefail
 
 probe=$(realpath "$1")
 command -v Xvfb >/dev/null || { echo "missing tool: Xvfb"; exit 1; }
-command -v timeout >/dev/null || { echo "missing tool: timeout"; exit 1; }
+for tool in timeout xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
+done
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/vendrag-layout.XXXXXX")
 xvfb_pid=
@@ -19,18 +21,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do
-  [ -s "$root/display" ] && break
-  sleep 0.1
-done
-[ -s "$root/display" ] || { echo "Xvfb did not start"; cat "$root/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$root/display")"
+# A display of our own; each wait is for an event, its limit (in tenths of
+# a second) generous enough for a slow, loaded machine.
+patience=600
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 if [ -n "${2:-}" ]; then
   mkdir -p "$2"
   export LAYOUT_SHOTS=$(realpath "$2")
 fi
-cd "$root" && timeout 240 "$probe"
+cd "$root" && timeout 1200 "$probe"
