@@ -11,6 +11,7 @@
 #include "KVX_Cryst_Types.h"
 #include "KVX_Geom_Calc.h"
 #include "KVX_Symmetry.h"
+#include "listing_file.h"
 
 namespace {
 
@@ -42,22 +43,9 @@ atom_list_record atoms(const std::vector<std::pair<std::string, kvx_base::vec3<f
   return l;
 }
 
-// Runs `write` on a unit opened on a file of this process and returns the
-// lines written.
 template <class F>
 std::vector<std::string> listing(F write) {
-  const std::string path = "listing_" + std::to_string(getpid()) + ".txt";
-  const int unit = kvx_base::free_unit();
-  EXPECT_TRUE(kvx_base::open_write(unit, path));
-  write(unit);
-  kvx_base::close_unit(unit);
-  std::vector<std::string> lines;
-  EXPECT_TRUE(kvx_base::open_read(unit, path));
-  std::string line;
-  while (kvx_base::read_line(unit, line) == kvx_base::read_status::ok) lines.push_back(line);
-  kvx_base::close_unit(unit);
-  std::remove(path.c_str());
-  return lines;
+  return geom_test::listing_lines("listing", write);
 }
 
 std::string pad(std::string s, size_t n) {

@@ -17,6 +17,7 @@
 #include "KVX_Cryst_Types.h"
 #include "KVX_Geom_Calc.h"
 #include "KVX_Symmetry.h"
+#include "listing_file.h"
 
 namespace {
 
@@ -187,21 +188,9 @@ void expect_entries_rebuild_their_distance(const ObliqueCase& c, const spacegrou
     }
 }
 
-// Runs `write` on a unit opened on a file of this process; the lines.
 template <class F>
 std::vector<std::string> oblique_listing(F write) {
-  const std::string path = "oblique_" + std::to_string(getpid()) + ".txt";
-  const int unit = kvx_base::free_unit();
-  EXPECT_TRUE(kvx_base::open_write(unit, path));
-  write(unit);
-  kvx_base::close_unit(unit);
-  std::vector<std::string> lines;
-  EXPECT_TRUE(kvx_base::open_read(unit, path));
-  std::string line;
-  while (kvx_base::read_line(unit, line) == kvx_base::read_status::ok) lines.push_back(line);
-  kvx_base::close_unit(unit);
-  std::remove(path.c_str());
-  return lines;
+  return geom_test::listing_lines("oblique", write);
 }
 
 // The distance lines of print_distances: atom numbers in columns 2-5 and
