@@ -359,6 +359,21 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
   return true;
 }
 
+// A translation of whole cells.
+bool whole_cells(const f3& d) {
+  float dev = 0.0f;
+  for (float x : d) dev += std::fabs(x - std::nearbyint(x));
+  return dev < 0.0006f;
+}
+
+// A vector of the lattice: whole cells, or a centring vector and whole cells.
+bool on_lattice(const f3& d, const Mat<float>& lat) {
+  if (whole_cells(d)) return true;
+  for (int c = 0; c < lat.cols(); ++c)
+    if (whole_cells({d[0] - lat(0, c), d[1] - lat(1, c), d[2] - lat(2, c)})) return true;
+  return false;
+}
+
 // The list holds the identity, each operator once (whole cells apart), its
 // pure translations on the lattice, and every product of two operators up to
 // a lattice translation (whole cells and the centring vectors; whole cells
@@ -384,19 +399,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
       for (size_t c = 0; c < rots.size(); ++c)
         if (rots[c] == r) prod[a * rots.size() + b] = static_cast<int>(c);
     }
-  // Whole cells apart, and a lattice translation (whole cells or a centring
-  // vector).
-  auto whole_cells = [](const f3& d) {
-    float dev = 0.0f;
-    for (float x : d) dev += std::fabs(x - std::nearbyint(x));
-    return dev < 0.0006f;
-  };
-  auto lattice_vector = [&](const f3& d) {
-    if (whole_cells(d)) return true;
-    for (int c = 0; c < lat.cols(); ++c)
-      if (whole_cells({d[0] - lat(0, c), d[1] - lat(1, c), d[2] - lat(2, c)})) return true;
-    return false;
-  };
+  auto lattice_vector = [&](const f3& d) { return on_lattice(d, lat); };
   auto refuse = [](const i3& r, const f3& t) {
     std::string text;
     get_symsymbi(r, frac(t), text);
@@ -501,19 +504,6 @@ void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(gro
 bool row_has_ops(int row, const std::vector<symop_record>& ops) {
   const tab::spgr_info_row* want = &row_of(row);
   return first_row_with_ops(ops, [want](const tab::spgr_info_row& r) { return &r == want; }) == row;
-}
-
-// A vector of the lattice: whole cells, or a centring vector and whole cells.
-bool on_lattice(const f3& v, const Mat<float>& lat) {
-  for (int c = 0; c <= lat.cols(); ++c) {
-    float dev = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-      const float d = v[i] - (c == 0 ? 0.0f : lat(i, c - 1));
-      dev += std::fabs(d - std::nearbyint(d));
-    }
-    if (dev < 0.0006f) return true;
-  }
-  return false;
 }
 
 // Label of a group that no settings row describes.

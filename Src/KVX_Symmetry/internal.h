@@ -150,9 +150,6 @@ seitz seitz_mul(const seitz& a, const seitz& b);
 bool centring_test(char lat, const vec3<int32_t>& d);
 void reduce_hall(char lat, vec3<int32_t>& t);
 
-// The operator table of a Hall symbol: an operator is new unless one with
-// the same rotation has the same translation or one that differs from it
-// (or adds to it) by a centring vector of the letter.
 // A list of at most N entries of a trivially copyable type, held in place:
 // no allocation, and the places beyond the count are left unwritten.
 template <class T, size_t N>
@@ -174,6 +171,9 @@ struct fixed_list {
   const T* end() const { return place.item + count; }
 };
 
+// The operator table of a Hall symbol: an operator is new unless one with
+// the same rotation has the same translation or one that differs from it
+// (or adds to it) by a centring vector of the letter.
 struct hall_table {
   char letter = 'P';
   // At most 24 entries: the closure refuses a 25th, and the symbol gives at
