@@ -303,6 +303,64 @@ int main() {
     for (const std::string& t : texts) std::printf(" [%s]", t.c_str());
     errors();
   }
+  // Orbits of generated positions (coefficients -3 to 3, translations with
+  // and without a fraction's text, texts not in the written form, texts
+  // longer than an orbit entry) in every seventh setting, under two
+  // tolerances, with room for every position and for only three.
+  {
+    std::vector<std::string> names;
+    for (const std::string& l : settings) {
+      const auto f = split(l);
+      if (f.size() >= 3) names.push_back(f[1]);
+    }
+    uint32_t state = 7u;
+    auto pick = [&state](int m) {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<int>((state >> 8) % static_cast<uint32_t>(m));
+    };
+    const char* shifts[] = {"", "+1/2", "+1/4", "+3/4", "+1/3", "-2/3", "+1/8", "+0.1234",
+                            "-1/4", "+5/6", "+1/12", "+0.0001", "-1", "+2", "+7/24", "+0.5"};
+    const std::vector<std::string> given = {
+        "x,y,z", "X,Y,Z", "x, y, z", "+x,y,z", "x,y,z+0.5", "2x+y+1/12,x-y+5/12,z+11/24",
+        "-2x+2y-2z+0.1234,-2x+2y-2z+0.1234,-2x+2y-2z+0.1234", "x,-x,1/4", "x,y,z ", "9x,y,z", "x,,z"};
+    const float keep = kvx_math_general::epss;
+    for (float eps : {keep, 0.02f})
+      for (size_t gi = 0; gi < names.size(); gi += 7) {
+        kvx_math_general::epss = keep;
+        sym::set_spacegroup(names[gi], g);
+        kvx_math_general::epss = eps;
+        std::vector<std::string> positions = given;
+        for (int q = 0; q < 8; ++q) {
+          std::string p;
+          for (int i = 0; i < 3; ++i) {
+            std::string field;
+            for (int j = 0; j < 3; ++j) {
+              const int c = pick(3) == 0 ? 0 : pick(7) - 3;
+              if (c == 0) continue;
+              if (c < 0) field += '-';
+              else if (!field.empty()) field += '+';
+              if (c != 1 && c != -1) field += static_cast<char>('0' + (c < 0 ? -c : c));
+              field += "xyz"[j];
+            }
+            std::string t = shifts[pick(16)];
+            if (field.empty()) t = t.empty() ? "0" : t[0] == '+' ? t.substr(1) : t;
+            p += (i > 0 ? "," : "") + field + t;
+          }
+          positions.push_back(p);
+        }
+        for (const std::string& p : positions)
+          for (size_t room : {size_t{48}, size_t{3}}) {
+            std::vector<std::string> texts(room, "junk");
+            int32_t norb = -5;
+            sym::wyckoff_orbit(g, p, norb, texts);
+            std::printf("ORBIT %s | %s | eps=%08x room=%zu norb=%d", names[gi].c_str(), p.c_str(),
+                        std::bit_cast<uint32_t>(eps), room, norb);
+            for (const std::string& t : texts) std::printf(" [%s]", t.c_str());
+            errors();
+          }
+      }
+    kvx_math_general::epss = keep;
+  }
   // Niggli reduction in every form.
   for (const std::string& l : lines_of("cells.txt")) {
     std::array<float, 6> p{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -82,6 +83,286 @@ void inverse_symm(const mat3<int32_t>& rot, const vec3<float>& tr, mat3<int32_t>
   }
 }
 
+namespace {
+
+// Texts of equal length are the same exactly when equal; of different
+// lengths only when the longer ends in blanks.
+bool same_orbit_text(const std::string& e, const std::string& s) {
+  if (e.size() == s.size()) return e == s;
+  return (e.size() > s.size() ? e.back() : s.back()) == ' ' && kvx_base::same_text(e, s);
+}
+
+// The positions of an orbit compared by the code of their texts.
+//
+// For an image whose rotation part W1 has integer entries of at most 99 in
+// absolute value (and a tolerance that is not negative), the text that
+// get_symsymbr writes is decided by W1 and, for each row, by the piece the
+// translation adds at the end of that row:
+// - a term is written for each entry that is not 0: "x", "-x", "+x" for 1
+//   and -1, else the entry's whole-number text ("2", "+2", "-12") and the
+//   letter; so the terms of a row, read back letter by letter, give the row;
+// - the translation piece follows the last letter and holds no letter and no
+//   comma: for a row with terms it is the translation's text when its size
+//   exceeds 2.0e-4 and nothing otherwise; for a row of zeros it is the text
+//   always, without a leading "+".
+// Two such texts are therefore equal exactly when the rows are equal and the
+// pieces are equal texts. The code of an image is W1 and one number per row
+// naming its piece among the distinct piece texts met under the current
+// tolerance. Texts longer than 40 characters are cut by the procedure, which
+// could make different codes equal texts: the codes are used only while
+// every text compared is at most 40 characters long, and the given text
+// (the first entry) only when it is itself the text its W and T give;
+// otherwise the caller compares texts.
+class orbit_codes {
+ public:
+  // The rotation part of a code: W1 packed (9 entries of 8 bits), the length
+  // of the terms of the three rows and which rows are zeros.
+  struct rotation_part {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    int length = 0;
+    bool zero[3] = {false, false, false};
+  };
+
+  // Starts a call: forgets the codes of an earlier call. The pieces are kept
+  // while the tolerance stays the same (their texts depend on nothing else).
+  void start(size_t images) {
+    const float eps = kvx_math_general::epss;
+    if (!(eps == pieces_eps_) || n_texts_ > 4096) {
+      if (++piece_gen_ == 0) {  // wrapped: old slots could seem current
+        for (piece_slot& p : pieces_) p.gen = 0;
+        piece_gen_ = 1;
+      }
+      n_texts_ = 0;
+      pieces_eps_ = eps;
+    }
+    ++gen_;
+    size_t cap = 16;
+    while (cap < 2 * images + 2) cap *= 2;
+    if (codes_.size() < cap) codes_.assign(cap, code_slot{});
+    code_mask_ = cap - 1;
+  }
+
+  // False when an entry leaves the range of the codes.
+  static bool rotation(const i3& w1, rotation_part& r) {
+    uint32_t out = 0;
+    r.a = 0;
+    r.b = 0;
+    r.length = 2;  // the commas
+    for (int i = 0; i < 3; ++i) {
+      bool any = false;
+      for (int j = 0; j < 3; ++j) {
+        const int32_t c = w1[static_cast<size_t>(i)][static_cast<size_t>(j)];
+        out |= static_cast<uint32_t>(c + 99) > 198u ? 1u : 0u;
+        const int q = 3 * i + j;
+        if (q < 8) r.a |= static_cast<uint64_t>(static_cast<uint8_t>(c)) << (8 * q);
+        else r.b = static_cast<uint8_t>(c);
+        if (c == 0) continue;
+        const int32_t m = c < 0 ? -c : c;
+        r.length += (c < 0 || any ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
+        any = true;
+      }
+      r.zero[i] = !any;
+    }
+    return out == 0;
+  }
+
+  // The code of (W1, T) given W1's part, and the length of its text; false
+  // when there are too many pieces.
+  bool code(const rotation_part& r, const f3& t, uint64_t& b, int& length) {
+    b = r.b;
+    length = r.length;
+    for (int i = 0; i < 3; ++i) {
+      const piece_slot* p = piece(t[static_cast<size_t>(i)]);
+      if (p == nullptr) return false;
+      const int z = r.zero[i] ? 1 : 0;
+      b |= static_cast<uint64_t>(p->id[z]) << (8 + 16 * i);
+      length += p->len[z];
+    }
+    return true;
+  }
+
+  // The entry of a code, added (not listed) when absent; `added` tells.
+  bool* entry(uint64_t a, uint64_t b, bool& added) {
+    for (size_t s = slot_of(a, b);; s = (s + 1) & code_mask_) {
+      code_slot& c = codes_[s];
+      if (c.gen != gen_) {
+        c = code_slot{a, b, gen_, false};
+        added = true;
+        return &c.listed;
+      }
+      if (c.a == a && c.b == b) {
+        added = false;
+        return &c.listed;
+      }
+    }
+  }
+
+  // Whether a code is listed.
+  bool listed(uint64_t a, uint64_t b) const {
+    for (size_t s = slot_of(a, b);; s = (s + 1) & code_mask_) {
+      const code_slot& c = codes_[s];
+      if (c.gen != gen_) return false;
+      if (c.a == a && c.b == b) return c.listed;
+    }
+  }
+
+ private:
+  struct piece_slot {
+    uint32_t bits = 0;
+    uint32_t gen = 0;
+    uint16_t id[2] = {0, 0};  // after terms; in a row of zeros
+    uint8_t len[2] = {0, 0};
+  };
+  struct code_slot {
+    uint64_t a = 0, b = 0;
+    uint64_t gen = 0;
+    bool listed = false;
+  };
+
+  size_t slot_of(uint64_t a, uint64_t b) const {
+    const uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h >> 40) & code_mask_;
+  }
+
+  // The pieces a translation t adds, as get_symsymbr writes them: after the
+  // terms of a row (their sum is at least 1), the text without blanks when
+  // |t| exceeds 2.0e-4, else nothing; in a row of zeros (sum 0), the text
+  // always, without a leading "+". Held in 256 slots by the bits of t.
+  const piece_slot* piece(float t) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    piece_slot& p = pieces_[(bits * 0x9E3779B1u) >> 24];
+    if (p.gen == piece_gen_ && p.bits == bits) [[likely]]
+      return &p;
+    return fill(p, t, bits);
+  }
+
+  [[gnu::noinline]] const piece_slot* fill(piece_slot& p, float t, uint32_t bits) {
+    const std::string& ts = fraction_2dig_ref(t);
+    std::string with;
+    for (char ch : ts)
+      if (ch != ' ') with += ch;
+    std::string alone = with;
+    if (!alone.empty() && alone[0] == '+') alone.erase(0, 1);
+    if (!(std::fabs(t) > 2.0e-4f)) with.clear();
+    int i0 = 0, i1 = 0;
+    if (!intern(with, i0) || !intern(alone, i1)) return nullptr;
+    p.bits = bits;
+    p.gen = piece_gen_;
+    p.id[0] = static_cast<uint16_t>(i0);
+    p.id[1] = static_cast<uint16_t>(i1);
+    p.len[0] = static_cast<uint8_t>(std::min<size_t>(with.size(), 255));
+    p.len[1] = static_cast<uint8_t>(std::min<size_t>(alone.size(), 255));
+    return &p;
+  }
+
+  // The number of a piece text among those met since the pieces were reset.
+  bool intern(const std::string& text, int& id) {
+    for (size_t k = 0; k < n_texts_; ++k)
+      if (texts_[k] == text) {
+        id = static_cast<int>(k);
+        return true;
+      }
+    if (n_texts_ >= 65535) return false;
+    if (texts_.size() <= n_texts_) texts_.emplace_back();
+    texts_[n_texts_] = text;
+    id = static_cast<int>(n_texts_++);
+    return true;
+  }
+
+  uint64_t gen_ = 0;
+  uint32_t piece_gen_ = 0;
+  float pieces_eps_ = -1.0f;
+  std::array<piece_slot, 256> pieces_{};
+  std::vector<std::string> texts_;
+  size_t n_texts_ = 0;
+  std::vector<code_slot> codes_;
+  size_t code_mask_ = 0;
+};
+
+// The orbit by the codes of its texts, with the same result as by the texts
+// themselves (see orbit_codes); false, with nothing changed, where the codes
+// do not apply. w and t are the given position, n the operators of the first
+// block, texts(1) holds the given text and norb is 1.
+bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int n, int32_t& norb,
+                    std::span<std::string> texts) {
+  if (!(kvx_math_general::epss >= 0.0f)) return false;
+  // With entries from -1024 to 1023 every product and sum of an image
+  // rotation is an integer below 2^24 in size, formed exactly in integers and
+  // in single precision alike (the text path's two ways); an operator with
+  // larger entries hands the orbit to the text path. Each entry plus 1024
+  // lies below 2^11 exactly when it is in range.
+  auto large = [](const i3& m) {
+    const int32_t* e = &m[0][0];
+    uint32_t out = 0;
+    for (int q = 0; q < 9; ++q) out |= static_cast<uint32_t>(e[q]) + 1024u;
+    return (out >> 11) != 0;
+  };
+  if (large(w)) return false;
+  thread_local orbit_codes codes;
+  thread_local std::string work;
+  codes.start(static_cast<size_t>(n));
+  orbit_codes::rotation_part r;
+  uint64_t b = 0;
+  int length = 0;
+  // The given text takes part only as the text its W and T give.
+  if (!orbit_codes::rotation(w, r) || !codes.code(r, t, b, length) || length > 40) return false;
+  mat3<float> wf{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(w[i][j]);
+  get_symsymbr(wf, t, work);
+  if (!same_orbit_text(texts[0], work)) return false;
+  bool added = false;
+  *codes.entry(r.a, b, added) = true;
+
+  struct found {
+    i3 w1;
+    f3 t1;
+  };
+  thread_local std::vector<found> list;
+  list.clear();
+  const int room = static_cast<int>(texts.size());
+  const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
+  for (int k = 2; k <= n; ++k) {
+    const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
+    if (large(op.rot)) return false;
+    i3 w1;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        w1[i][j] = op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j];
+    f3 t1 = mul(op.rot, t);
+    for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
+    if (!orbit_codes::rotation(w1, r) || !codes.code(r, t1, b, length) || length > 40) return false;
+    // An image of the same code as an earlier one has the same text: that
+    // one was listed, or known through a listed text then (still listed),
+    // or left out with the array full (still full).
+    bool* listed = codes.entry(r.a, b, added);
+    if (!added) continue;
+    bool known = false;
+    for (int c = 2; c <= centrings && !known; ++c) {
+      f3 t2;
+      for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
+      uint64_t b2 = 0;
+      if (!codes.code(r, t2, b2, length) || length > 40) return false;
+      known = codes.listed(r.a, b2);
+    }
+    if (known) continue;
+    if (1 + static_cast<int>(list.size()) >= room) continue;  // never past the caller's array
+    list.push_back({w1, t1});
+    *listed = true;
+  }
+  for (const found& f : list) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(f.w1[i][j]);
+    get_symsymbr(wf, f.t1, texts[static_cast<size_t>(norb)]);
+    ++norb;
+  }
+  return true;
+}
+
+}  // namespace
+
 void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& norb,
                    std::span<std::string> texts) {
   for (std::string& t : texts) t.clear();
@@ -96,17 +377,10 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
   const int nl = spg.num_lattice < 1 ? 1 : spg.num_lattice;
   const int n = std::min(spg.multip / nl, static_cast<int>(spg.symop.size()));
   if (n < 2) return;
-  // Texts of equal length are the same exactly when equal; of different
-  // lengths only when the longer ends in blanks.
+  if (orbit_by_codes(spg, w, t, n, norb, texts)) return;
   auto listed = [&](const std::string& s) {
-    for (int k = 0; k < norb; ++k) {
-      const std::string& e = texts[static_cast<size_t>(k)];
-      if (e.size() == s.size()) {
-        if (e == s) return true;
-      } else if ((e.size() > s.size() ? e.back() : s.back()) == ' ' && kvx_base::same_text(e, s)) {
-        return true;
-      }
-    }
+    for (int k = 0; k < norb; ++k)
+      if (same_orbit_text(texts[static_cast<size_t>(k)], s)) return true;
     return false;
   };
   // An image equal bit for bit to an earlier one has the same text, and
