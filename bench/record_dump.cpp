@@ -272,6 +272,57 @@ int main() {
       std::printf("\n");
     }
   }
+  // Groups from generator texts and from complete operator lists.
+  {
+    const std::vector<std::vector<std::string>> lists = {
+        {"-x,y+1/2,-z+1/2", "-x,-y,-z"},
+        {"-x,-y,z", "x+1/2,y+1/2,z"},
+        {"y,-x,z+1/4", "-x,-y,-z"},
+        {"-y,x,z", "z,x,y", "-x,-y,-z", "x,y+1/2,z+1/2", "x+1/2,y,z+1/2"},
+        {"-y,x-y,z", "-x,-y,z+1/2", "y,x,-z"},
+        {"x+1/4,y,z"},
+        {"-y,x,z+1/8"}};
+    for (const auto& l : lists) {
+      std::string joined;
+      for (const std::string& t : l) joined += t + ";";
+      sym::set_spacegroup("", g, &l, static_cast<int32_t>(l.size()), "GEN");
+      dump_group("GEN " + joined, g);
+    }
+    for (const char* s : {"P 21/c", "C 2/c", "P 63/m m c", "F m -3 m", "P 1"}) {
+      sym::set_spacegroup(s, g);
+      const std::vector<std::string> full = g.symop_symb;
+      const std::string letter(1, s[0]);
+      sym::set_spacegroup(letter, g, &full, static_cast<int32_t>(full.size()), "FIX");
+      dump_group(std::string("FIX ") + s, g);
+      sym::set_spacegroup("P", g, &full, static_cast<int32_t>(full.size()), "FIX");
+      dump_group(std::string("FIX P ") + s, g);
+    }
+  }
+  // Groups named from their operators through the settings table, with the
+  // table as stored and after a caller changed the Hall symbols of the rows
+  // of the group's number (each takes the next row's, the last "P 1"): the
+  // rows are judged by the symbols they hold at the time.
+  {
+    namespace tab = kvx_symmetry_tables;
+    for (const char* s : {"P 21/c", "C 2/c", "I 41/a m d", "F m -3 m", "P 63/m m c", "R -3 c"}) {
+      for (int edited = 0; edited <= 2; ++edited) {
+        build(s, nullptr, g);  // (also restores the table)
+        if (edited > 0) {
+          std::vector<size_t> rows;
+          for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+            if (tab::spgr_info[i].group_number == g.number) rows.push_back(i);
+          for (size_t k = 0; k < rows.size(); ++k)
+            tab::spgr_info[rows[k]].hall_symbol =
+                k + 1 < rows.size() ? tab::spgr_info[rows[k + 1]].hall_symbol : std::string("P 1");
+          if (edited == 2 && !rows.empty()) tab::spgr_info[rows[0]].hall_symbol = g.hall_symbol;
+        }
+        std::string text;
+        sym::get_hallsymb_from_gener(g, &text);
+        dump_group(std::string("NAMED ") + s + " edited=" + std::to_string(edited) + " [" + text + "]", g);
+      }
+    }
+    tab::set_spgr_info();
+  }
   // Operator texts, read and written.
   for (const std::string& t : lines_of("optexts.txt")) {
     kvx_base::mat3<int32_t> rot{};

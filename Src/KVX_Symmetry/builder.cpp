@@ -2,6 +2,7 @@
 // operator source for the reduced set, and completes the record (full
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -69,21 +70,24 @@ bool same_translation(const f3& x, const f3& y) {
   return true;
 }
 
-}  // namespace
 
-// Same operators, translations compared modulo whole cells. Each operator of
-// a is compared with the operators of b of the same rotation only, found
-// through b's entries ordered by rotation key.
-bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
-  if (a.size() != b.size()) return false;
-  std::vector<std::pair<uint64_t, uint32_t>> order(b.size());
-  bool keyed = true;
-  for (size_t k = 0; k < b.size() && keyed; ++k) {
-    keyed = rot_key(b[k].rot, order[k].first);
+// The operators of b ordered by rotation key; false when a rotation has an
+// entry outside the keys' range.
+bool order_by_rotation(const std::vector<symop_record>& b, std::vector<std::pair<uint64_t, uint32_t>>& order) {
+  order.resize(b.size());
+  for (size_t k = 0; k < b.size(); ++k) {
+    if (!rot_key(b[k].rot, order[k].first)) return false;
     order[k].second = static_cast<uint32_t>(k);
   }
+  std::sort(order.begin(), order.end());
+  return true;
+}
+
+// same_op_sets(a, b) given b's order by rotation key (keyed true) or not.
+bool same_op_sets_ordered(const std::vector<symop_record>& a, const std::vector<symop_record>& b,
+                          const std::vector<std::pair<uint64_t, uint32_t>>& order, bool keyed) {
+  if (a.size() != b.size()) return false;
   if (keyed) {
-    std::sort(order.begin(), order.end());
     for (const symop_record& x : a) {
       uint64_t key = 0;
       if (!rot_key(x.rot, key)) return false;  // no rotation of b has that entry
@@ -106,12 +110,70 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
   return true;
 }
 
+}  // namespace
+
+// Same operators, translations compared modulo whole cells. Each operator of
+// a is compared with the operators of b of the same rotation only, found
+// through b's entries ordered by rotation key.
+bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
+  if (a.size() != b.size()) return false;
+  std::vector<std::pair<uint64_t, uint32_t>> order;
+  const bool keyed = order_by_rotation(b, order);
+  return same_op_sets_ordered(a, b, order, keyed);
+}
+
 Mat<float> current_lattice() {
   Mat<float> m(3, nlat > 0 ? nlat : 0);
   for (int c = 1; c <= nlat && c <= 192; ++c)
     for (int i = 0; i < 3; ++i) m(i, c - 1) = ltr[static_cast<size_t>(i)][static_cast<size_t>(c - 1)];
   return m;
 }
+
+namespace {
+
+// The operators the Hall symbol of a settings row builds, expanded into the
+// full list with the centring that symbol sets, and ordered by rotation.
+// The reader's result depends on the symbol's text alone, so the lists of
+// the last symbols met are kept with that text and used again only for a
+// text equal to it: a row whose symbol a caller has changed is read anew.
+struct row_operators {
+  std::string symbol;
+  bool built = false;  // the symbol was read without error
+  std::vector<symop_record> ops;
+  std::vector<std::pair<uint64_t, uint32_t>> order;
+  bool keyed = false;
+};
+
+const row_operators& operators_of(const std::string& symbol) {
+  thread_local std::array<row_operators, 8> kept;
+  thread_local size_t next = 0;
+  for (row_operators& r : kept)
+    if (r.symbol.size() == symbol.size() && r.symbol == symbol && !r.symbol.empty()) return r;
+  row_operators& r = kept[next];
+  next = (next + 1) % kept.size();
+  r.symbol.clear();  // not usable until complete
+  r.ops.clear();
+  r.order.clear();
+  // The Hall symbol of a row gives at most 24 operators: lists of that size
+  // are enough, and the source fills them as it finds them.
+  thread_local std::vector<i3> rot;
+  thread_local std::vector<f3> tr;
+  rot.assign(24, i3{});
+  tr.assign(24, f3{});
+  int32_t system = 0, centred = 1, lattice = 0, n = 0, num_gen = 0;
+  std::string latsy;
+  f3 co{};
+  get_so_from_hall(system, centred, lattice, n, rot, tr, latsy, co, num_gen, symbol);
+  r.built = !err_symm;
+  if (r.built) {
+    r.ops = expand_ops(n, rot, tr, centred, co, current_lattice());
+    r.keyed = order_by_rotation(r.ops, r.order);
+  }
+  r.symbol = symbol;
+  return r;
+}
+
+}  // namespace
 
 int first_row_with_ops(const std::vector<symop_record>& ops,
                        const std::function<bool(const tab::spgr_info_row&)>& candidate) {
@@ -120,19 +182,11 @@ int first_row_with_ops(const std::vector<symop_record>& ops,
   const bool e = err_symm;
   const std::string em = err_symm_mess;
   int found = 0;
-  // The Hall symbol of a row gives at most 24 operators: lists of that size
-  // are enough, and the source fills them as it finds them.
-  std::vector<i3> rot(24);
-  std::vector<f3> tr(24);
   for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
     if (!candidate(tab::spgr_info[i])) continue;
-    int32_t system = 0, centred = 1, lattice = 0, n = 0, num_gen = 0;
-    std::string latsy;
-    f3 co{};
-    get_so_from_hall(system, centred, lattice, n, rot, tr, latsy, co, num_gen, tab::spgr_info[i].hall_symbol);
-    if (err_symm) continue;
-    const std::vector<symop_record> theirs = expand_ops(n, rot, tr, centred, co, current_lattice());
-    if (same_op_sets(ops, theirs)) found = static_cast<int>(i) + 1;
+    const row_operators& theirs = operators_of(tab::spgr_info[i].hall_symbol);
+    if (!theirs.built) continue;
+    if (same_op_sets_ordered(ops, theirs.ops, theirs.order, theirs.keyed)) found = static_cast<int>(i) + 1;
   }
   restore_centring_state(keep);
   err_symm = e;
