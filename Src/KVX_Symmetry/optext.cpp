@@ -2,6 +2,7 @@
 // and writing them back with integer or real rotations.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "KVX_Base/format.h"
@@ -137,31 +138,38 @@ std::string detail::coefficient_text(int32_t c, char letter) {
 std::string detail::translation_text(float t) { return fraction_2dig(t); }
 
 void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& text) {
-  // Each field is built at the end of the text itself, then packed, freed
-  // of a leading "+" and cut to 25 characters there.
-  std::string& out = text;
-  out.clear();
+  // Each field is built in a work buffer without its blanks, freed of a
+  // leading "+" and cut to 25 characters there; the text is stored once.
+  // A field holds at most three coefficient texts and a translation text
+  // (each at most 25 characters) before its cut.
+  char buf[3 * 104 + 2];
+  size_t len = 0;
+  auto append = [&](std::string_view piece) {
+    for (char ch : piece)
+      if (ch != ' ') buf[len++] = ch;
+  };
   for (int i = 0; i < 3; ++i) {
-    if (i > 0) out += ',';
-    const size_t start = out.size();
+    if (i > 0) buf[len++] = ',';
+    const size_t start = len;
     for (int j = 0; j < 3; ++j) {
       const int32_t c = rot[i][j];
       if (c == 0) continue;
       if (c == 1 || c == -1) {
-        out += c == 1 ? '+' : '-';
-        out += letters[j];
+        buf[len++] = c == 1 ? '+' : '-';
+        buf[len++] = letters[j];
       } else {
-        out += coefficient_text(c, letters[j]);
+        append(std::string_view(coefficient_text(c, letters[j])).substr(0, 26));
       }
     }
-    if (std::fabs(tr[i]) > 2.0e-4f) out += fraction_2dig_ref(tr[i]);  // the text of translation_text
-    size_t w = start;
-    for (size_t r = start; r < out.size(); ++r)
-      if (out[r] != ' ') out[w++] = out[r];
-    out.resize(w);
-    if (out.size() > start && out[start] == '+') out.erase(start, 1);
-    if (out.size() - start > 25) out.resize(start + 25);
+    if (std::fabs(tr[i]) > 2.0e-4f)  // the text of translation_text
+      append(std::string_view(fraction_2dig_ref(tr[i])).substr(0, 25));
+    if (len > start && buf[start] == '+') {
+      std::memmove(buf + start, buf + start + 1, len - start - 1);
+      --len;
+    }
+    if (len - start > 25) len = start + 25;
   }
+  text.assign(buf, len);
 }
 
 void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {
