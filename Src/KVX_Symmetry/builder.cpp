@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -173,6 +174,13 @@ const row_operators& operators_of(const std::string& symbol) {
   return r;
 }
 
+// Whether the Hall symbol of the row at index i builds ops (the centring
+// state and the error pair may be changed).
+bool builds_ops(size_t i, const std::vector<symop_record>& ops) {
+  const row_operators& theirs = operators_of(tab::spgr_info[i].hall_symbol);
+  return theirs.built && same_op_sets_ordered(ops, theirs.ops, theirs.order, theirs.keyed);
+}
+
 }  // namespace
 
 int first_row_with_ops(const std::vector<symop_record>& ops,
@@ -182,12 +190,22 @@ int first_row_with_ops(const std::vector<symop_record>& ops,
   const bool e = err_symm;
   const std::string em = err_symm_mess;
   int found = 0;
-  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i) {
-    if (!candidate(tab::spgr_info[i])) continue;
-    const row_operators& theirs = operators_of(tab::spgr_info[i].hall_symbol);
-    if (!theirs.built) continue;
-    if (same_op_sets_ordered(ops, theirs.ops, theirs.order, theirs.keyed)) found = static_cast<int>(i) + 1;
-  }
+  for (size_t i = 0; i < tab::spgr_info.size() && found == 0; ++i)
+    if (candidate(tab::spgr_info[i]) && builds_ops(i, ops)) found = static_cast<int>(i) + 1;
+  restore_centring_state(keep);
+  err_symm = e;
+  err_symm_mess = em;
+  return found;
+}
+
+// first_row_with_ops with the one row admitted: that row alone is read.
+bool row_builds_ops(int row, const std::vector<symop_record>& ops) {
+  if (tab::spgr_info.empty()) tab::set_spgr_info();
+  if (row < 1 || static_cast<size_t>(row) > tab::spgr_info.size()) return false;
+  const centring_saved keep = save_centring_state();
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  const bool found = builds_ops(static_cast<size_t>(row - 1), ops);
   restore_centring_state(keep);
   err_symm = e;
   err_symm_mess = em;
@@ -248,57 +266,63 @@ void reset_record(spacegroup_record& g) {
 }
 
 
-// same_text(upper(a), b), without forming the upper-cased text.
-bool same_text_upper(std::string_view a, std::string_view b) {
-  const size_t n = std::max(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const char ca = i < a.size() ? kvx_base::upper_char(a[i]) : ' ';
-    const char cb = i < b.size() ? b[i] : ' ';
-    if (ca != cb) return false;
-  }
-  return true;
+// The table look-ups of a build. They run after the refill every build
+// begins with, when the settings and Wyckoff tables hold their stored rows,
+// which never change: the first row of each key is indexed once, from the
+// tables as the first build's refill left them, and found without a scan.
+// A key is a text without its trailing blanks (texts the same up to
+// trailing blanks are the same text).
+std::string without_trailing_blanks(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return std::string(s.substr(0, n));
 }
 
-// same_text(h, key) for a key of 12 characters: texts of equal length are
-// the same exactly when equal (the table's texts and the keys are held at
-// the field width), and 12 characters are compared as two words.
-bool same_key12(const std::string& h, const std::string& key) {
-  if (h.size() != 12 || key.size() != 12) return kvx_base::same_text(h, key);
-  uint64_t a0, b0;
-  uint32_t a1, b1;
-  std::memcpy(&a0, h.data(), 8);
-  std::memcpy(&b0, key.data(), 8);
-  std::memcpy(&a1, h.data() + 8, 4);
-  std::memcpy(&b1, key.data() + 8, 4);
-  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+struct stored_rows_index {
+  std::unordered_map<std::string, int> hm;          // H-M symbol -> row
+  std::unordered_map<std::string, int> hall_upper;  // upper-cased Hall symbol -> row
+  std::array<int, 231> number{};                    // group number -> first row
+  std::unordered_map<std::string, int> wyckoff;     // H-M key -> Wyckoff row index
+};
+
+const stored_rows_index& stored_rows() {
+  static const stored_rows_index index = [] {
+    stored_rows_index x;
+    for (size_t i = tab::spgr_info.size(); i-- > 0;) {  // from the end: the first row wins
+      const tab::spgr_info_row& r = tab::spgr_info[i];
+      const int row = static_cast<int>(i) + 1;
+      x.hm[without_trailing_blanks(r.hm_symbol)] = row;
+      x.hall_upper[without_trailing_blanks(kvx_base::upper(r.hall_symbol))] = row;
+      if (r.group_number >= 0 && r.group_number <= 230) x.number[static_cast<size_t>(r.group_number)] = row;
+    }
+    for (size_t i = tab::wyckoff_info.size(); i-- > 0;)
+      x.wyckoff[without_trailing_blanks(tab::wyckoff_info[i].hm)] = static_cast<int>(i);
+    return x;
+  }();
+  return index;
 }
 
+// The first row whose H-M symbol is the key's first 12 characters.
 int find_hm(std::string_view key) {
-  const std::string k = kvx_base::fit(key, 12);
-  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (same_key12(tab::spgr_info[i].hm_symbol, k)) return static_cast<int>(i) + 1;
-  return 0;
+  const auto& m = stored_rows().hm;
+  const auto it = m.find(without_trailing_blanks(kvx_base::fit(key, 12)));
+  return it == m.end() ? 0 : it->second;
 }
+// The first row whose upper-cased Hall symbol is the key's first 16 characters.
 int find_hall_upper(std::string_view key) {
-  const std::string k = kvx_base::fit(key, 16);
-  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (same_text_upper(tab::spgr_info[i].hall_symbol, k)) return static_cast<int>(i) + 1;
-  return 0;
+  const auto& m = stored_rows().hall_upper;
+  const auto it = m.find(without_trailing_blanks(kvx_base::fit(key, 16)));
+  return it == m.end() ? 0 : it->second;
 }
-int find_number(int n) {
-  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (tab::spgr_info[i].group_number == n) return static_cast<int>(i) + 1;
-  return 0;
-}
+int find_number(int n) { return n >= 0 && n <= 230 ? stored_rows().number[static_cast<size_t>(n)] : 0; }
 
 const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
 
 // The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
-  const std::string key = kvx_base::fit(hm, 12);
-  for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
-    if (same_key12(w.hm, key)) return &w;
-  return nullptr;
+  const auto& m = stored_rows().wyckoff;
+  const auto it = m.find(without_trailing_blanks(kvx_base::fit(hm, 12)));
+  return it == m.end() ? nullptr : &tab::wyckoff_info[static_cast<size_t>(it->second)];
 }
 
 // Identification fields of a settings row (the error pair is not touched).
@@ -554,12 +578,6 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
 // A group built from generators is named through its derived Hall symbol.
 void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(group); }
 
-// Whether the Hall symbol of settings row `row` builds the operators ops.
-bool row_has_ops(int row, const std::vector<symop_record>& ops) {
-  const tab::spgr_info_row* want = &row_of(row);
-  return first_row_with_ops(ops, [want](const tab::spgr_info_row& r) { return &r == want; }) == row;
-}
-
 // Label of a group that no settings row describes.
 void label_no_row(spacegroup_record& group) {
   group.number = 0;
@@ -814,7 +832,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // the row's) gives way to the first row of the same group that builds
   // them, else to the first row of any group that does; with none the group
   // is untabulated.
-  if (row > 0 && (opcion == "HMS" || opcion == "ITC") && !row_has_ops(row, ops)) {
+  if (row > 0 && (opcion == "HMS" || opcion == "ITC") && !row_builds_ops(row, ops)) {
     const int number = row_of(row).group_number;
     int same = first_row_with_ops(ops, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
     if (same == 0) {

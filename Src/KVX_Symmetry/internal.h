@@ -263,6 +263,10 @@ void restore_centring_state(const centring_saved& s);
 // pair are left as they were.
 int first_row_with_ops(const std::vector<symop_record>& ops,
                        const std::function<bool(const kvx_symmetry_tables::spgr_info_row&)>& candidate);
+// Whether the Hall symbol of settings row `row` builds ops, as
+// first_row_with_ops admitting that row alone (false for a row outside the
+// table).
+bool row_builds_ops(int row, const std::vector<symop_record>& ops);
 // The first settings row whose Hall symbol builds the operators of a record
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);

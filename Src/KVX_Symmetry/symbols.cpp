@@ -591,9 +591,7 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
   // The derived symbol drops every rotation that is not a reference one, so
   // the row it names is kept only when its operators are the group's.
   if (row > 0 && !group.symop.empty() && static_cast<int>(group.symop.size()) == group.multip) {
-    const tab::spgr_info_row* want = &tab::spgr_info[static_cast<size_t>(row - 1)];
-    if (first_row_with_ops(group.symop, [want](const tab::spgr_info_row& r) { return &r == want; }) != row)
-      row = 0;
+    if (!row_builds_ops(row, group.symop)) row = 0;
   }
   const bool by_operators = row == 0;
   if (row == 0) {
