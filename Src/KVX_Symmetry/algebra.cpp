@@ -94,10 +94,10 @@ bool same_orbit_text(const std::string& e, const std::string& s) {
 
 // The positions of an orbit compared by the code of their texts.
 //
-// For an image whose rotation part W1 has integer entries of at most 99 in
-// absolute value (and a tolerance that is not negative), the text that
-// get_symsymbr writes is decided by W1 and, for each row, by the piece the
-// translation adds at the end of that row:
+// For an image whose rotation part W1 has integer entries from -64 to 63
+// (and a tolerance that is not negative), the text that get_symsymbr writes
+// is decided by W1 and, for each row, by the piece the translation adds at
+// the end of that row:
 // - a term is written for each entry that is not 0: "x", "-x", "+x" for 1
 //   and -1, else the entry's whole-number text ("2", "+2", "-12") and the
 //   letter; so the terms of a row, read back letter by letter, give the row;
@@ -124,6 +124,17 @@ class orbit_codes {
     bool zero[3] = {false, false, false};
   };
 
+  // Sign, digits and letter of the term of a coefficient c (-64 to 63) at
+  // index c + 64; none for 0.
+  static constexpr std::array<uint8_t, 128> term_length = [] {
+    std::array<uint8_t, 128> t{};
+    for (int c = -64; c <= 63; ++c) {
+      const int m = c < 0 ? -c : c;
+      t[static_cast<size_t>(c + 64)] = static_cast<uint8_t>(c == 0 ? 0 : 2 + (m >= 2 ? 1 : 0) + (m >= 10 ? 1 : 0));
+    }
+    return t;
+  }();
+
   // Starts a call: forgets the codes of an earlier call. The pieces are kept
   // while the tolerance stays the same (their texts depend on nothing else).
   void start(size_t images) {
@@ -145,26 +156,27 @@ class orbit_codes {
 
   // False when an entry leaves the range of the codes.
   static bool rotation(const i3& w1, rotation_part& r) {
+    const int32_t* e = &w1[0][0];
+    // Each entry plus 64 lies below 2^7 exactly when it is from -64 to 63.
     uint32_t out = 0;
+#pragma GCC unroll 9
+    for (int q = 0; q < 9; ++q) out |= static_cast<uint32_t>(e[q]) + 64u;
+    if ((out >> 7) != 0) return false;
     r.a = 0;
-    r.b = 0;
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) r.a |= static_cast<uint64_t>(static_cast<uint8_t>(e[q])) << (8 * q);
+    r.b = static_cast<uint8_t>(e[8]);
     r.length = 2;  // the commas
     for (int i = 0; i < 3; ++i) {
-      bool any = false;
-      for (int j = 0; j < 3; ++j) {
-        const int32_t c = w1[static_cast<size_t>(i)][static_cast<size_t>(j)];
-        out |= static_cast<uint32_t>(c + 99) > 198u ? 1u : 0u;
-        const int q = 3 * i + j;
-        if (q < 8) r.a |= static_cast<uint64_t>(static_cast<uint8_t>(c)) << (8 * q);
-        else r.b = static_cast<uint8_t>(c);
-        if (c == 0) continue;
-        const int32_t m = c < 0 ? -c : c;
-        r.length += (c < 0 || any ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
-        any = true;
-      }
-      r.zero[i] = !any;
+      const int32_t* row = e + 3 * i;
+      // Each term: its sign, its digits and its letter; the first term of a
+      // row goes without the sign of a positive coefficient.
+      const int32_t first = row[0] != 0 ? row[0] : row[1] != 0 ? row[1] : row[2];
+      r.length += term_length[row[0] + 64] + term_length[row[1] + 64] + term_length[row[2] + 64] -
+                  (first > 0 ? 1 : 0);
+      r.zero[i] = first == 0;
     }
-    return out == 0;
+    return true;
   }
 
   // The code of (W1, T) given W1's part, and the length of its text; false
@@ -296,6 +308,7 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   auto large = [](const i3& m) {
     const int32_t* e = &m[0][0];
     uint32_t out = 0;
+#pragma GCC unroll 9
     for (int q = 0; q < 9; ++q) out |= static_cast<uint32_t>(e[q]) + 1024u;
     return (out >> 11) != 0;
   };
@@ -322,15 +335,19 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   };
   thread_local std::vector<found> list;
   list.clear();
+  bool column_used[3];
+  for (int j = 0; j < 3; ++j) column_used[j] = w[0][j] != 0 || w[1][j] != 0 || w[2][j] != 0;
   const int room = static_cast<int>(texts.size());
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
   for (int k = 2; k <= n; ++k) {
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
     if (large(op.rot)) return false;
-    i3 w1;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
+    i3 w1{};
+    for (int j = 0; j < 3; ++j) {
+      if (!column_used[j]) continue;
+      for (int i = 0; i < 3; ++i)
         w1[i][j] = op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j];
+    }
     f3 t1 = mul(op.rot, t);
     for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
     if (!orbit_codes::rotation(w1, r) || !codes.code(r, t1, b, length) || length > 40) return false;
