@@ -1,0 +1,131 @@
+// Orbits of special positions against a direct reading of the procedure:
+// every image written as text and compared, text by text, with the list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "KVX_Math_Gen.h"
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry.h"
+
+using namespace kvx_crystallographic_symmetry;
+
+namespace {
+
+std::string padless(const std::string& s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+float cell_part(float v) {
+  const float w = v + 10.0f;
+  return w - std::trunc(w);
+}
+
+// The orbit texts as the procedure states them: each image of the first
+// block written with get_symsymbr (cut to 40) and looked up among the listed
+// texts, then each of its centring copies; texts compared up to trailing
+// blanks. Entries past the count are empty.
+std::vector<std::string> orbit_by_texts(const spacegroup_record& g, const std::string& pos, size_t room) {
+  std::vector<std::string> out(room);
+  size_t lead = 0;
+  while (lead < pos.size() && pos[lead] == ' ') ++lead;
+  if (lead == pos.size()) return out;
+  out[0] = pos.substr(lead, 40);
+  size_t norb = 1;
+  mat3<int32_t> w{};
+  vec3<float> t{};
+  read_xsym(pos, 1, w, &t);
+  const int n = std::min(g.multip / std::max(g.num_lattice, 1), static_cast<int>(g.symop.size()));
+  auto listed = [&](const std::string& s) {
+    for (size_t k = 0; k < norb; ++k)
+      if (padless(out[k]) == padless(s)) return true;
+    return false;
+  };
+  std::string s1, s2;
+  for (int k = 2; k <= n; ++k) {
+    const symop_record& op = g.symop[static_cast<size_t>(k - 1)];
+    mat3<float> w1{};
+    vec3<float> t1{};
+    for (int i = 0; i < 3; ++i) {
+      float s = 0.0f;
+      for (int j = 0; j < 3; ++j) {
+        w1[i][j] = static_cast<float>(op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j]);
+        s += static_cast<float>(op.rot[i][j]) * t[j];
+      }
+      t1[i] = cell_part(s + op.tr[i]);
+    }
+    get_symsymbr(w1, t1, s1);
+    s1 = s1.substr(0, 40);
+    bool known = listed(s1);
+    for (int c = 2; c <= g.num_lattice && c <= g.lattice_trans.cols() && !known; ++c) {
+      vec3<float> t2;
+      for (int i = 0; i < 3; ++i) t2[i] = cell_part(t1[i] + g.lattice_trans(i, c - 1));
+      get_symsymbr(w1, t2, s2);
+      known = listed(s2.substr(0, 40));
+    }
+    if (!known && norb < room) out[norb++] = s1;
+  }
+  return out;
+}
+
+// Positions of every kind the Wyckoff table holds and some it does not:
+// other coefficients, translations that are no fraction of 24ths, texts
+// not in the written form and texts longer than an entry.
+const std::vector<std::string>& sample_positions() {
+  static const std::vector<std::string> p = {
+      "x,y,z",     "0,0,0",         "1/2,y,1/4",         "x,x,z",          "x,-x,1/4",       "-x+y,x,-z",
+      "2x,x,z",    "x,2x,1/3",      "x,y,z+0.1234",      "x,y+1/12,-z+5/24", "X,Y,Z",        "x, y, z",
+      "+x,y,z",    "x,y,z+0.5",     "3x-y,x+2z,-y+7/24", "1/8,y,-y+1/4",   "x,x,x",          "9x,y,z",
+      "-2x+2y-2z+0.1234,-2x+2y-2z+0.1234,-2x+2y-2z+0.1234"};
+  return p;
+}
+
+TEST(SpecialPositions, OrbitsAgreeWithTheTextProcedureInEverySetting) {
+  kvx_symmetry_tables::set_spgr_info();
+  std::vector<std::string> names;
+  for (const auto& r : kvx_symmetry_tables::spgr_info) names.push_back(padless(r.hm_symbol));
+  spacegroup_record g;
+  for (size_t gi = 0; gi < names.size(); gi += 3) {
+    set_spacegroup(names[gi], g);
+    ASSERT_FALSE(err_symm) << names[gi];
+    for (const std::string& p : sample_positions())
+      for (size_t room : {size_t{48}, size_t{2}}) {
+        std::vector<std::string> texts(room, "old");
+        int32_t norb = -1;
+        wyckoff_orbit(g, p, norb, texts);
+        const std::vector<std::string> want = orbit_by_texts(g, p, room);
+        size_t filled = 0;
+        while (filled < want.size() && !want[filled].empty()) ++filled;
+        EXPECT_EQ(norb, static_cast<int32_t>(filled)) << names[gi] << " | " << p << " room " << room;
+        for (size_t k = 0; k < room; ++k)
+          EXPECT_EQ(texts[k], want[k]) << names[gi] << " | " << p << " entry " << k;
+      }
+  }
+}
+
+// The texts of fractions depend on the tolerance: under a coarse one,
+// translations a little off a fraction are written as that fraction, and
+// images that differ by them are the same position.
+TEST(SpecialPositions, OrbitsFollowTheToleranceOfTheirTexts) {
+  spacegroup_record g;
+  set_spacegroup("F m -3 m", g);
+  ASSERT_FALSE(err_symm);
+  const float keep = kvx_math_general::epss;
+  for (float eps : {keep, 0.0f, 0.02f}) {
+    kvx_math_general::epss = eps;
+    for (const char* p : {"x,1/4+0.001,1/4", "x,0.2345,0.2345", "0,y,z+0.01", "1/4,1/4,1/4"}) {
+      std::vector<std::string> texts(48);
+      int32_t norb = 0;
+      wyckoff_orbit(g, p, norb, texts);
+      const std::vector<std::string> want = orbit_by_texts(g, p, 48);
+      for (size_t k = 0; k < 48; ++k) EXPECT_EQ(texts[k], want[k]) << p << " eps " << eps << " entry " << k;
+    }
+  }
+  kvx_math_general::epss = keep;
+}
+
+}  // namespace
