@@ -578,6 +578,24 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
 // A group built from generators is named through its derived Hall symbol.
 void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(group); }
 
+// row_builds_ops for the operators of the H-M route. They are formed from
+// the text they were read from (a Hall or an H-M symbol) and nothing else,
+// and during a build the row's Hall symbol is the stored one (the tables
+// hold their stored rows): the outcome depends on that text and the row
+// alone, and is kept for them.
+bool hms_row_builds_ops(int row, const std::string& source, const std::vector<symop_record>& ops) {
+  thread_local std::unordered_map<std::string, bool> kept;
+  std::string key = source;
+  key += '|';
+  key += std::to_string(row);
+  const auto it = kept.find(key);
+  if (it != kept.end()) return it->second;
+  const bool builds = row_builds_ops(row, ops);
+  if (kept.size() >= 4096) kept.clear();
+  kept.emplace(std::move(key), builds);
+  return builds;
+}
+
 // Label of a group that no settings row describes.
 void label_no_row(spacegroup_record& group) {
   group.number = 0;
@@ -656,6 +674,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
 
   // 4. Dispatch.
   source_result s;
+  std::string hms_source;  // HMS: what the operators were read from
   const int count = ngen ? *ngen : 0;
   const bool too_many = ngen && gen && (count > 384 || count > static_cast<int>(gen->size()));
   std::vector<symop_record> fix_list;
@@ -735,6 +754,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       via_hall = true;
       from_hall(s, sym);
     }
+    hms_source = (via_hall ? "H:" : "M:") + sym;
     if (!via_hall) {
       s.ss.resize(24);
       s.ts.resize(24);
@@ -832,7 +852,8 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // the row's) gives way to the first row of the same group that builds
   // them, else to the first row of any group that does; with none the group
   // is untabulated.
-  if (row > 0 && (opcion == "HMS" || opcion == "ITC") && !row_builds_ops(row, ops)) {
+  if (row > 0 && (opcion == "HMS" || opcion == "ITC") &&
+      !(opcion == "HMS" ? hms_row_builds_ops(row, hms_source, ops) : row_builds_ops(row, ops))) {
     const int number = row_of(row).group_number;
     int same = first_row_with_ops(ops, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
     if (same == 0) {
