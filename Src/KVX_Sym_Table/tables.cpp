@@ -5,8 +5,11 @@
 // Wyckoff table left it already holds those values and is left as it is.  A
 // release frees the storage; an absent table is left alone.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "KVX_Sym_Table.h"
 #include "KVX_Sym_Table/table_rows.h"
@@ -103,17 +106,21 @@ void set_spgr_info() noexcept {
   if (spgr_info.size() == detail::spgr_info_rows.size() && same_image(spgr_info, spgr_image)) {
     // Only the Hall symbols may lie outside their rows: their characters
     // are compared besides.
-    bool same = true;
-    for (size_t i = 0; i < detail::spgr_info_rows.size() && same; ++i) {
-      // The 16 characters as two words (a Hall symbol inside its row is
-      // compared twice, harmlessly).
-      const std::string& h = spgr_info[i].hall_symbol;
-      uint64_t a[2], b[2];
-      std::memcpy(a, h.data(), sizeof a);
-      std::memcpy(b, detail::spgr_info_rows[i].hall_symbol.data(), sizeof b);
-      same = ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+    // The 16 characters as two words (a Hall symbol inside its row is
+    // compared twice, harmlessly), against the stored symbols held side by
+    // side; the differences of all rows are gathered and tested once.
+    static const std::vector<std::array<uint64_t, 2>> stored = [] {
+      std::vector<std::array<uint64_t, 2>> v(detail::spgr_info_rows.size());
+      for (size_t i = 0; i < v.size(); ++i) std::memcpy(v[i].data(), detail::spgr_info_rows[i].hall_symbol.data(), 16);
+      return v;
+    }();
+    uint64_t differ = 0;
+    for (size_t i = 0; i < stored.size(); ++i) {
+      uint64_t a[2];
+      std::memcpy(a, spgr_info[i].hall_symbol.data(), sizeof a);
+      differ |= (a[0] ^ stored[i][0]) | (a[1] ^ stored[i][1]);
     }
-    if (same) return;
+    if (differ == 0) return;
   }
   if (spgr_info.size() != detail::spgr_info_rows.size()) spgr_info.resize(detail::spgr_info_rows.size());
   for (size_t i = 0; i < detail::spgr_info_rows.size(); ++i) {

@@ -283,7 +283,14 @@ struct stored_rows_index {
   std::unordered_map<std::string, int> hall_upper;  // upper-cased Hall symbol -> row
   std::array<int, 231> number{};                    // group number -> first row
   std::unordered_map<std::string, int> wyckoff;     // H-M key -> Wyckoff row index
+  // "number|Hall symbol" -> the Wyckoff row index of the first settings row
+  // of that number and Hall symbol whose H-M symbol has a Wyckoff row.
+  std::unordered_map<std::string, int> wyckoff_by_hall;
 };
+
+std::string number_and_hall(int number, std::string_view hall) {
+  return std::to_string(number) + '|' + without_trailing_blanks(hall);
+}
 
 const stored_rows_index& stored_rows() {
   static const stored_rows_index index = [] {
@@ -297,6 +304,10 @@ const stored_rows_index& stored_rows() {
     }
     for (size_t i = tab::wyckoff_info.size(); i-- > 0;)
       x.wyckoff[without_trailing_blanks(tab::wyckoff_info[i].hm)] = static_cast<int>(i);
+    for (const tab::spgr_info_row& r : tab::spgr_info) {
+      const auto w = x.wyckoff.find(without_trailing_blanks(kvx_base::fit(r.hm_symbol, 12)));
+      if (w != x.wyckoff.end()) x.wyckoff_by_hall.emplace(number_and_hall(r.group_number, r.hall_symbol), w->second);
+    }
     return x;
   }();
   return index;
@@ -930,13 +941,12 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     const tab::wyckoff_info_row* wy = wyckoff_row(group.hm_symbol);
     // A tabulated setting whose spelling has no row of its own takes the row
     // of another spelling of the settings table with the same Hall symbol.
-    if (wy == nullptr && group.number > 0 && !kvx_base::trimmed(group.hall_symbol).empty())
-      for (size_t i = 0; i < tab::spgr_info.size() && wy == nullptr; ++i) {
-        const tab::spgr_info_row& r = tab::spgr_info[i];
-        if (r.group_number == group.number &&
-            kvx_base::same_text(kvx_base::trimmed(r.hall_symbol), kvx_base::trimmed(group.hall_symbol)))
-          wy = wyckoff_row(r.hm_symbol);
-      }
+    // (The first such row in table order, found through the index.)
+    if (wy == nullptr && group.number > 0 && !kvx_base::trimmed(group.hall_symbol).empty()) {
+      const auto& m = stored_rows().wyckoff_by_hall;
+      const auto it = m.find(number_and_hall(group.number, group.hall_symbol));
+      if (it != m.end()) wy = &tab::wyckoff_info[static_cast<size_t>(it->second)];
+    }
     if (wy != nullptr) {
       const tab::wyckoff_info_row& w = *wy;
       group.wyckoff.num_orbit = std::min(w.num_orbit, 26);
