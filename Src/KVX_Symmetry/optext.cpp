@@ -138,34 +138,38 @@ std::string detail::coefficient_text(int32_t c, char letter) {
 std::string detail::translation_text(float t) { return fraction_2dig(t); }
 
 void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& text) {
-  // Each field is built in a work buffer without its blanks, freed of a
-  // leading "+" and cut to 25 characters there; the text is stored once.
-  // A field holds at most three coefficient texts and a translation text
-  // (each at most 25 characters) before its cut.
+  // Each field is built in a work buffer without its blanks and without the
+  // "+" it would begin with, and cut to 25 characters there; the text is
+  // stored once. A field holds at most three coefficient texts and a
+  // translation text (each at most 25 characters) before its cut.
   char buf[3 * 104 + 2];
   size_t len = 0;
-  auto append = [&](std::string_view piece) {
-    for (char ch : piece)
-      if (ch != ' ') buf[len++] = ch;
+  bool first = true;  // no character of the field kept or dropped yet
+  auto put = [&](char ch) {
+    if (ch == ' ') return;
+    const bool lead = first;
+    first = false;
+    if (lead && ch == '+') return;
+    buf[len++] = ch;
   };
   for (int i = 0; i < 3; ++i) {
     if (i > 0) buf[len++] = ',';
     const size_t start = len;
+    first = true;
     for (int j = 0; j < 3; ++j) {
       const int32_t c = rot[i][j];
       if (c == 0) continue;
       if (c == 1 || c == -1) {
-        buf[len++] = c == 1 ? '+' : '-';
-        buf[len++] = letters[j];
+        put(c == 1 ? '+' : '-');
+        put(letters[j]);
       } else {
-        append(std::string_view(coefficient_text(c, letters[j])).substr(0, 26));
+        const std::string term = coefficient_text(c, letters[j]);
+        for (char ch : std::string_view(term).substr(0, 26)) put(ch);
       }
     }
-    if (std::fabs(tr[i]) > 2.0e-4f)  // the text of translation_text
-      append(std::string_view(fraction_2dig_ref(tr[i])).substr(0, 25));
-    if (len > start && buf[start] == '+') {
-      std::memmove(buf + start, buf + start + 1, len - start - 1);
-      --len;
+    if (std::fabs(tr[i]) > 2.0e-4f) {  // the text of translation_text
+      const std::string& t = fraction_2dig_ref(tr[i]);
+      for (char ch : std::string_view(t).substr(0, 25)) put(ch);
     }
     if (len - start > 25) len = start + 25;
   }
