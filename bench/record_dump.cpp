@@ -204,6 +204,41 @@ void niggli_all(const std::array<float, 6>& p) {
     }
 }
 
+// Hall symbols beyond the table's: lower case, blanks, the inversion with
+// its own translation, changes of basis, generators that form no group or
+// another group than the lattice allows, and malformed symbols.
+const char* const odd_hall_symbols[] = {
+    "P 1", "-P 1", "P -1", "p 1", "  p 2yb", "-p 2ybc", "P2", "P  2", "P 2  ", " -P  2", "P 5", "P 21",
+    "P 4'", "P 3'", "P 2*", "X 2", "-Q 2", "", "-", "P 4 3", "P 3 4", "P 6 3*", "P 4 6", "P 3x 3", "P 3 3y",
+    "P 3 2", "P 3 2\"", "P 3x 2", "P 6x 2", "P 6y 2\"", "P 3y 2'", "P 3* 2", "-P 3* 2n", "P 61 2 (0 0 -1)",
+    "P 31 2c (0 0 1)", "P 32 2c (0 0 -1)", "P 2 (1 2 3 4)", "P 2 (0 0 1)", "-P 2 (1 1 1)", "-I 4 2 (1 1 1)",
+    "P 2 (-1 -2 -3)", "-P 2yc (0 6 9)", "-F 4 2 3 (1 1 1)", "F 4d 2 3 -1d", "I 4bw -1bw", "P 2 2 -1n",
+    "P 2 2 -1", "-P 2 2 -1ab", "P 2 -2z", "P 2 -2zab", "-P -3", "P -3 -1", "-P -3 -1", "R 3c", "-R 3 2\"c",
+    "P 4 2 3 -2", "-f 4 2 3", "F 4 2 3 -1d", "I 41 2 3 -1n", "P 4n 2n -1n", "P 61 2 2 2 2", "P 4 2 3 2 2",
+    "C 2 -2 -1", "A 2 -2 -1a", "B 2ab -1ab", "P 2 2ab 3 -1", "P 65 2 (0 0 1) x", "P 4uvw 3 2", "P 6 2 3",
+    "-P 4 2 3 -1 ab", "P 2\t2", "P 1 (1 1 1)", "-P 1 (1 1 1)", "P -1 (0 0 1)", "P -1ab", "P 2 -1ab (0 0 1)",
+};
+
+void dump_hall(const std::string& symbol) {
+  int32_t system = 0, centred = 0, lattice = 0, n_ops = 0, n_gen = 0;
+  std::vector<kvx_base::mat3<int32_t>> rot(384);
+  std::vector<kvx_base::vec3<float>> tr(384);
+  std::string lsym;
+  kvx_base::vec3<float> centre{};
+  sym::get_so_from_hall(system, centred, lattice, n_ops, rot, tr, lsym, centre, n_gen, symbol);
+  std::printf("HALL [%s] system=%d centred=%d lattice=%d n=%d gen=%d lsym=[%s]", symbol.c_str(), system, centred,
+              lattice, n_ops, n_gen, lsym.c_str());
+  putv("c", centre);
+  for (size_t k = 0; k < rot.size(); ++k) {
+    if (static_cast<int>(k) >= n_ops && rot[k] == kvx_base::mat3<int32_t>{} && tr[k] == kvx_base::vec3<float>{})
+      continue;
+    std::printf(" #%zu", k);
+    putm(" r", rot[k]);
+    putv("t", tr[k]);
+  }
+  errors();
+}
+
 }  // namespace
 
 int main() {
@@ -244,6 +279,10 @@ int main() {
     kvx_math_general::epss = 0.02f;
     for (const char* s : {"P 61 2 2", "F m -3 m", "-P 6c 2c", "R -3 c"}) build(s, nullptr, g);
     kvx_math_general::epss = keep;
+  }
+  for (const char* h : odd_hall_symbols) {
+    dump_hall(h);
+    build(h, "HAL", g);
   }
   // The tables after a build that followed a caller's edits of them: every
   // row is back in its stored form.

@@ -13,6 +13,20 @@ using namespace detail;
 
 namespace detail {
 
+namespace {
+
+// Entry by entry, without a library call.
+bool same_rotation(const i3& a, const i3& b) {
+  int32_t differ = 0;
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) differ |= a[i][j] ^ b[i][j];
+  return differ == 0;
+}
+
+}  // namespace
+
 // Reference rotations of the Hall notation, in the order the symbol writer
 // searches them.
 const std::array<hall_ref, 19> hall_refs = {{
@@ -44,7 +58,7 @@ const i3& ref_rot(int order, char axis, char axis2) {
   return none;
 }
 
-bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
+bool seitz_equal(const seitz& a, const seitz& b) { return same_rotation(a.r, b.r) && a.t == b.t; }
 
 namespace {
 
@@ -68,6 +82,128 @@ seitz seitz_mul_small(const seitz& a, const seitz& b) {
     p.t[static_cast<size_t>(i)] = mod12(a.t[static_cast<size_t>(i)] + a0 * b.t[0] + a1 * b.t[1] + a2 * b.t[2]);
   }
   return p;
+}
+
+// The translation of the product a*b, reduced into 0..11, formed in 32 bits
+// (a's rotation and both translations small, see small_seitz).
+vec3<int32_t> product_translation(const seitz& a, const seitz& b) {
+  vec3<int32_t> t;
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+    t[static_cast<size_t>(i)] =
+        mod12(a.t[static_cast<size_t>(i)] + a.r[i][0] * b.t[0] + a.r[i][1] * b.t[1] + a.r[i][2] * b.t[2]);
+  return t;
+}
+
+// ---- The common rotations ----
+// A symbol that names a group builds all its rotations inside one of four
+// finite groups: the 48 signed permutation matrices (every lattice but the
+// hexagonal one, the body diagonal included) and the hexagonal group of
+// order 24 with its six-fold axis along x, y or z. Together these hold 96
+// rotations, every entry -1, 0 or 1. The closure knows them by number and
+// takes the number of a product from a table; a rotation outside them
+// (generators that form no group) goes through the general product.
+constexpr size_t n_common = hall_table::other_rotation;
+
+// A vector with entries -1, 0, 1 as a number 0..26 (base 3, the entries
+// plus one as digits); a rotation with such entries as the numbers of its
+// three columns in base 27, 0..19682; -1 for any other.
+constexpr int32_t n_codes = 27 * 27 * 27;
+int32_t vector_code(int32_t x, int32_t y, int32_t z) {
+  if (x < -1 || x > 1 || y < -1 || y > 1 || z < -1 || z > 1) return -1;
+  return 9 * (x + 1) + 3 * (y + 1) + (z + 1);
+}
+int32_t rotation_code(const i3& r) {
+  int32_t c = 0;
+  for (int j = 0; j < 3; ++j) {
+    const int32_t v = vector_code(r[0][j], r[1][j], r[2][j]);
+    if (v < 0) return -1;
+    c = 27 * c + v;
+  }
+  return c;
+}
+
+struct common_rotation_set {
+  std::array<i3, n_common> rot{};
+  // The number of each rotation code, other_rotation for the codes of
+  // rotations outside the set.
+  std::array<uint8_t, n_codes> number;
+  // The number of rot[a]*rot[b], or other_rotation.
+  std::array<std::array<uint8_t, n_common>, n_common> product{};
+};
+
+// Built on first use, once per process.
+common_rotation_set make_common_rotations() {
+  constexpr i3 minus_one = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+  // Generators of each group: a four- or six-fold axis, a two-fold or
+  // three-fold axis with it, the inversion.
+  constexpr i3 gens[4][3] = {
+      {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, minus_one},     // z_4, xyz_3
+      {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, minus_one},  // z_6, z_2p
+      {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, {{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, minus_one},  // x_6, x_2p
+      {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, {{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, minus_one},  // y_6, y_2p
+  };
+  common_rotation_set s;
+  s.number.fill(hall_table::other_rotation);
+  // The identity and the inversion first: their numbers are fixed.
+  size_t n = 0;
+  for (const i3& m : {identity3(), minus_one}) {
+    s.number[static_cast<size_t>(rotation_code(m))] = static_cast<uint8_t>(n);
+    s.rot[n++] = m;
+  }
+  static_assert(hall_table::identity_rotation == 0 && hall_table::inversion_rotation == 1);
+  for (const auto& g : gens) {
+    // The group of the generators, grown by products on the right.
+    std::array<i3, 48> group{};
+    std::array<int32_t, 48> codes{};
+    size_t count = 0;
+    group[0] = identity3();
+    codes[count++] = rotation_code(identity3());
+    for (size_t k = 0; k < count; ++k)
+      for (const i3& x : g) {
+        const i3 p = mul(group[k], x);
+        const int32_t c = rotation_code(p);
+        if (std::find(codes.begin(), codes.begin() + static_cast<ptrdiff_t>(count), c) !=
+                codes.begin() + static_cast<ptrdiff_t>(count) ||
+            count == group.size())
+          continue;
+        group[count] = p;
+        codes[count++] = c;
+      }
+    for (size_t k = 0; k < count; ++k) {
+      uint8_t& number = s.number[static_cast<size_t>(codes[k])];
+      if (number != hall_table::other_rotation || n == n_common) continue;
+      number = static_cast<uint8_t>(n);
+      s.rot[n++] = group[k];
+    }
+  }
+  // Column j of a product a*b is a times column j of b: the image under
+  // each rotation of each vector with entries -1, 0, 1, by its code (-1
+  // when the image has a larger entry), gives the product's code.
+  std::array<std::array<int32_t, 27>, n_common> image{};
+  for (size_t a = 0; a < n_common; ++a)
+    for (int32_t v = 0; v < 27; ++v) {
+      const int32_t x[3] = {v / 9 - 1, v / 3 % 3 - 1, v % 3 - 1};
+      int32_t y[3];
+      for (int i = 0; i < 3; ++i) y[i] = s.rot[a][i][0] * x[0] + s.rot[a][i][1] * x[1] + s.rot[a][i][2] * x[2];
+      image[a][static_cast<size_t>(v)] = vector_code(y[0], y[1], y[2]);
+    }
+  for (size_t b = 0; b < n_common; ++b) {
+    const int32_t cb = rotation_code(s.rot[b]);
+    const size_t col[3] = {static_cast<size_t>(cb / 729), static_cast<size_t>(cb / 27 % 27),
+                           static_cast<size_t>(cb % 27)};
+    for (size_t a = 0; a < n_common; ++a) {
+      const int32_t c0 = image[a][col[0]], c1 = image[a][col[1]], c2 = image[a][col[2]];
+      s.product[a][b] = c0 < 0 || c1 < 0 || c2 < 0 ? hall_table::other_rotation
+                                                   : s.number[static_cast<size_t>(729 * c0 + 27 * c1 + c2)];
+    }
+  }
+  return s;
+}
+
+const common_rotation_set& common_rotations() {
+  static const common_rotation_set s = make_common_rotations();
+  return s;
 }
 
 }  // namespace
@@ -138,74 +274,75 @@ void reduce_hall(char lat, vec3<int32_t>& t) {
   }
 }
 
-// Every entry of the same key is met along the probe sequence of that key
-// (entries are never removed), in the order they were added.
-bool hall_table::present(const seitz& p) const {
-  const uint32_t pk = rotation_key(p.r);
-  for (size_t h = slot_of(pk);; h = (h + 1) & 63u) {
-    if (slot[h] == 0) break;
-    const size_t e = static_cast<size_t>(slot[h] - 1);
-    if (keys[e] != pk) continue;
+uint8_t hall_table::rotation_number(const i3& r) {
+  const int32_t c = rotation_code(r);
+  return c < 0 ? other_rotation : common_rotations().number[static_cast<size_t>(c)];
+}
+
+bool hall_table::present(const seitz& p) const { return present(p, rotation_number(p.r)); }
+
+// A common rotation has one number and every other rotation none, so the
+// entries with p's rotation are all on p's chain: under a common number
+// they have that rotation, under other_rotation they are compared whole.
+bool hall_table::present(const seitz& p, uint8_t n) const {
+  for (uint8_t e = first[n]; e != chain_end; e = next[e]) {
     const seitz& m = ops[e];
-    int32_t differ = 0;
-#pragma GCC unroll 3
-    for (int i = 0; i < 3; ++i)
-#pragma GCC unroll 3
-      for (int j = 0; j < 3; ++j) differ |= p.r[i][j] ^ m.r[i][j];
-    if (differ == 0) {
-      if (p.t[0] == m.t[0] && p.t[1] == m.t[1] && p.t[2] == m.t[2]) return true;
-      vec3<int32_t> s, d;
-      for (int i = 0; i < 3; ++i) {
-        s[i] = mod12(p.t[i] + m.t[i]);
-        d[i] = mod12(p.t[i] - m.t[i]);
-      }
-      if (centring_test(letter, s) || centring_test(letter, d)) return true;
+    if (n == other_rotation && !same_rotation(p.r, m.r)) continue;
+    if (p.t[0] == m.t[0] && p.t[1] == m.t[1] && p.t[2] == m.t[2]) return true;
+    vec3<int32_t> s, d;
+    for (int i = 0; i < 3; ++i) {
+      s[i] = mod12(p.t[i] + m.t[i]);
+      d[i] = mod12(p.t[i] - m.t[i]);
     }
+    if (centring_test(letter, s) || centring_test(letter, d)) return true;
   }
   return false;
 }
 
-void hall_table::add(const seitz& s) {
-  const uint32_t k = rotation_key(s.r);
-  size_t h = slot_of(k);
-  while (slot[h] != 0) h = (h + 1) & 63u;
-  ops.push_back(s);
-  keys.push_back(k);
-  slot[h] = static_cast<uint8_t>(ops.size());
-}
+void hall_table::add(const seitz& s) { add(s, rotation_number(s.r)); }
 
-// Equal rotations give equal keys; the nine terms are independent.
-uint32_t hall_table::rotation_key(const i3& r) {
-  static constexpr uint32_t f[3][3] = {{0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du},
-                                       {0x27D4EB2Fu, 0x165667B1u, 0xD3A2646Cu},
-                                       {0xFD7046C5u, 0xB55A4F09u, 0x2545F491u}};
-  uint32_t k = 0;
-#pragma GCC unroll 3
-  for (int i = 0; i < 3; ++i)
-#pragma GCC unroll 3
-    for (int j = 0; j < 3; ++j) k += static_cast<uint32_t>(r[i][j]) * f[i][j];
-  return k;
+void hall_table::add(const seitz& s, uint8_t n) {
+  if (ops.size() >= 24) return;
+  const auto e = static_cast<uint8_t>(ops.size());
+  ops.push_back(s);
+  rot_no.push_back(n);
+  next[e] = first[n];
+  first[n] = e;
 }
 
 // A pass multiplies the pairs i <= j of the table as it stood at the pass's
 // start. The pairs of an earlier pass gave operators that are in the table
 // since, so each pass tries only the pairs with a newer j.
 bool hall_table::close() {
+  const common_rotation_set& common = common_rotations();
+  // The identity alone is closed: its square is itself.
+  if (ops.size() == 1 && rot_no[0] == identity_rotation && (ops[0].t[0] | ops[0].t[1] | ops[0].t[2]) == 0)
+    return true;
   size_t tried = 0;
-  // Whether each entry is small (see seitz_mul), decided once per entry.
-  bool small[24];
-  for (size_t e = 0; e < ops.size(); ++e) small[e] = small_seitz(ops[e]);
   for (;;) {
     const size_t c0 = ops.size();
     bool added = false;
     for (size_t i = 0; i < c0; ++i) {
+      const uint8_t ni = rot_no[i];
       for (size_t j = std::max(i, tried); j < c0; ++j) {
-        seitz p = small[i] && small[j] ? seitz_mul_small(ops[i], ops[j]) : seitz_mul(ops[i], ops[j]);
-        reduce_hall(letter, p.t);
-        if (present(p)) continue;
+        const uint8_t nj = rot_no[j];
+        uint8_t n = ni == other_rotation || nj == other_rotation ? other_rotation : common.product[ni][nj];
+        seitz p;
+        if (n != other_rotation) {
+          // Two common rotations whose product is common: its number is
+          // looked up, and the matrix is needed only for a new entry.
+          p.t = product_translation(ops[i], ops[j]);
+          reduce_hall(letter, p.t);
+          if (present(p, n)) continue;
+          p.r = common.rot[n];
+        } else {
+          p = seitz_mul(ops[i], ops[j]);
+          reduce_hall(letter, p.t);
+          n = rotation_number(p.r);
+          if (present(p, n)) continue;
+        }
         if (ops.size() >= 24) return false;
-        add(p);
-        small[ops.size() - 1] = small_seitz(p);
+        add(p, n);
         added = true;
       }
     }
@@ -298,15 +435,26 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   centre_position = f3{};
   n_gen = 1;
   init_err_symm();
-  // Cut or padded to 16, upper-cased, left-adjusted: formed in one text.
-  std::string group(16, ' ');
+  // Cut or padded to 16, upper-cased, left-adjusted, in place; the same
+  // pass finds the last non-blank character and the first "(" (positions
+  // from 1, 0 when there is none).
+  std::array<char, 16> group_text;
+  group_text.fill(' ');
+  int full_len = 0, paren = 0;
   {
     const std::string_view cut16 = symbol.substr(0, std::min<size_t>(16, symbol.size()));
     size_t lead = 0;
     while (lead < cut16.size() && cut16[lead] == ' ') ++lead;
-    for (size_t i = lead; i < cut16.size(); ++i) group[i - lead] = kvx_base::upper_char(cut16[i]);
+    for (size_t i = lead; i < cut16.size(); ++i) {
+      const char c = kvx_base::upper_char(cut16[i]);
+      const int pos = static_cast<int>(i - lead) + 1;
+      group_text[i - lead] = c;
+      if (c != ' ') full_len = pos;
+      if (c == '(' && paren == 0) paren = pos;
+    }
   }
-  int L = kvx_base::trim_len(group);
+  const std::string_view group(group_text.data(), group_text.size());
+  int L = full_len;
   auto G = [&](int p) { return at(group, p); };
   auto wrong = [&]() {
     set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
@@ -316,15 +464,20 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     err_symm_mess.clear();
   };
 
-  // Inversion.
+  // Inversion. jt is twice its centre in twelfths: the translation of the
+  // inversion that the centring code carries, kept as the integer v that the
+  // centre position v/24 (single precision) gives back as 24 times it,
+  // rounded.
+  vec3<int32_t> jt{};
   int lp = 1;
   if (G(1) == '-') {
     centred = 2;
     lp = 2;
   } else {
-    int q = kvx_base::index(group, "(");
-    if (q == 0) q = L;
-    const int k = kvx_base::rindex(std::string_view(group).substr(0, static_cast<size_t>(q)), "-1");
+    // The last "-1" within positions 1 .. q.
+    const int q = paren == 0 ? L : paren;
+    int k = q - 1;
+    while (k > 0 && !(G(k) == '-' && G(k + 1) == '1')) --k;
     if (k > 0) {
       vec3<int32_t> v{};
       for (int p = k + 2; p <= L; ++p) {
@@ -336,6 +489,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
         v[i] = mod12(v[i]);
         centre_position[i] = (static_cast<float>(v[i]) / 12.0f) * 0.5f;
       }
+      jt = v;
       if (v[0] != 0 || v[1] != 0 || v[2] != 0) {
         centred = 0;
         L = k - 2;
@@ -345,21 +499,20 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     }
   }
   const char letter = G(lp);
-  const std::string red = "PABCIRF";
-  const size_t li = red.find(letter);
-  if (letter == ' ' || li == std::string::npos) {
+  constexpr std::string_view red = "PABCIRF";
+  const auto li = std::find(red.begin(), red.end(), letter);
+  if (letter == ' ' || li == red.end()) {
     set_err(" IBRAVL is Equal Zero");
     return;
   }
-  lattice_index = static_cast<int32_t>(li) + 1;
+  lattice_index = static_cast<int32_t>(li - red.begin()) + 1;
 
   // Change of basis: up to three components in twelfths, from the "(" to
   // the last character.
   vec3<int32_t> basis{};
   bool has_basis = false;
   bool basis_applied = false;
-  const int full_len = kvx_base::trim_len(group);
-  if (const int q = kvx_base::index(group, "("); q > lp) {
+  if (const int q = paren; q > lp) {
     has_basis = true;
     int nc = 0;
     bool minus = false;
@@ -382,7 +535,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
 
   // Rotation parts.
-  seitz gen[4];
+  fixed_list<seitz, 4> gen;
   int orders[4] = {0, 0, 0, 0};
   int axes[4] = {0, 0, 0, 0};
   int ng = 0;
@@ -411,9 +564,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     int c = start;
     bool improper = false;
     if (G(c) == '-') improper = true, ++c;
-    static const std::string rot_digits = "12346";
     const char od = G(c);
-    if (c >= e || od == ' ' || rot_digits.find(od) == std::string::npos) {
+    if (c >= e || !(od == '1' || od == '2' || od == '3' || od == '4' || od == '6')) {
       blank_error();
       return;
     }
@@ -458,8 +610,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
       return;
     }
     if (improper) r = neg(r);
-    gen[ng].r = r;
-    gen[ng].t = t;
+    gen.push_back(seitz{r, t});
     orders[ng] = order;
     axes[ng] = axis;
     ++ng;
@@ -470,34 +621,28 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   // The change of basis moves the inversion centre too: the inversion at c
   // becomes the inversion at c + v. Its translation, in twelfths, is then
   // carried by the centring code and the centre position.
-  vec3<int32_t> inv_t{};
   if (has_basis && basis != vec3<int32_t>{0, 0, 0}) {
     if (!basis_applied) apply_basis();
     if (centred != 1) {
-      for (int i = 0; i < 3; ++i)
-        inv_t[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(centre_position[i])) + 2 * basis[i]);
-      centred = inv_t == vec3<int32_t>{0, 0, 0} ? 2 : 0;
-      for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inv_t[i]) / 12.0f) * 0.5f;
+      for (int i = 0; i < 3; ++i) jt[i] = mod12(jt[i] + 2 * basis[i]);
+      centred = jt == vec3<int32_t>{0, 0, 0} ? 2 : 0;
+      for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(jt[i]) / 12.0f) * 0.5f;
     }
   }
 
-  // The inversion that the centring code carries: its translation in
-  // twelfths (twice the centre).
-  vec3<int32_t> jt{};
-  for (int i = 0; i < 3; ++i) jt[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(centre_position[i])));
-
   // Operator table.
+  static constexpr i3 minus_one = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
   hall_table table;
   table.letter = letter;
-  table.add(seitz{identity3(), {0, 0, 0}});
+  table.add(seitz{identity3(), {0, 0, 0}}, hall_table::identity_rotation);
   // "P 1" alone is the identity; a lone "-1" goes through, so that an
   // inversion away from the centre the symbol ends with is seen.
-  if (!(ng == 1 && orders[0] == 1 && gen[0].r == identity3())) {
+  if (!(ng == 1 && orders[0] == 1 && same_rotation(gen[0].r, identity3()))) {
     for (int g = 0; g < ng; ++g) {
       seitz s = gen[g];
       for (auto& x : s.t) x = mod12(x);
       // The inversion is carried by the centring code.
-      if (centred != 1 && s.r == neg(identity3()) && s.t == jt) continue;
+      if (centred != 1 && same_rotation(s.r, minus_one) && s.t == jt) continue;
       if (table.present(s)) continue;
       table.add(s);
     }
@@ -515,13 +660,16 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   auto on_lattice = [&](const vec3<int32_t>& d) {
     return d == vec3<int32_t>{0, 0, 0} || centring_test(letter, d);
   };
+  // The identity and the inversion are common rotations: their entries are
+  // found by number.
   bool has_centre = false;
-  for (const seitz& s : table.ops) {
-    if (s.r == identity3() && !on_lattice(s.t)) {
+  for (size_t e = 0; e < table.ops.size(); ++e) {
+    const seitz& s = table.ops[e];
+    if (table.rot_no[e] == hall_table::identity_rotation && !on_lattice(s.t)) {
       wrong();
       return;
     }
-    if (centred != 1 && s.r == neg(identity3())) {
+    if (centred != 1 && table.rot_no[e] == hall_table::inversion_rotation) {
       vec3<int32_t> d;
       for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - jt[i]);
       if (!on_lattice(d)) {
@@ -535,8 +683,9 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   // the centring code then follows the operators, at the origin when the
   // inversion's translation is a lattice translation, else at half of it.
   if (centred == 1) {
-    for (const seitz& s : table.ops) {
-      if (s.r != neg(identity3())) continue;
+    for (size_t e = 0; e < table.ops.size(); ++e) {
+      if (table.rot_no[e] != hall_table::inversion_rotation) continue;
+      const seitz& s = table.ops[e];
       centred = on_lattice(s.t) ? 2 : 0;
       for (int i = 0; i < 3; ++i)
         centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;
@@ -552,8 +701,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   if (has_centre) {
     hall_table half;
     half.letter = letter;
-    for (const seitz& s : table.ops)
-      if (det(s.r) == 1) half.add(s);
+    for (size_t e = 0; e < table.ops.size(); ++e)
+      if (det(table.ops[e].r) == 1) half.add(table.ops[e], table.rot_no[e]);
     table = std::move(half);
   }
 
@@ -565,11 +714,12 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
       translations[static_cast<size_t>(k)][i] =
           static_cast<float>(table.ops[static_cast<size_t>(k)].t[i]) / 12.0f;
   }
-  std::string family;
+  // The family letter is written into lattice_symbol (blank until here, and
+  // left so when the classification fails), the lattice letter follows it.
   get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), static_cast<size_t>(n_ops)),
-                          system_code, family);
-  lattice_symbol = family + letter;
-  latsym(std::string(1, letter));
+                          system_code, lattice_symbol);
+  lattice_symbol += letter;
+  latsym(std::string_view(&letter, 1));
 }
 
 }  // namespace kvx_crystallographic_symmetry
