@@ -2,7 +2,9 @@
 // cell of a centred cell, and the search for a small integer
 // transformation between two cells.
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -215,6 +217,23 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   // The rows of fitting length for each target are noted as the rows are
   // formed, in increasing v: the rows up to 62 are tested, and the opposite
   // row of each fitting one fits too.
+  // A row fits target i when |sqrt(q) - t_i| < tol for its squared length
+  // q. As the rounded square root and the rounded difference are monotone,
+  // a fitting q lies within the rounding of the square root of
+  // (t_i - tol)^2 ... (t_i + tol)^2; bounds widened by a relative 1e-5 (far
+  // more than that rounding) let the rows of no target be passed over on q
+  // alone. The rows inside them take the exact test as before. A target that
+  // nothing can fit (tol or t_i not a number) adds no range.
+  float qlo = std::numeric_limits<float>::infinity(), qhi = -qlo;
+  for (int i = 0; i < 3; ++i) {
+    const double t = tcell[i], dt = tol;
+    const double hi = (t + dt) * (t + dt) * (1.0 + 1.0e-5);
+    const double lo = t - dt > 0.0 ? (t - dt) * (t - dt) * (1.0 - 1.0e-5)
+                                   : -std::numeric_limits<double>::infinity();
+    if (!(lo <= hi)) continue;
+    qlo = std::min(qlo, static_cast<float>(lo));
+    qhi = std::max(qhi, static_cast<float>(hi));
+  }
   std::array<row_metric, n_rows> rm;
   int low[3][n_rows / 2 + 1];
   int nlow[3] = {0, 0, 0};
@@ -228,7 +247,8 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
         for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
       }
     // Rows 0 ... 62 end with the entries (0, 0, 0). Only rows of fitting
-    // length are read later on, so only their opposite rows are stored.
+    // length are read later on, so only they get a length, and only their
+    // opposite rows are stored.
     int v = 0;
     for (int x = 0; x <= 2; ++x)
       for (int y = 0; y <= (x < 2 ? 4 : 2); ++y) {
@@ -239,7 +259,9 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
           const float f2 = static_cast<float>(z - 2);
           row_metric& r = rm[static_cast<size_t>(v)];
           for (int k = 0; k < 3; ++k) r.p[k] = xy[k] + gk[2][z][k];
-          r.len = std::sqrt(r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2);
+          const float q = r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2;
+          if (!(q >= qlo && q <= qhi)) continue;
+          r.len = std::sqrt(q);
           const bool fits0 = std::fabs(r.len - tcell[0]) < tol;
           const bool fits1 = std::fabs(r.len - tcell[1]) < tol;
           const bool fits2 = std::fabs(r.len - tcell[2]) < tol;
