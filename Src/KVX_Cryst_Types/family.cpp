@@ -247,20 +247,22 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
         for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
       }
     // Rows 0 ... 62 end with the entries (0, 0, 0). Only rows of fitting
-    // length are read later on, so only they get a length, and only their
-    // opposite rows are stored.
+    // length are read later on, so only they are stored, with their
+    // opposite rows.
+    constexpr float entry[5] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
     int v = 0;
     for (int x = 0; x <= 2; ++x)
       for (int y = 0; y <= (x < 2 ? 4 : 2); ++y) {
         const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
                              gk[0][x][2] + gk[1][y][2]};
         const float f0 = static_cast<float>(x - 2), f1 = static_cast<float>(y - 2);
-        for (int z = 0; z <= (x < 2 || y < 2 ? 4 : 2); ++z, ++v) {
-          const float f2 = static_cast<float>(z - 2);
-          row_metric& r = rm[static_cast<size_t>(v)];
-          for (int k = 0; k < 3; ++k) r.p[k] = xy[k] + gk[2][z][k];
-          const float q = r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2;
+        const int nz = x < 2 || y < 2 ? 5 : 3;
+        for (int z = 0; z < nz; ++z, ++v) {
+          const float p0 = xy[0] + gk[2][z][0], p1 = xy[1] + gk[2][z][1], p2 = xy[2] + gk[2][z][2];
+          const float q = p0 * f0 + p1 * f1 + p2 * entry[z];
           if (!(q >= qlo && q <= qhi)) continue;
+          row_metric& r = rm[static_cast<size_t>(v)];
+          r.p = {p0, p1, p2};
           r.len = std::sqrt(q);
           const bool fits0 = std::fabs(r.len - tcell[0]) < tol;
           const bool fits1 = std::fabs(r.len - tcell[1]) < tol;

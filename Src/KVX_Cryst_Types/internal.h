@@ -83,6 +83,15 @@ void orthog_from(const vec3<float>& cellv, const cell_trig& t, mat3<float>& crys
                  std::optional<char> cartype = std::nullopt);
 mat3<float> metrics_from(const vec3<float>& a, const cell_trig& t);
 
+// The part of cell_trig that the direct metric and the Cartesian frame of
+// the default kind read: the three cosines and the sines of alpha and beta
+// (sg is left 0).
+cell_trig frame_trig_of(const vec3<float>& ang);
+// Whether the Cartesian frame of the default kind built from these lengths
+// and trig values can be inverted: the test by which set_crystal_cell
+// refuses a cell (the inversion's own error state is set as there).
+bool frame_invertible(const vec3<float>& cellv, const cell_trig& t);
+
 // Lengths and angles of the trial cell that decided a transformation search:
 // the matching one, or the last candidate when none matched.
 struct search_trial {

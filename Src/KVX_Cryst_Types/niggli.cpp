@@ -31,18 +31,26 @@ bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>
   vec3<float> ang = angl;
   for (float& a : ang)
     if (a < 1.0e-5f) a = 90.0f;
-  const cell_trig t = trig_of(ang);
-  mat3<float> orth{}, inv{};
-  orthog_from(len, t, orth);
-  if (!invert(orth, inv)) return false;
+  const cell_trig t = frame_trig_of(ang);
+  if (!frame_invertible(len, t)) return false;
   gd = metrics_from(len, t);
   return true;
 }
 
-}  // namespace
+// The parameters of the reduced cell as a cell record holds them.
+struct reduced_params_out {
+  vec3<float> cell{};
+  vec3<float> ang{};
+};
 
-void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
-                           crystal_cell_record* reduced_cell, mat3<float>* trans) {
+// The reduction proper. The reduced cell is built into `record` when one is
+// given; otherwise, when `params` is given, only its parameters are formed,
+// with the one test set_crystal_cell makes on them (the Cartesian frame must
+// be invertible) and the error state that test leaves: the same values and
+// the same error as the record would give. The transformation needs one of
+// the two.
+void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
+            crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans) {
   init_err_crys();
   float A = n_mat[0][0], B = n_mat[0][1], C = n_mat[0][2];
   float xi = 2.0f * n_mat[1][0], eta = 2.0f * n_mat[1][1], zeta = 2.0f * n_mat[1][2];
@@ -151,21 +159,39 @@ void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalise
   }
 
   if (normalised_form) *normalised_form = {A / C, B / C, xi / C, eta / C, zeta / C};
-  if (!reduced_cell) return;
+  if (!record && !params) return;
   const vec3<float> cel = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
-  const vec3<float> ang = {acosd(xi / (2.0f * cel[1] * cel[2])),
-                           acosd(eta / (2.0f * cel[0] * cel[2])),
-                           acosd(zeta / (2.0f * cel[0] * cel[1]))};
-  set_crystal_cell(cel, ang, *reduced_cell);
+  vec3<float> ang = {acosd(xi / (2.0f * cel[1] * cel[2])), acosd(eta / (2.0f * cel[0] * cel[2])),
+                     acosd(zeta / (2.0f * cel[0] * cel[1]))};
+  if (record) {
+    set_crystal_cell(cel, ang, *record);
+    ang = record->ang;
+  } else {
+    // As set_crystal_cell: the error state cleared, the angles below 1e-5
+    // read as 90, and the frame of the default kind tested.
+    init_err_crys();
+    for (float& a : ang)
+      if (a < 1.0e-5f) a = 90.0f;
+    if (!frame_invertible(cel, frame_trig_of(ang)))
+      kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
+  }
+  if (params) *params = {cel, ang};
   if (!trans) return;
   if (err_crys) return;
   mat3<float> trm{};
-  if (search_transformation(given_metric, reduced_cell->cell, reduced_cell->ang, 0.3f, trm))
+  if (search_transformation(given_metric, cel, ang, 0.3f, trm))
     *trans = trm;
   else
     *trans = identity;
   // The search builds trial cells; the reduced cell itself was sound.
   init_err_crys();
+}
+
+}  // namespace
+
+void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
+                           crystal_cell_record* reduced_cell, mat3<float>* trans) {
+  reduce(n_mat, normalised_form, reduced_cell, nullptr, trans);
 }
 
 void niggli_cell_abc(std::array<float, 6>& params, std::array<float, 5>* normalised_form,
@@ -174,8 +200,11 @@ void niggli_cell_abc(std::array<float, 6>& params, std::array<float, 5>* normali
   const float a = params[0], b = params[1], c = params[2];
   niggli_matrix n = {{{a * a, b * b, c * c},
                       {b * c * cosd(params[3]), c * a * cosd(params[4]), a * b * cosd(params[5])}}};
+  // A record is built only for a caller who wants it; the parameters come
+  // from the reduced matrix.
   crystal_cell_record work;
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
+  reduced_params_out cell_only;
+  reduce(n, normalised_form, reduced_cell ? &work : nullptr, &cell_only, trans);
   if (err_crys) return;
   if (reduced_cell) *reduced_cell = work;
   vec3<float> len{}, ang{};
@@ -196,19 +225,23 @@ void niggli_cell_params(float& a, float& b, float& c, float& alpha, float& beta,
     kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
     return;
   }
-  crystal_cell_record work;
   niggli_matrix n = matrix_of_metric(gd);
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
-  if (err_crys) return;
   if (reduced_cell) {
+    crystal_cell_record work;
+    reduce(n, normalised_form, &work, nullptr, trans);
+    if (err_crys) return;
     *reduced_cell = work;
   } else {
-    a = work.cell[0];
-    b = work.cell[1];
-    c = work.cell[2];
-    alpha = work.ang[0];
-    beta = work.ang[1];
-    gamma = work.ang[2];
+    // Only the parameters of the reduced cell are wanted: no record.
+    reduced_params_out out;
+    reduce(n, normalised_form, nullptr, &out, trans);
+    if (err_crys) return;
+    a = out.cell[0];
+    b = out.cell[1];
+    c = out.cell[2];
+    alpha = out.ang[0];
+    beta = out.ang[1];
+    gamma = out.ang[2];
   }
 }
 
@@ -217,7 +250,7 @@ void niggli_cell_type(crystal_cell_record& cell, std::array<float, 5>* normalise
   init_err_crys();
   crystal_cell_record work = cell;
   niggli_matrix n = matrix_of_metric(work.GD);
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
+  reduce(n, normalised_form, &work, nullptr, trans);
   if (err_crys) return;
   if (reduced_cell)
     *reduced_cell = work;
@@ -237,7 +270,8 @@ void niggli_cell_vect(const vec3<float>& vec_a, const vec3<float>& vec_b,
   niggli_matrix n = {{{dot(vec_a, vec_a), dot(vec_b, vec_b), dot(vec_c, vec_c)},
                       {dot(vec_b, vec_c), dot(vec_c, vec_a), dot(vec_a, vec_b)}}};
   crystal_cell_record work;
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
+  reduced_params_out cell_only;
+  reduce(n, normalised_form, reduced_cell ? &work : nullptr, &cell_only, trans);
   if (err_crys) return;
   if (reduced_cell) *reduced_cell = work;
 }
