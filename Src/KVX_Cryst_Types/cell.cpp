@@ -1,6 +1,7 @@
 // Construction of a unit cell: volumes, reciprocal cell, metric tensors,
 // the Cartesian frame and the Busing-Levy pair.
 #include <cmath>
+#include <limits>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -56,9 +57,10 @@ bool frame_invertible(const vec3<float>& cellv, const cell_trig& t) {
   // inversion passes as well). So a frame that passes this test passes the
   // inversion, whose error state is cleared here as the inversion clears
   // it; any other frame is left to the inversion itself.
+  const float big = std::numeric_limits<float>::max();
   bool finite = true;
   for (const auto& row : orth)
-    for (float x : row) finite = finite && std::isfinite(x);
+    for (float x : row) finite &= std::fabs(x) <= big;
   if (finite && !(std::fabs(orth[0][0] * (orth[1][1] * orth[2][2])) < 1.0e-20f)) {
     kvx_base::clear_error(kvx_math_3d::err_math3d, kvx_math_3d::err_math3d_mess);
     return true;

@@ -1,6 +1,8 @@
 // Niggli reduction (Krivy-Gruber) of a lattice given as its Niggli matrix,
 // as cell parameters, as a cell record or as three lattice vectors.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -49,8 +51,23 @@ struct reduced_params_out {
 // be invertible) and the error state that test leaves: the same values and
 // the same error as the record would give. The transformation needs one of
 // the two.
+// A cell whose metric is known: its parameters and the metric that
+// metric_of_cell gave for them.
+struct known_metric {
+  vec3<float> len{};
+  vec3<float> ang{};
+  mat3<float> gd{};
+};
+
+bool same_bits(const vec3<float>& u, const vec3<float>& v) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<uint32_t>(u[i]) != std::bit_cast<uint32_t>(v[i])) return false;
+  return true;
+}
+
 void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
-            crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans) {
+            crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans,
+            const known_metric* known = nullptr) {
   init_err_crys();
   float A = n_mat[0][0], B = n_mat[0][1], C = n_mat[0][2];
   float xi = 2.0f * n_mat[1][0], eta = 2.0f * n_mat[1][1], zeta = 2.0f * n_mat[1][2];
@@ -76,7 +93,12 @@ void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
     const vec3<float> l = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
     const vec3<float> an = {acosd(xi / (2.0f * l[1] * l[2])), acosd(eta / (2.0f * l[0] * l[2])),
                             acosd(zeta / (2.0f * l[0] * l[1]))};
-    if (!metric_of_cell(l, an, given_metric))
+    // Parameters that come back bit for bit as those of a known metric give
+    // that metric again (metric_of_cell is a pure function of them, and the
+    // inversion's error state it leaves is the one it left then).
+    if (known && same_bits(l, known->len) && same_bits(an, known->ang))
+      given_metric = known->gd;
+    else if (!metric_of_cell(l, an, given_metric))
       kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
   }
 
@@ -226,15 +248,16 @@ void niggli_cell_params(float& a, float& b, float& c, float& alpha, float& beta,
     return;
   }
   niggli_matrix n = matrix_of_metric(gd);
+  const known_metric given = {{a, b, c}, {alpha, beta, gamma}, gd};
   if (reduced_cell) {
     crystal_cell_record work;
-    reduce(n, normalised_form, &work, nullptr, trans);
+    reduce(n, normalised_form, &work, nullptr, trans, &given);
     if (err_crys) return;
     *reduced_cell = work;
   } else {
     // Only the parameters of the reduced cell are wanted: no record.
     reduced_params_out out;
-    reduce(n, normalised_form, nullptr, &out, trans);
+    reduce(n, normalised_form, nullptr, &out, trans, &given);
     if (err_crys) return;
     a = out.cell[0];
     b = out.cell[1];
