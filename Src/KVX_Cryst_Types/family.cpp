@@ -208,7 +208,8 @@ float distance(const vec3<float>& len, const vec3<float>& ang, const vec3<float>
 // in a match: only rows of fitting length are combined, and of the matching
 // combinations the one first in the search order is kept.
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, const vec3<float>& tang,
-                           float tol, mat3<float>& trm, search_trial* decisive) {
+                           float tol, mat3<float>& trm, search_trial* decisive,
+                           const vec3<float>* target_cos) {
   // Row v and row 124 - v are opposite vectors: the same length, and
   // products of opposite sign (exactly, as negation does not round).
   // The products v gd of rows 0 ... 62 are formed in the order of M gd M^T,
@@ -287,11 +288,16 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   // Each angle term alone must also stay below tol. The cosine of a
   // fitting angle lies within (tol + margin) radians of the target's, so
   // pairs of rows farther off are passed over before the exact test (the
-  // margin covers the rounding of the single-precision arc cosine).
+  // margin covers the rounding of the single-precision arc cosine). The
+  // target cosines a caller gives come from the same angles through cosd,
+  // within 1e-7 of these: well inside the margin of 1e-6.
   const float deg = 0.017453292f;
   const float window = (tol + 1.0e-3f) * deg + 1.0e-6f;
   vec3<float> tcos{};
-  for (int i = 0; i < 3; ++i) tcos[i] = static_cast<float>(std::cos(static_cast<double>(tang[i]) * deg));
+  if (target_cos)
+    tcos = *target_cos;
+  else
+    for (int i = 0; i < 3; ++i) tcos[i] = static_cast<float>(std::cos(static_cast<double>(tang[i]) * deg));
   auto may_fit = [&](const row_metric& m, int r, float la, float lb, int i) {
     const float x = product(m, r) / (la * lb);
     // Near 0 degrees the angle is read as 90; outside [-1, 1] it is clamped.
