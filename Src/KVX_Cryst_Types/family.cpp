@@ -240,31 +240,49 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   int nlow[3] = {0, 0, 0};
   {
     // The products of a row entry with a row of gd (exact for entries
-    // -2..2), each formed once: gk[j][e + 2][k] = e gd(j,k).
-    float gk[3][5][3];
-    for (int j = 0; j < 3; ++j)
+    // -2..2), each formed once: gk[j][e + 2][k] = e gd(j,k) for the first
+    // two rows of gd; those with the third row are laid out by entry,
+    // gz[k][e + 2], padded to eight lanes, so that the five rows of one
+    // (x, y) are formed side by side, each lane by the same operations in
+    // the same order as alone.
+    float gk[2][5][3];
+    for (int j = 0; j < 2; ++j)
       for (int e = 0; e < 5; ++e) {
         const float fe = static_cast<float>(e - 2);
         for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
       }
+    alignas(32) static constexpr float entry[8] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f};
+    alignas(32) float gz[3][8];
+    for (int k = 0; k < 3; ++k)
+      for (int e = 0; e < 8; ++e) gz[k][e] = entry[e] * gd[2][k];
     // Rows 0 ... 62 end with the entries (0, 0, 0). Only rows of fitting
     // length are read later on, so only they are stored, with their
     // opposite rows.
-    constexpr float entry[5] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f};
     int v = 0;
     for (int x = 0; x <= 2; ++x)
       for (int y = 0; y <= (x < 2 ? 4 : 2); ++y) {
         const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
                              gk[0][x][2] + gk[1][y][2]};
         const float f0 = static_cast<float>(x - 2), f1 = static_cast<float>(y - 2);
+        alignas(32) float q[8];  // lanes 5 ... 7 unused
+        alignas(32) int32_t in_range[8];
+        int32_t any = 0;
+        for (int z = 0; z < 8; ++z) {
+          q[z] = (xy[0] + gz[0][z]) * f0 + (xy[1] + gz[1][z]) * f1 + (xy[2] + gz[2][z]) * entry[z];
+          in_range[z] = (q[z] >= qlo) & (q[z] <= qhi);
+          any |= in_range[z];
+        }
         const int nz = x < 2 || y < 2 ? 5 : 3;
+        if (!any) {
+          v += nz;
+          continue;
+        }
         for (int z = 0; z < nz; ++z, ++v) {
-          const float p0 = xy[0] + gk[2][z][0], p1 = xy[1] + gk[2][z][1], p2 = xy[2] + gk[2][z][2];
-          const float q = p0 * f0 + p1 * f1 + p2 * entry[z];
-          if (!(q >= qlo && q <= qhi)) continue;
+          if (!in_range[z]) continue;
+          const float p0 = xy[0] + gz[0][z], p1 = xy[1] + gz[1][z], p2 = xy[2] + gz[2][z];
           row_metric& r = rm[static_cast<size_t>(v)];
           r.p = {p0, p1, p2};
-          r.len = std::sqrt(q);
+          r.len = std::sqrt(q[z]);
           const bool fits0 = std::fabs(r.len - tcell[0]) < tol;
           const bool fits1 = std::fabs(r.len - tcell[1]) < tol;
           const bool fits2 = std::fabs(r.len - tcell[2]) < tol;
