@@ -327,11 +327,15 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   vec3<float> blen{}, bang{};
   // The tests below only pass candidates over; each is a pure function of
   // the three rows, so their order does not change which candidates remain.
-  // Along the third rows, taken in increasing v, the rank increases: once it
-  // passes the best so far, the rest of them cannot win.
+  // The rank grows with each row's v, and the lists of rows are in
+  // increasing v: once the rank of a row with the first rows left in the
+  // other lists passes the best so far, neither it nor the rows after it in
+  // its list can win.
+  if (nfit[1] == 0 || nfit[2] == 0) nfit[0] = 0;
   std::array<int, n_rows> fit13;
   for (int i1 = 0; i1 < nfit[0]; ++i1) {
     const int r1 = fit[0][i1];
+    if (best >= 0 && search_rank(r1, fit[1][0], fit[2][0]) > best) break;
     const vec3<int32_t>& a = row_vector(r1);
     int n13 = 0;
     for (int i3 = 0; i3 < nfit[2]; ++i3) {
@@ -341,6 +345,7 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
     if (n13 == 0) continue;
     for (int i2 = 0; i2 < nfit[1]; ++i2) {
       const int r2 = fit[1][i2];
+      if (best >= 0 && search_rank(r1, r2, fit13[0]) > best) break;
       if (!may_fit(rm[r1], r2, rm[r1].len, rm[r2].len, 2)) continue;
       const vec3<int32_t>& b = row_vector(r2);
       const vec3<int32_t> c12 = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
