@@ -245,13 +245,11 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
     // gz[k][e + 2], padded to eight lanes, so that the five rows of one
     // (x, y) are formed side by side, each lane by the same operations in
     // the same order as alone.
+    alignas(32) static constexpr float entry[8] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f};
     float gk[2][5][3];
     for (int j = 0; j < 2; ++j)
-      for (int e = 0; e < 5; ++e) {
-        const float fe = static_cast<float>(e - 2);
-        for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
-      }
-    alignas(32) static constexpr float entry[8] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f};
+      for (int e = 0; e < 5; ++e)
+        for (int k = 0; k < 3; ++k) gk[j][e][k] = entry[e] * gd[j][k];
     alignas(32) float gz[3][8];
     for (int k = 0; k < 3; ++k)
       for (int e = 0; e < 8; ++e) gz[k][e] = entry[e] * gd[2][k];
@@ -259,11 +257,12 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
     // length are read later on, so only they are stored, with their
     // opposite rows.
     int v = 0;
-    for (int x = 0; x <= 2; ++x)
-      for (int y = 0; y <= (x < 2 ? 4 : 2); ++y) {
+    for (int x = 0; x <= 2; ++x) {
+      const int ny = x < 2 ? 5 : 3;
+      for (int y = 0; y < ny; ++y) {
         const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
                              gk[0][x][2] + gk[1][y][2]};
-        const float f0 = static_cast<float>(x - 2), f1 = static_cast<float>(y - 2);
+        const float f0 = entry[x], f1 = entry[y];
         alignas(32) float q[8];  // lanes 5 ... 7 unused
         alignas(32) int32_t in_range[8];
         int32_t any = 0;
@@ -293,6 +292,7 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
             rm[static_cast<size_t>(n_rows - 1 - v)] = {{-r.p[0], -r.p[1], -r.p[2]}, r.len};
         }
       }
+    }
   }
   std::array<std::array<int, n_rows>, 3> fit;
   std::array<int, 3> nfit{};
