@@ -163,47 +163,51 @@ void niggli_all(const std::array<float, 6>& p) {
   std::printf("\n");
   cm::crystal_cell_record rec;
   cm::set_crystal_cell({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, rec);
+  // With a reduced record wanted and without one (then the parameters alone
+  // are formed).
   for (int form = 0; form < 5; ++form)
-    for (bool with_trans : {false, true}) {
+    for (int kind = 0; kind < 4; ++kind) {
+      const bool with_trans = (kind & 1) != 0, with_record = kind < 2;
       std::array<float, 5> nf{};
       cm::crystal_cell_record out;
       kvx_base::mat3<float> trans{};
       kvx_base::mat3<float>* tp = with_trans ? &trans : nullptr;
+      cm::crystal_cell_record* op = with_record ? &out : nullptr;
       std::array<float, 6> q = p;
       switch (form) {
         case 0:
-          cm::niggli_cell_params(q[0], q[1], q[2], q[3], q[4], q[5], &nf, &out, tp);
+          cm::niggli_cell_params(q[0], q[1], q[2], q[3], q[4], q[5], &nf, op, tp);
           break;
         case 1:
-          cm::niggli_cell_abc(q, &nf, &out, tp);
+          cm::niggli_cell_abc(q, &nf, op, tp);
           break;
         case 2: {
           cm::niggli_matrix n = {{{rec.GD[0][0], rec.GD[1][1], rec.GD[2][2]},
                                   {rec.GD[1][2], rec.GD[0][2], rec.GD[0][1]}}};
-          cm::niggli_cell_nigglimat(n, &nf, &out, tp);
+          cm::niggli_cell_nigglimat(n, &nf, op, tp);
           putm(" n", n);
           break;
         }
         case 3: {
           cm::crystal_cell_record r = rec;
-          cm::niggli_cell_type(r, &nf, &out, tp);
+          cm::niggli_cell_type(r, &nf, op, tp);
           dump_cell(r);
           break;
         }
         default: {
           const auto& m = rec.Cr_Orth_cel;
           cm::niggli_cell_vect({m[0][0], m[1][0], m[2][0]}, {m[0][1], m[1][1], m[2][1]},
-                               {m[0][2], m[1][2], m[2][2]}, &nf, &out, tp);
+                               {m[0][2], m[1][2], m[2][2]}, &nf, op, tp);
           break;
         }
       }
-      std::printf(" form %d trans %d", form, with_trans ? 1 : 0);
+      std::printf(" form %d trans %d record %d", form, with_trans ? 1 : 0, with_record ? 1 : 0);
       putv("q", q);
       putv("nf", nf);
       if (with_trans) putm("T", trans);
       std::printf(" err=%d [%s] err3d=%d [%s]\n", cm::err_crys ? 1 : 0, cm::err_crys_mess.c_str(),
                   kvx_math_3d::err_math3d ? 1 : 0, kvx_math_3d::err_math3d_mess.c_str());
-      dump_cell(out);
+      if (with_record) dump_cell(out);
     }
 }
 
