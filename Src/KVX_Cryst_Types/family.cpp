@@ -256,10 +256,44 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
     // Rows 0 ... 62 end with the entries (0, 0, 0). Only rows of fitting
     // length are read later on, so only they are stored, with their
     // opposite rows.
+    //
+    // Whole groups of rows are passed over by the lattice's geometry. A row
+    // with first entry x lies on the plane x a + <b, c>, so its squared length
+    // is at least x^2 det(gd) / c11 (c11 = gd22 gd33 - gd23^2); a row
+    // (0, y, z) is at least y^2 c11 / gd33 long. The squared lengths formed
+    // here round at most four times in sums bounded by 36 max gd_ii, so they
+    // lie within 1e-4 max gd_ii of the exact ones; a group whose bound, less
+    // that and a relative 1e-7 (the bound's own rounding in double precision,
+    // for a metric away from singular), is still above qhi has no row in
+    // range. The bounds are used only for a positive definite gd that is not
+    // nearly singular; otherwise nothing is passed over.
+    double plane_d2 = 0.0, line_d2 = 0.0, qlimit = std::numeric_limits<double>::infinity();
+    {
+      const double g11 = gd[0][0], g22 = gd[1][1], g33 = gd[2][2];
+      const double g12 = gd[0][1], g13 = gd[0][2], g23 = gd[1][2];
+      const double c11 = g22 * g33 - g23 * g23;
+      const double det = g11 * c11 - g12 * (g12 * g33 - g13 * g23) + g13 * (g12 * g23 - g13 * g22);
+      if (g11 > 0.0 && g22 > 0.0 && g33 > 0.0 && c11 > 1.0e-6 * g22 * g33 &&
+          det > 1.0e-6 * g11 * g22 * g33 && std::isfinite(det)) {
+        plane_d2 = det / c11 * (1.0 - 1.0e-7);
+        line_d2 = c11 / g33 * (1.0 - 1.0e-7);
+        qlimit = static_cast<double>(qhi) + 1.0e-4 * std::max({g11, g22, g33});
+      }
+    }
     int v = 0;
     for (int x = 0; x <= 2; ++x) {
       const int ny = x < 2 ? 5 : 3;
+      const double fx = entry[x];
+      if (fx * fx * plane_d2 > qlimit) {
+        v += 5 * ny;
+        continue;
+      }
       for (int y = 0; y < ny; ++y) {
+        const double fy = entry[y];
+        if (x == 2 && fy * fy * line_d2 > qlimit) {
+          v += 5;
+          continue;
+        }
         const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
                              gk[0][x][2] + gk[1][y][2]};
         const float f0 = entry[x], f1 = entry[y];
