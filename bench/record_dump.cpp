@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "KVX_Cryst_Types.h"
+#include "KVX_Math_3D.h"
 #include "KVX_Math_Gen.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
@@ -161,46 +163,51 @@ void niggli_all(const std::array<float, 6>& p) {
   std::printf("\n");
   cm::crystal_cell_record rec;
   cm::set_crystal_cell({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, rec);
+  // With a reduced record wanted and without one (then the parameters alone
+  // are formed).
   for (int form = 0; form < 5; ++form)
-    for (bool with_trans : {false, true}) {
+    for (int kind = 0; kind < 4; ++kind) {
+      const bool with_trans = (kind & 1) != 0, with_record = kind < 2;
       std::array<float, 5> nf{};
       cm::crystal_cell_record out;
       kvx_base::mat3<float> trans{};
       kvx_base::mat3<float>* tp = with_trans ? &trans : nullptr;
+      cm::crystal_cell_record* op = with_record ? &out : nullptr;
       std::array<float, 6> q = p;
       switch (form) {
         case 0:
-          cm::niggli_cell_params(q[0], q[1], q[2], q[3], q[4], q[5], &nf, &out, tp);
+          cm::niggli_cell_params(q[0], q[1], q[2], q[3], q[4], q[5], &nf, op, tp);
           break;
         case 1:
-          cm::niggli_cell_abc(q, &nf, &out, tp);
+          cm::niggli_cell_abc(q, &nf, op, tp);
           break;
         case 2: {
           cm::niggli_matrix n = {{{rec.GD[0][0], rec.GD[1][1], rec.GD[2][2]},
                                   {rec.GD[1][2], rec.GD[0][2], rec.GD[0][1]}}};
-          cm::niggli_cell_nigglimat(n, &nf, &out, tp);
+          cm::niggli_cell_nigglimat(n, &nf, op, tp);
           putm(" n", n);
           break;
         }
         case 3: {
           cm::crystal_cell_record r = rec;
-          cm::niggli_cell_type(r, &nf, &out, tp);
+          cm::niggli_cell_type(r, &nf, op, tp);
           dump_cell(r);
           break;
         }
         default: {
           const auto& m = rec.Cr_Orth_cel;
           cm::niggli_cell_vect({m[0][0], m[1][0], m[2][0]}, {m[0][1], m[1][1], m[2][1]},
-                               {m[0][2], m[1][2], m[2][2]}, &nf, &out, tp);
+                               {m[0][2], m[1][2], m[2][2]}, &nf, op, tp);
           break;
         }
       }
-      std::printf(" form %d trans %d", form, with_trans ? 1 : 0);
+      std::printf(" form %d trans %d record %d", form, with_trans ? 1 : 0, with_record ? 1 : 0);
       putv("q", q);
       putv("nf", nf);
       if (with_trans) putm("T", trans);
-      std::printf(" err=%d [%s]\n", cm::err_crys ? 1 : 0, cm::err_crys_mess.c_str());
-      dump_cell(out);
+      std::printf(" err=%d [%s] err3d=%d [%s]\n", cm::err_crys ? 1 : 0, cm::err_crys_mess.c_str(),
+                  kvx_math_3d::err_math3d ? 1 : 0, kvx_math_3d::err_math3d_mess.c_str());
+      if (with_record) dump_cell(out);
     }
 }
 
@@ -455,6 +462,35 @@ int main() {
   for (const std::string& l : lines_of("cells.txt")) {
     std::array<float, 6> p{};
     if (std::sscanf(l.c_str(), "%f %f %f %f %f %f", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]) == 6) niggli_all(p);
+  }
+  // Awkward cells for the reduction and its transformation: tiny and huge
+  // cells (frames that fail the inversion, squares that overflow), flat and
+  // needle-like cells, angles a hair off 90, 60 and 120, primitive cells of
+  // centred lattices, bases whose reduction needs entries beyond 2 (nothing
+  // within reach of the search), a negative edge, and cells that are no
+  // cells (not a number, infinity, impossible angles).
+  {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::array<float, 6> awkward[] = {
+        {1.0e-7f, 1.0e-7f, 1.0e-7f, 90, 90, 90},   {2.0e-7f, 2.0e-7f, 2.0e-7f, 90, 90, 90},
+        {3.0e-7f, 1, 1, 90, 90, 90},               {1.0e-3f, 1.0e-3f, 1.0e-3f, 60, 60, 60},
+        {1.0e6f, 1.0e6f, 1.0e6f, 90, 90, 90},      {1.0e19f, 1.0e19f, 1.0e19f, 90, 90, 90},
+        {2.0e19f, 1, 1, 90, 90, 90},               {5, 5, 5, 119.9f, 119.9f, 119.9f},
+        {5, 5, 5, 119.999f, 119.999f, 119.999f},   {10, 10, 10, 1.0f, 1.0f, 1.5f},
+        {1, 1, 100, 90, 90, 90},                   {1, 100, 100, 90, 90, 90},
+        {0.5f, 50, 80, 90, 95, 90},                {5, 5, 5, 89.99f, 90.01f, 90},
+        {6, 6, 6, 90.0001f, 90, 89.9999f},         {4, 4, 7, 90, 90, 119.99f},
+        {4, 4, 7, 90, 90, 120.01f},                {3, 3, 3, 60.01f, 59.99f, 60},
+        {3, 3, 3, 59.9999f, 60, 60.0001f},         {3.4641016f, 3.4641016f, 3.4641016f, 109.47122f, 109.47122f, 109.47122f},
+        {4.2426405f, 4.2426405f, 4.2426405f, 60, 60, 60}, {3.6055513f, 3.6055513f, 5, 90, 90, 112.61986f},
+        {5.2068331f, 5.2068331f, 5.2068331f, 57.390536f, 57.390536f, 57.390536f},
+        {3, 15.524175f, 5, 90, 90, 14.931417f},    {3, 4, 25.5f, 90, 90, 90},
+        {4, 9.0f, 5, 90, 90, 63.612f},             {-3, 4, 5, 90, 90, 90},
+        {0, 5, 5, 90, 90, 90},                     {5, 5, 5, 90, 90, nan},
+        {5, 5, nan, 90, 90, 90},                   {5, 5, 5, 90, 90, inf},
+        {5, 6, 7, 89.9f, 90.1f, 179.8f},           {5, 6, 7, 100, 100, 160},
+    };
+    for (const auto& p : awkward) niggli_all(p);
   }
   // Cells of random bases (a fixed generator, so every run draws the same),
   // many of them far from reduced.

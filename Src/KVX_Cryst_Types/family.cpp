@@ -2,7 +2,9 @@
 // cell of a centred cell, and the search for a small integer
 // transformation between two cells.
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -206,7 +208,8 @@ float distance(const vec3<float>& len, const vec3<float>& ang, const vec3<float>
 // in a match: only rows of fitting length are combined, and of the matching
 // combinations the one first in the search order is kept.
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, const vec3<float>& tang,
-                           float tol, mat3<float>& trm, search_trial* decisive) {
+                           float tol, mat3<float>& trm, search_trial* decisive,
+                           const vec3<float>* target_cos) {
   // Row v and row 124 - v are opposite vectors: the same length, and
   // products of opposite sign (exactly, as negation does not round).
   // The products v gd of rows 0 ... 62 are formed in the order of M gd M^T,
@@ -215,31 +218,104 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   // The rows of fitting length for each target are noted as the rows are
   // formed, in increasing v: the rows up to 62 are tested, and the opposite
   // row of each fitting one fits too.
+  // A row fits target i when |sqrt(q) - t_i| < tol for its squared length
+  // q. As the rounded square root and the rounded difference are monotone,
+  // a fitting q lies within the rounding of the square root of
+  // (t_i - tol)^2 ... (t_i + tol)^2; bounds widened by a relative 1e-5 (far
+  // more than that rounding) let the rows of no target be passed over on q
+  // alone. The rows inside them take the exact test as before. A target that
+  // nothing can fit (tol or t_i not a number) adds no range.
+  float qlo = std::numeric_limits<float>::infinity(), qhi = -qlo;
+  for (int i = 0; i < 3; ++i) {
+    const double t = tcell[i], dt = tol;
+    const double hi = (t + dt) * (t + dt) * (1.0 + 1.0e-5);
+    const double lo = t - dt > 0.0 ? (t - dt) * (t - dt) * (1.0 - 1.0e-5)
+                                   : -std::numeric_limits<double>::infinity();
+    if (!(lo <= hi)) continue;
+    qlo = std::min(qlo, static_cast<float>(lo));
+    qhi = std::max(qhi, static_cast<float>(hi));
+  }
   std::array<row_metric, n_rows> rm;
   int low[3][n_rows / 2 + 1];
   int nlow[3] = {0, 0, 0};
   {
     // The products of a row entry with a row of gd (exact for entries
-    // -2..2), each formed once: gk[j][e + 2][k] = e gd(j,k).
-    float gk[3][5][3];
-    for (int j = 0; j < 3; ++j)
-      for (int e = 0; e < 5; ++e) {
-        const float fe = static_cast<float>(e - 2);
-        for (int k = 0; k < 3; ++k) gk[j][e][k] = fe * gd[j][k];
-      }
+    // -2..2), each formed once: gk[j][e + 2][k] = e gd(j,k) for the first
+    // two rows of gd; those with the third row are laid out by entry,
+    // gz[k][e + 2], padded to eight lanes, so that the five rows of one
+    // (x, y) are formed side by side, each lane by the same operations in
+    // the same order as alone.
+    alignas(32) static constexpr float entry[8] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f};
+    float gk[2][5][3];
+    for (int j = 0; j < 2; ++j)
+      for (int e = 0; e < 5; ++e)
+        for (int k = 0; k < 3; ++k) gk[j][e][k] = entry[e] * gd[j][k];
+    alignas(32) float gz[3][8];
+    for (int k = 0; k < 3; ++k)
+      for (int e = 0; e < 8; ++e) gz[k][e] = entry[e] * gd[2][k];
     // Rows 0 ... 62 end with the entries (0, 0, 0). Only rows of fitting
-    // length are read later on, so only their opposite rows are stored.
+    // length are read later on, so only they are stored, with their
+    // opposite rows.
+    //
+    // Whole groups of rows are passed over by the lattice's geometry. A row
+    // with first entry x lies on the plane x a + <b, c>, so its squared length
+    // is at least x^2 det(gd) / c11 (c11 = gd22 gd33 - gd23^2); a row
+    // (0, y, z) is at least y^2 c11 / gd33 long. The squared lengths formed
+    // here round at most four times in sums bounded by 36 max gd_ii, so they
+    // lie within 1e-4 max gd_ii of the exact ones; a group whose bound, less
+    // that and a relative 1e-7 (the bound's own rounding in double precision,
+    // for a metric away from singular), is still above qhi has no row in
+    // range. The bounds are used only for a positive definite gd that is not
+    // nearly singular; otherwise nothing is passed over.
+    double plane_d2 = 0.0, line_d2 = 0.0, qlimit = std::numeric_limits<double>::infinity();
+    {
+      const double g11 = gd[0][0], g22 = gd[1][1], g33 = gd[2][2];
+      const double g12 = gd[0][1], g13 = gd[0][2], g23 = gd[1][2];
+      const double c11 = g22 * g33 - g23 * g23;
+      const double det = g11 * c11 - g12 * (g12 * g33 - g13 * g23) + g13 * (g12 * g23 - g13 * g22);
+      if (g11 > 0.0 && g22 > 0.0 && g33 > 0.0 && c11 > 1.0e-6 * g22 * g33 &&
+          det > 1.0e-6 * g11 * g22 * g33 && std::isfinite(det)) {
+        plane_d2 = det / c11 * (1.0 - 1.0e-7);
+        line_d2 = c11 / g33 * (1.0 - 1.0e-7);
+        qlimit = static_cast<double>(qhi) + 1.0e-4 * std::max({g11, g22, g33});
+      }
+    }
     int v = 0;
-    for (int x = 0; x <= 2; ++x)
-      for (int y = 0; y <= (x < 2 ? 4 : 2); ++y) {
+    for (int x = 0; x <= 2; ++x) {
+      const int ny = x < 2 ? 5 : 3;
+      const double fx = entry[x];
+      if (fx * fx * plane_d2 > qlimit) {
+        v += 5 * ny;
+        continue;
+      }
+      for (int y = 0; y < ny; ++y) {
+        const double fy = entry[y];
+        if (x == 2 && fy * fy * line_d2 > qlimit) {
+          v += 5;
+          continue;
+        }
         const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
                              gk[0][x][2] + gk[1][y][2]};
-        const float f0 = static_cast<float>(x - 2), f1 = static_cast<float>(y - 2);
-        for (int z = 0; z <= (x < 2 || y < 2 ? 4 : 2); ++z, ++v) {
-          const float f2 = static_cast<float>(z - 2);
+        const float f0 = entry[x], f1 = entry[y];
+        alignas(32) float q[8];  // lanes 5 ... 7 unused
+        alignas(32) int32_t in_range[8];
+        int32_t any = 0;
+        for (int z = 0; z < 8; ++z) {
+          q[z] = (xy[0] + gz[0][z]) * f0 + (xy[1] + gz[1][z]) * f1 + (xy[2] + gz[2][z]) * entry[z];
+          in_range[z] = (q[z] >= qlo) & (q[z] <= qhi);
+          any |= in_range[z];
+        }
+        const int nz = x < 2 || y < 2 ? 5 : 3;
+        if (!any) {
+          v += nz;
+          continue;
+        }
+        for (int z = 0; z < nz; ++z, ++v) {
+          if (!in_range[z]) continue;
+          const float p0 = xy[0] + gz[0][z], p1 = xy[1] + gz[1][z], p2 = xy[2] + gz[2][z];
           row_metric& r = rm[static_cast<size_t>(v)];
-          for (int k = 0; k < 3; ++k) r.p[k] = xy[k] + gk[2][z][k];
-          r.len = std::sqrt(r.p[0] * f0 + r.p[1] * f1 + r.p[2] * f2);
+          r.p = {p0, p1, p2};
+          r.len = std::sqrt(q[z]);
           const bool fits0 = std::fabs(r.len - tcell[0]) < tol;
           const bool fits1 = std::fabs(r.len - tcell[1]) < tol;
           const bool fits2 = std::fabs(r.len - tcell[2]) < tol;
@@ -250,6 +326,7 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
             rm[static_cast<size_t>(n_rows - 1 - v)] = {{-r.p[0], -r.p[1], -r.p[2]}, r.len};
         }
       }
+    }
   }
   std::array<std::array<int, n_rows>, 3> fit;
   std::array<int, 3> nfit{};
@@ -263,11 +340,16 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   // Each angle term alone must also stay below tol. The cosine of a
   // fitting angle lies within (tol + margin) radians of the target's, so
   // pairs of rows farther off are passed over before the exact test (the
-  // margin covers the rounding of the single-precision arc cosine).
+  // margin covers the rounding of the single-precision arc cosine). The
+  // target cosines a caller gives come from the same angles through cosd,
+  // within 1e-7 of these: well inside the margin of 1e-6.
   const float deg = 0.017453292f;
   const float window = (tol + 1.0e-3f) * deg + 1.0e-6f;
   vec3<float> tcos{};
-  for (int i = 0; i < 3; ++i) tcos[i] = static_cast<float>(std::cos(static_cast<double>(tang[i]) * deg));
+  if (target_cos)
+    tcos = *target_cos;
+  else
+    for (int i = 0; i < 3; ++i) tcos[i] = static_cast<float>(std::cos(static_cast<double>(tang[i]) * deg));
   auto may_fit = [&](const row_metric& m, int r, float la, float lb, int i) {
     const float x = product(m, r) / (la * lb);
     // Near 0 degrees the angle is read as 90; outside [-1, 1] it is clamped.
@@ -279,11 +361,15 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   vec3<float> blen{}, bang{};
   // The tests below only pass candidates over; each is a pure function of
   // the three rows, so their order does not change which candidates remain.
-  // Along the third rows, taken in increasing v, the rank increases: once it
-  // passes the best so far, the rest of them cannot win.
+  // The rank grows with each row's v, and the lists of rows are in
+  // increasing v: once the rank of a row with the first rows left in the
+  // other lists passes the best so far, neither it nor the rows after it in
+  // its list can win.
+  if (nfit[1] == 0 || nfit[2] == 0) nfit[0] = 0;
   std::array<int, n_rows> fit13;
   for (int i1 = 0; i1 < nfit[0]; ++i1) {
     const int r1 = fit[0][i1];
+    if (best >= 0 && search_rank(r1, fit[1][0], fit[2][0]) > best) break;
     const vec3<int32_t>& a = row_vector(r1);
     int n13 = 0;
     for (int i3 = 0; i3 < nfit[2]; ++i3) {
@@ -293,6 +379,7 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
     if (n13 == 0) continue;
     for (int i2 = 0; i2 < nfit[1]; ++i2) {
       const int r2 = fit[1][i2];
+      if (best >= 0 && search_rank(r1, r2, fit13[0]) > best) break;
       if (!may_fit(rm[r1], r2, rm[r1].len, rm[r2].len, 2)) continue;
       const vec3<int32_t>& b = row_vector(r2);
       const vec3<int32_t> c12 = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],

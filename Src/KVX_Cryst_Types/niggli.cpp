@@ -1,6 +1,8 @@
 // Niggli reduction (Krivy-Gruber) of a lattice given as its Niggli matrix,
 // as cell parameters, as a cell record or as three lattice vectors.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -24,25 +26,61 @@ niggli_matrix matrix_of_metric(const mat3<float>& gd) {
   return {{{gd[0][0], gd[1][1], gd[2][2]}, {gd[1][2], gd[0][2], gd[0][1]}}};
 }
 
+// A cell whose Cartesian frame passed the test by which set_crystal_cell
+// refuses a cell: its lengths, its angles as the cell record holds them
+// (below 1e-5 read as 90), and the trig values formed from these.
+struct tested_frame {
+  vec3<float> len{};
+  vec3<float> ang{};
+  cell_trig t{};
+};
+
 // The direct metric that set_crystal_cell would store for these parameters,
 // without the rest of the record: false (gd untouched) for a cell whose
-// Cartesian frame cannot be inverted, which set_crystal_cell refuses.
-bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>& gd) {
+// Cartesian frame cannot be inverted, which set_crystal_cell refuses. A
+// frame that passes is noted in `frame`.
+bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>& gd,
+                    tested_frame& frame) {
   vec3<float> ang = angl;
   for (float& a : ang)
     if (a < 1.0e-5f) a = 90.0f;
-  const cell_trig t = trig_of(ang);
-  mat3<float> orth{}, inv{};
-  orthog_from(len, t, orth);
-  if (!invert(orth, inv)) return false;
+  const cell_trig t = frame_trig_of(ang);
+  if (!frame_invertible(len, t)) return false;
   gd = metrics_from(len, t);
+  frame = {len, ang, t};
   return true;
 }
 
-}  // namespace
+// The parameters of the reduced cell as a cell record holds them.
+struct reduced_params_out {
+  vec3<float> cell{};
+  vec3<float> ang{};
+};
 
-void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
-                           crystal_cell_record* reduced_cell, mat3<float>* trans) {
+// A cell whose metric is known: its parameters as given, the metric that
+// metric_of_cell gave for them and the frame it tested.
+struct known_metric {
+  vec3<float> len{};
+  vec3<float> ang{};
+  mat3<float> gd{};
+  tested_frame frame{};
+};
+
+bool same_bits(const vec3<float>& u, const vec3<float>& v) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<uint32_t>(u[i]) != std::bit_cast<uint32_t>(v[i])) return false;
+  return true;
+}
+
+// The reduction proper. The reduced cell is built into `record` when one is
+// given; otherwise, when `params` is given, only its parameters are formed,
+// with the one test set_crystal_cell makes on them (the Cartesian frame must
+// be invertible) and the error state that test leaves: the same values and
+// the same error as the record would give. The transformation needs one of
+// the two. `known` may hold the metric of the cell the matrix came from.
+void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
+            crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans,
+            const known_metric* known = nullptr) {
   init_err_crys();
   float A = n_mat[0][0], B = n_mat[0][1], C = n_mat[0][2];
   float xi = 2.0f * n_mat[1][0], eta = 2.0f * n_mat[1][1], zeta = 2.0f * n_mat[1][2];
@@ -64,12 +102,24 @@ void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalise
   // Metric of the cell as given, through its parameters (zero when they
   // give no cell).
   mat3<float> given_metric{};
+  tested_frame given_frame;
+  bool given_ok = false;
   if (trans) {
     const vec3<float> l = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
     const vec3<float> an = {acosd(xi / (2.0f * l[1] * l[2])), acosd(eta / (2.0f * l[0] * l[2])),
                             acosd(zeta / (2.0f * l[0] * l[1]))};
-    if (!metric_of_cell(l, an, given_metric))
+    // Parameters that come back bit for bit as those of a known metric give
+    // that metric again (metric_of_cell is a pure function of them, and the
+    // inversion's error state it leaves is the one it left then).
+    if (known && same_bits(l, known->len) && same_bits(an, known->ang)) {
+      given_metric = known->gd;
+      given_frame = known->frame;
+      given_ok = true;
+    } else if (metric_of_cell(l, an, given_metric, given_frame)) {
+      given_ok = true;
+    } else {
       kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
+    }
   }
 
   auto gt = [eps](float x, float y) { return x - eps > y; };
@@ -151,21 +201,54 @@ void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalise
   }
 
   if (normalised_form) *normalised_form = {A / C, B / C, xi / C, eta / C, zeta / C};
-  if (!reduced_cell) return;
+  if (!record && !params) return;
   const vec3<float> cel = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
-  const vec3<float> ang = {acosd(xi / (2.0f * cel[1] * cel[2])),
-                           acosd(eta / (2.0f * cel[0] * cel[2])),
-                           acosd(zeta / (2.0f * cel[0] * cel[1]))};
-  set_crystal_cell(cel, ang, *reduced_cell);
+  vec3<float> ang = {acosd(xi / (2.0f * cel[1] * cel[2])), acosd(eta / (2.0f * cel[0] * cel[2])),
+                     acosd(zeta / (2.0f * cel[0] * cel[1]))};
+  // The cosines of the reduced angles, when formed here, also serve the
+  // search.
+  vec3<float> cosines{};
+  bool have_cosines = false;
+  if (record) {
+    set_crystal_cell(cel, ang, *record);
+    ang = record->ang;
+  } else {
+    // As set_crystal_cell: the error state cleared, the angles below 1e-5
+    // read as 90, and the frame of the default kind tested. A reduced cell
+    // that is bit for bit the given one (a cell reduced already) has passed
+    // that test, and the inversion's error state is still the one that
+    // passing test left.
+    init_err_crys();
+    for (float& a : ang)
+      if (a < 1.0e-5f) a = 90.0f;
+    cell_trig t{};
+    if (given_ok && same_bits(cel, given_frame.len) && same_bits(ang, given_frame.ang)) {
+      t = given_frame.t;
+    } else {
+      t = frame_trig_of(ang);
+      if (!frame_invertible(cel, t)) kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
+    }
+    cosines = {t.ca, t.cb, t.cg};
+    have_cosines = true;
+  }
+  if (params) *params = {cel, ang};
   if (!trans) return;
   if (err_crys) return;
   mat3<float> trm{};
-  if (search_transformation(given_metric, reduced_cell->cell, reduced_cell->ang, 0.3f, trm))
+  if (search_transformation(given_metric, cel, ang, 0.3f, trm, nullptr,
+                            have_cosines ? &cosines : nullptr))
     *trans = trm;
   else
     *trans = identity;
   // The search builds trial cells; the reduced cell itself was sound.
   init_err_crys();
+}
+
+}  // namespace
+
+void niggli_cell_nigglimat(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
+                           crystal_cell_record* reduced_cell, mat3<float>* trans) {
+  reduce(n_mat, normalised_form, reduced_cell, nullptr, trans);
 }
 
 void niggli_cell_abc(std::array<float, 6>& params, std::array<float, 5>* normalised_form,
@@ -174,8 +257,11 @@ void niggli_cell_abc(std::array<float, 6>& params, std::array<float, 5>* normali
   const float a = params[0], b = params[1], c = params[2];
   niggli_matrix n = {{{a * a, b * b, c * c},
                       {b * c * cosd(params[3]), c * a * cosd(params[4]), a * b * cosd(params[5])}}};
+  // A record is built only for a caller who wants it; the parameters come
+  // from the reduced matrix.
   crystal_cell_record work;
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
+  reduced_params_out cell_only;
+  reduce(n, normalised_form, reduced_cell ? &work : nullptr, &cell_only, trans);
   if (err_crys) return;
   if (reduced_cell) *reduced_cell = work;
   vec3<float> len{}, ang{};
@@ -192,23 +278,29 @@ void niggli_cell_params(float& a, float& b, float& c, float& alpha, float& beta,
     return;
   }
   mat3<float> gd{};
-  if (!metric_of_cell({a, b, c}, {alpha, beta, gamma}, gd)) {
+  tested_frame frame;
+  if (!metric_of_cell({a, b, c}, {alpha, beta, gamma}, gd, frame)) {
     kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
     return;
   }
-  crystal_cell_record work;
   niggli_matrix n = matrix_of_metric(gd);
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
-  if (err_crys) return;
+  const known_metric given = {{a, b, c}, {alpha, beta, gamma}, gd, frame};
   if (reduced_cell) {
+    crystal_cell_record work;
+    reduce(n, normalised_form, &work, nullptr, trans, &given);
+    if (err_crys) return;
     *reduced_cell = work;
   } else {
-    a = work.cell[0];
-    b = work.cell[1];
-    c = work.cell[2];
-    alpha = work.ang[0];
-    beta = work.ang[1];
-    gamma = work.ang[2];
+    // Only the parameters of the reduced cell are wanted: no record.
+    reduced_params_out out;
+    reduce(n, normalised_form, nullptr, &out, trans, &given);
+    if (err_crys) return;
+    a = out.cell[0];
+    b = out.cell[1];
+    c = out.cell[2];
+    alpha = out.ang[0];
+    beta = out.ang[1];
+    gamma = out.ang[2];
   }
 }
 
@@ -217,7 +309,7 @@ void niggli_cell_type(crystal_cell_record& cell, std::array<float, 5>* normalise
   init_err_crys();
   crystal_cell_record work = cell;
   niggli_matrix n = matrix_of_metric(work.GD);
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
+  reduce(n, normalised_form, &work, nullptr, trans);
   if (err_crys) return;
   if (reduced_cell)
     *reduced_cell = work;
@@ -237,7 +329,8 @@ void niggli_cell_vect(const vec3<float>& vec_a, const vec3<float>& vec_b,
   niggli_matrix n = {{{dot(vec_a, vec_a), dot(vec_b, vec_b), dot(vec_c, vec_c)},
                       {dot(vec_b, vec_c), dot(vec_c, vec_a), dot(vec_a, vec_b)}}};
   crystal_cell_record work;
-  niggli_cell_nigglimat(n, normalised_form, &work, trans);
+  reduced_params_out cell_only;
+  reduce(n, normalised_form, reduced_cell ? &work : nullptr, &cell_only, trans);
   if (err_crys) return;
   if (reduced_cell) *reduced_cell = work;
 }

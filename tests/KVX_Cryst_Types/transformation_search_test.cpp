@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "KVX_Cryst_Types.h"
 #include "KVX_Cryst_Types/internal.h"
@@ -139,4 +140,60 @@ TEST(TransformationSearch, SameFirstMatchAsTheWalkThroughEveryCandidate) {
     }
   EXPECT_GT(matched, 500);
   EXPECT_GT(unmatched, 10);
+}
+
+namespace {
+
+// The cosines of the target angles as the reduction hands them to the
+// search (through cosd); they must not change its result.
+void expect_same_search_as_walk(const crystal_cell_record& from, const vec3<float>& tcell,
+                                const vec3<float>& tang, float tol, bool& matched) {
+  mat3<float> slow{}, plain{}, with_cos{};
+  const bool s = walk_all(from.GD, tcell, tang, tol, slow);
+  const bool p = detail::search_transformation(from.GD, tcell, tang, tol, plain);
+  const vec3<float> tcos = {detail::cosd(tang[0]), detail::cosd(tang[1]), detail::cosd(tang[2])};
+  const bool c = detail::search_transformation(from.GD, tcell, tang, tol, with_cos, nullptr, &tcos);
+  const std::string where = std::to_string(from.cell[0]) + " " + std::to_string(from.cell[1]) + " " +
+                            std::to_string(from.cell[2]) + " " + std::to_string(from.ang[0]) + " " +
+                            std::to_string(from.ang[1]) + " " + std::to_string(from.ang[2]);
+  EXPECT_EQ(p, s) << where;
+  EXPECT_EQ(plain, slow) << where;
+  EXPECT_EQ(c, s) << where;
+  EXPECT_EQ(with_cos, slow) << where;
+  matched = s;
+}
+
+}  // namespace
+
+// Awkward lattices onto their own reduced cells: tiny and huge, flat and
+// needle-like, angles a hair off 90, 60 and 120, primitive cells of
+// centred lattices, and bases whose reduction needs entries beyond 2, so
+// that nothing lies within reach and the last candidate stays.
+TEST(TransformationSearch, AwkwardCellsAsTheWalkThroughEveryCandidate) {
+  static const float p[][6] = {
+      {1.0e-3f, 1.0e-3f, 1.0e-3f, 60, 60, 60},     {1.0e4f, 1.0e4f, 1.0e4f, 90, 90, 90},
+      {5, 5, 5, 119.9f, 119.9f, 119.9f},           {10, 10, 10, 1.0f, 1.0f, 1.5f},
+      {1, 1, 100, 90, 90, 90},                     {0.5f, 50, 80, 90, 95, 90},
+      {5, 5, 5, 89.99f, 90.01f, 90},               {4, 4, 7, 90, 90, 119.99f},
+      {3, 3, 3, 60.01f, 59.99f, 60},               {3.4641016f, 3.4641016f, 3.4641016f, 109.47122f, 109.47122f, 109.47122f},
+      {3.6055513f, 3.6055513f, 5, 90, 90, 112.61986f}, {5.2068331f, 5.2068331f, 5.2068331f, 57.390536f, 57.390536f, 57.390536f},
+      {3, 15.524175f, 5, 90, 90, 14.931417f},      {3, 4, 25.5f, 90, 90, 90},
+  };
+  int matched = 0, unmatched = 0;
+  for (const auto& q : p) {
+    crystal_cell_record c;
+    set_crystal_cell({q[0], q[1], q[2]}, {q[3], q[4], q[5]}, c);
+    ASSERT_FALSE(err_crys) << err_crys_mess;
+    niggli_matrix nm = {{{c.GD[0][0], c.GD[1][1], c.GD[2][2]}, {c.GD[1][2], c.GD[0][2], c.GD[0][1]}}};
+    crystal_cell_record r;
+    niggli_cell(nm, nullptr, &r);
+    ASSERT_FALSE(err_crys) << err_crys_mess;
+    bool m = false;
+    expect_same_search_as_walk(c, r.cell, r.ang, 0.3f, m);
+    (m ? matched : unmatched)++;
+  }
+  // Two bases reach their reduced cells only through larger entries: b of
+  // 15.5 is b + 5 a, and c of the 0.5 x 50 x 80 cell is about c + 14 a.
+  EXPECT_EQ(unmatched, 2);
+  EXPECT_EQ(matched, 12);
 }
