@@ -52,6 +52,29 @@ bool plain_close(std::vector<seitz>& table, char letter) {
   }
 }
 
+// Closes the seeds with the lattice letter both ways, the table and the plain
+// closure; a failure names the first difference. `closed`: the table closed.
+::testing::AssertionResult closes_as_plain(const std::vector<seitz>& seeds, char letter, bool& closed,
+                                           std::vector<seitz>* result = nullptr) {
+  detail::hall_table fast;
+  fast.letter = letter;
+  std::vector<seitz> plain;
+  fast.add(seitz{detail::identity3(), {0, 0, 0}});
+  plain.push_back(seitz{detail::identity3(), {0, 0, 0}});
+  for (const seitz& s : seeds) {
+    if (!fast.present(s)) fast.add(s);
+    if (!plain_present(plain, letter, s)) plain.push_back(s);
+  }
+  closed = fast.close();
+  if (closed != plain_close(plain, letter)) return ::testing::AssertionFailure() << "closed " << closed;
+  if (fast.ops.size() != plain.size())
+    return ::testing::AssertionFailure() << fast.ops.size() << " operators, plain " << plain.size();
+  for (size_t k = 0; k < plain.size(); ++k)
+    if (!detail::seitz_equal(fast.ops[k], plain[k])) return ::testing::AssertionFailure() << "operator " << k;
+  if (result) *result = plain;
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(HallClosure, SameTableAsThePlainClosure) {
@@ -82,21 +105,8 @@ TEST(HallClosure, SameTableAsThePlainClosure) {
                                    : ops[std::uniform_int_distribution<size_t>(0, ops.size() - 1)(rng)]);
       if (trial == 3) seeds.push_back(seitz{detail::neg(detail::identity3()), {0, 0, 0}});
       for (char letter : {'P', 'A', 'B', 'C', 'I', 'R', 'F'}) {
-        detail::hall_table fast;
-        fast.letter = letter;
-        std::vector<seitz> plain;
-        fast.add(seitz{detail::identity3(), {0, 0, 0}});
-        plain.push_back(seitz{detail::identity3(), {0, 0, 0}});
-        for (const seitz& s : seeds) {
-          if (!fast.present(s)) fast.add(s);
-          if (!plain_present(plain, letter, s)) plain.push_back(s);
-        }
-        const bool f = fast.close();
-        const bool p = plain_close(plain, letter);
-        ASSERT_EQ(f, p) << row.hall_symbol << " " << letter;
-        ASSERT_EQ(fast.ops.size(), plain.size()) << row.hall_symbol << " " << letter;
-        for (size_t k = 0; k < plain.size(); ++k)
-          ASSERT_TRUE(detail::seitz_equal(fast.ops[k], plain[k])) << row.hall_symbol << " " << letter << " " << k;
+        bool f = false;
+        ASSERT_TRUE(closes_as_plain(seeds, letter, f)) << row.hall_symbol << " " << letter;
         (f ? closed : overflowed)++;
       }
     }
@@ -198,23 +208,11 @@ TEST(HallClosure, MixedSystemsAsThePlainClosure) {
       seeds.push_back(s);
     }
     const char letter = "PABCIRF"[trial % 7];
-    detail::hall_table fast;
-    fast.letter = letter;
-    std::vector<seitz> plain;
-    fast.add(seitz{detail::identity3(), {0, 0, 0}});
-    plain.push_back(seitz{detail::identity3(), {0, 0, 0}});
-    for (const seitz& s : seeds) {
-      if (!fast.present(s)) fast.add(s);
-      if (!plain_present(plain, letter, s)) plain.push_back(s);
-    }
-    const bool f = fast.close();
-    const bool p = plain_close(plain, letter);
-    ASSERT_EQ(f, p) << trial;
-    ASSERT_EQ(fast.ops.size(), plain.size()) << trial;
-    for (size_t k = 0; k < plain.size(); ++k) {
-      ASSERT_TRUE(detail::seitz_equal(fast.ops[k], plain[k])) << trial << " " << k;
-      if (detail::hall_table::rotation_number(plain[k].r) == detail::hall_table::other_rotation) ++outside;
-    }
+    bool f = false;
+    std::vector<seitz> ops;
+    ASSERT_TRUE(closes_as_plain(seeds, letter, f, &ops)) << trial;
+    for (const seitz& o : ops)
+      if (detail::hall_table::rotation_number(o.r) == detail::hall_table::other_rotation) ++outside;
     (f ? closed : overflowed)++;
   }
   EXPECT_GT(closed, 300);
