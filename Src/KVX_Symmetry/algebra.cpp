@@ -115,12 +115,11 @@ bool same_orbit_text(const std::string& e, const std::string& s) {
 // otherwise the caller compares texts.
 class orbit_codes {
  public:
-  // The rotation part of a code: W1 packed (9 entries of 8 bits), the length
+  // The rotation part of a code: W1 packed (9 entries of 7 bits), the length
   // of the terms of the three rows (or, when `bound`, a length they never
   // exceed) and which rows are zeros.
   struct rotation_part {
     uint64_t a = 0;
-    uint64_t b = 0;
     int length = 0;
     bool bound = false;
     bool zero[3] = {false, false, false};
@@ -162,20 +161,20 @@ class orbit_codes {
   // is not enough.
   static bool rotation(const i3& w1, rotation_part& r) {
     const int32_t* e = &w1[0][0];
-    // Each entry plus 64 lies below 2^7 exactly when it is from -64 to 63;
-    // each square (modulo 2^32) is 0 or 1 exactly when the entry is -1, 0 or 1.
+    // Each entry plus 64 lies below 2^7 exactly when it is from -64 to 63,
+    // and is then packed in 7 bits; each square (modulo 2^32) is 0 or 1
+    // exactly when the entry is -1, 0 or 1.
     uint32_t out = 0, sq = 0;
+    uint64_t a = 0;
 #pragma GCC unroll 9
     for (int q = 0; q < 9; ++q) {
       const uint32_t u = static_cast<uint32_t>(e[q]);
       out |= u + 64u;
       sq |= u * u;
+      a |= static_cast<uint64_t>(u + 64u) << (7 * q);
     }
     if ((out >> 7) != 0) return false;
-    r.a = 0;
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) r.a |= static_cast<uint64_t>(static_cast<uint8_t>(e[q])) << (8 * q);
-    r.b = static_cast<uint8_t>(e[8]);
+    r.a = a;
     for (int i = 0; i < 3; ++i) r.zero[i] = (e[3 * i] | e[3 * i + 1] | e[3 * i + 2]) == 0;
     r.bound = (sq >> 1) == 0;
     r.length = r.bound ? 2 + 3 * 6 : terms_length(w1);
@@ -193,13 +192,13 @@ class orbit_codes {
   // The code of (W1, T) given W1's part, and the length of its text; false
   // when there are too many pieces.
   bool code(const rotation_part& r, const f3& t, uint64_t& b, int& length) {
-    b = r.b;
+    b = 0;
     length = r.length;
     for (int i = 0; i < 3; ++i) {
       const piece_slot* p = piece(t[static_cast<size_t>(i)]);
       if (p == nullptr) return false;
       const int z = r.zero[i] ? 1 : 0;
-      b |= static_cast<uint64_t>(p->id[z]) << (8 + 16 * i);
+      b |= static_cast<uint64_t>(p->id[z]) << (16 * i);
       length += p->len[z];
     }
     return true;
