@@ -359,8 +359,16 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   };
   thread_local std::vector<found> list;
   list.clear();
-  bool column_used[3];
-  for (int j = 0; j < 3; ++j) column_used[j] = w[0][j] != 0 || w[1][j] != 0 || w[2][j] != 0;
+  // R*W in integers from the entries of W that are not 0 (the others add 0).
+  struct w_entry {
+    int m, j;
+    int32_t value;
+  };
+  w_entry w_used[9];
+  int n_w = 0;
+  for (int m = 0; m < 3; ++m)
+    for (int j = 0; j < 3; ++j)
+      if (w[m][j] != 0) w_used[n_w++] = {m, j, w[m][j]};
   // R*t is summed in single precision from +0, so no partial sum is ever -0
   // (x + y is -0 only for two -0); a term of a zero in t is +0 or -0 and
   // leaves every partial sum as it is, and is skipped.
@@ -374,10 +382,9 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
     if (large(op.rot)) return false;
     i3 w1{};
-    for (int j = 0; j < 3; ++j) {
-      if (!column_used[j]) continue;
-      for (int i = 0; i < 3; ++i)
-        w1[i][j] = op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j];
+    for (int q = 0; q < n_w; ++q) {
+      const w_entry& x = w_used[q];
+      for (int i = 0; i < 3; ++i) w1[i][x.j] += op.rot[i][x.m] * x.value;
     }
     f3 t1;
     for (int i = 0; i < 3; ++i) {
