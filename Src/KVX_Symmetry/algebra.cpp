@@ -325,9 +325,9 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   if (!(kvx_math_general::epss >= 0.0f)) return false;
   // With entries from -1024 to 1023 every product and sum of an image
   // rotation is an integer below 2^24 in size, formed exactly in integers and
-  // in single precision alike (the text path's two ways); an operator with
-  // larger entries hands the orbit to the text path. Each entry plus 1024
-  // lies below 2^11 exactly when it is in range.
+  // in single precision alike (the text path's two ways); W or an operator
+  // with a larger entry that takes part hands the orbit to the text path.
+  // Each entry plus 1024 lies below 2^11 exactly when it is in range.
   auto large = [](const i3& m) {
     const int32_t* e = &m[0][0];
     uint32_t out = 0;
@@ -362,13 +362,13 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   // R*W in integers from the entries of W that are not 0 (the others add 0).
   struct w_entry {
     int m, j;
-    int32_t value;
+    uint32_t value;
   };
   w_entry w_used[9];
   int n_w = 0;
   for (int m = 0; m < 3; ++m)
     for (int j = 0; j < 3; ++j)
-      if (w[m][j] != 0) w_used[n_w++] = {m, j, w[m][j]};
+      if (w[m][j] != 0) w_used[n_w++] = {m, j, static_cast<uint32_t>(w[m][j])};
   // R*t is summed in single precision from +0, so no partial sum is ever -0
   // (x + y is -0 only for two -0); a term of a zero in t is +0 or -0 and
   // leaves every partial sum as it is, and is skipped.
@@ -380,12 +380,22 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
   for (int k = 2; k <= n; ++k) {
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
-    if (large(op.rot)) return false;
+    // Only the entries of R that meet an entry of W that is not 0 take part
+    // in R*W, in either of the text path's ways (a term of a 0 in W is +0 or
+    // -0 in single precision and leaves every sum as it is), so only they
+    // are held to the range. The sums are formed modulo 2^32 and used only
+    // when those entries are in range, where they are exact.
+    uint32_t out = 0;
     i3 w1{};
     for (int q = 0; q < n_w; ++q) {
       const w_entry& x = w_used[q];
-      for (int i = 0; i < 3; ++i) w1[i][x.j] += op.rot[i][x.m] * x.value;
+      for (int i = 0; i < 3; ++i) {
+        const uint32_t e = static_cast<uint32_t>(op.rot[i][x.m]);
+        out |= e + 1024u;
+        w1[i][x.j] = static_cast<int32_t>(static_cast<uint32_t>(w1[i][x.j]) + e * x.value);
+      }
     }
+    if ((out >> 11) != 0) return false;
     f3 t1;
     for (int i = 0; i < 3; ++i) {
       float s = 0.0f;  // mul(op.rot, t) without the terms of a zero in t
