@@ -292,6 +292,8 @@ bool zbelong(float v);                 // |v - nint(v)| <= epss
 std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
 // The same text, valid until the next call of either in this thread.
 const std::string& fraction_2dig_ref(float v);
+// Its first 25 characters without their blanks, valid as long.
+const std::string& fraction_2dig_packed(float v);
 std::string frac_trans_2dig(const f3& v);  // "(1/2,0,1/4)"
 float determ_r(const mat3<float>& a);
 void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix);

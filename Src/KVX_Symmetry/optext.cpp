@@ -199,8 +199,12 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
       }
     }
     if (std::fabs(tr[i]) > 2.0e-4f) {  // the text of translation_text
-      const std::string& t = fraction_2dig_ref(tr[i]);
-      for (char ch : std::string_view(t).substr(0, 25)) put(ch);
+      // put of its first 25 characters: the blanks go, and a "+" that leads
+      // the field
+      const std::string& t = fraction_2dig_packed(tr[i]);
+      const size_t skip = first && !t.empty() && t[0] == '+' ? 1 : 0;
+      std::memcpy(buf + len, t.data() + skip, t.size() - skip);
+      len += t.size() - skip;
     }
     if (len - start > 25) len = start + 25;
   }
