@@ -203,8 +203,7 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
       // the field
       const std::string& t = fraction_2dig_packed(tr[i]);
       const size_t skip = first && !t.empty() && t[0] == '+' ? 1 : 0;
-      std::memcpy(buf + len, t.data() + skip, t.size() - skip);
-      len += t.size() - skip;
+      for (size_t q = skip; q < t.size(); ++q) buf[len++] = t[q];  // a few characters
     }
     if (len - start > 25) len = start + 25;
   }
