@@ -115,12 +115,13 @@ bool same_orbit_text(const std::string& e, const std::string& s) {
 // otherwise the caller compares texts.
 class orbit_codes {
  public:
-  // The rotation part of a code: W1 packed (9 entries of 8 bits), the length
-  // of the terms of the three rows and which rows are zeros.
+  // The rotation part of a code: W1 packed (9 entries of 7 bits), the length
+  // of the terms of the three rows (or, when `bound`, a length they never
+  // exceed) and which rows are zeros.
   struct rotation_part {
     uint64_t a = 0;
-    uint64_t b = 0;
     int length = 0;
+    bool bound = false;
     bool zero[3] = {false, false, false};
   };
 
@@ -154,41 +155,50 @@ class orbit_codes {
     code_mask_ = cap - 1;
   }
 
-  // False when an entry leaves the range of the codes.
+  // False when an entry leaves the range of the codes. With every entry from
+  // -1 to 1 a row's terms take at most 6 characters, and the length is given
+  // as the bound 2 + 3 * 6; `fits` works the exact length out when the bound
+  // is not enough.
   static bool rotation(const i3& w1, rotation_part& r) {
     const int32_t* e = &w1[0][0];
-    // Each entry plus 64 lies below 2^7 exactly when it is from -64 to 63.
-    uint32_t out = 0;
+    // Each entry plus 64 lies below 2^7 exactly when it is from -64 to 63,
+    // and is then packed in 7 bits; each square (modulo 2^32) is 0 or 1
+    // exactly when the entry is -1, 0 or 1.
+    uint32_t out = 0, sq = 0;
+    uint64_t a = 0;
 #pragma GCC unroll 9
-    for (int q = 0; q < 9; ++q) out |= static_cast<uint32_t>(e[q]) + 64u;
-    if ((out >> 7) != 0) return false;
-    r.a = 0;
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) r.a |= static_cast<uint64_t>(static_cast<uint8_t>(e[q])) << (8 * q);
-    r.b = static_cast<uint8_t>(e[8]);
-    r.length = 2;  // the commas
-    for (int i = 0; i < 3; ++i) {
-      const int32_t* row = e + 3 * i;
-      // Each term: its sign, its digits and its letter; the first term of a
-      // row goes without the sign of a positive coefficient.
-      const int32_t first = row[0] != 0 ? row[0] : row[1] != 0 ? row[1] : row[2];
-      r.length += term_length[row[0] + 64] + term_length[row[1] + 64] + term_length[row[2] + 64] -
-                  (first > 0 ? 1 : 0);
-      r.zero[i] = first == 0;
+    for (int q = 0; q < 9; ++q) {
+      const uint32_t u = static_cast<uint32_t>(e[q]);
+      out |= u + 64u;
+      sq |= u * u;
+      a |= static_cast<uint64_t>(u + 64u) << (7 * q);
     }
+    if ((out >> 7) != 0) return false;
+    r.a = a;
+    for (int i = 0; i < 3; ++i) r.zero[i] = (e[3 * i] | e[3 * i + 1] | e[3 * i + 2]) == 0;
+    r.bound = (sq >> 1) == 0;
+    r.length = r.bound ? 2 + 3 * 6 : terms_length(w1);
     return true;
+  }
+
+  // Whether a text of the given length (from `code`) stays within 40
+  // characters; the exact length is worked out only when the bound exceeds it.
+  static bool fits(const rotation_part& r, const i3& w1, int length) {
+    if (length <= 40) return true;
+    if (!r.bound) return false;
+    return length - r.length + terms_length(w1) <= 40;
   }
 
   // The code of (W1, T) given W1's part, and the length of its text; false
   // when there are too many pieces.
   bool code(const rotation_part& r, const f3& t, uint64_t& b, int& length) {
-    b = r.b;
+    b = 0;
     length = r.length;
     for (int i = 0; i < 3; ++i) {
       const piece_slot* p = piece(t[static_cast<size_t>(i)]);
       if (p == nullptr) return false;
       const int z = r.zero[i] ? 1 : 0;
-      b |= static_cast<uint64_t>(p->id[z]) << (8 + 16 * i);
+      b |= static_cast<uint64_t>(p->id[z]) << (16 * i);
       length += p->len[z];
     }
     return true;
@@ -220,6 +230,19 @@ class orbit_codes {
   }
 
  private:
+  // The characters of the terms of W1 (entries from -64 to 63) and the two
+  // commas: each term its sign, its digits and its letter; the first term of
+  // a row goes without the sign of a positive coefficient.
+  static int terms_length(const i3& w1) {
+    int length = 2;
+    for (const auto& row : w1) {
+      const int32_t first = row[0] != 0 ? row[0] : row[1] != 0 ? row[1] : row[2];
+      length += term_length[static_cast<size_t>(row[0] + 64)] + term_length[static_cast<size_t>(row[1] + 64)] +
+                term_length[static_cast<size_t>(row[2] + 64)] - (first > 0 ? 1 : 0);
+    }
+    return length;
+  }
+
   struct piece_slot {
     uint32_t bits = 0;
     uint32_t gen = 0;
@@ -302,9 +325,9 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   if (!(kvx_math_general::epss >= 0.0f)) return false;
   // With entries from -1024 to 1023 every product and sum of an image
   // rotation is an integer below 2^24 in size, formed exactly in integers and
-  // in single precision alike (the text path's two ways); an operator with
-  // larger entries hands the orbit to the text path. Each entry plus 1024
-  // lies below 2^11 exactly when it is in range.
+  // in single precision alike (the text path's two ways); W or an operator
+  // with a larger entry that takes part hands the orbit to the text path.
+  // Each entry plus 1024 lies below 2^11 exactly when it is in range.
   auto large = [](const i3& m) {
     const int32_t* e = &m[0][0];
     uint32_t out = 0;
@@ -320,7 +343,8 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   uint64_t b = 0;
   int length = 0;
   // The given text takes part only as the text its W and T give.
-  if (!orbit_codes::rotation(w, r) || !codes.code(r, t, b, length) || length > 40) return false;
+  if (!orbit_codes::rotation(w, r) || !codes.code(r, t, b, length) || !orbit_codes::fits(r, w, length))
+    return false;
   mat3<float> wf{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(w[i][j]);
@@ -335,22 +359,51 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   };
   thread_local std::vector<found> list;
   list.clear();
-  bool column_used[3];
-  for (int j = 0; j < 3; ++j) column_used[j] = w[0][j] != 0 || w[1][j] != 0 || w[2][j] != 0;
+  // R*W in integers from the entries of W that are not 0 (the others add 0).
+  struct w_entry {
+    int m, j;
+    uint32_t value;
+  };
+  w_entry w_used[9];
+  int n_w = 0;
+  for (int m = 0; m < 3; ++m)
+    for (int j = 0; j < 3; ++j)
+      if (w[m][j] != 0) w_used[n_w++] = {m, j, static_cast<uint32_t>(w[m][j])};
+  // R*t is summed in single precision from +0, so no partial sum is ever -0
+  // (x + y is -0 only for two -0); a term of a zero in t is +0 or -0 and
+  // leaves every partial sum as it is, and is skipped.
+  int t_used[3];
+  int n_t = 0;
+  for (int j = 0; j < 3; ++j)
+    if (t[j] != 0.0f) t_used[n_t++] = j;
   const int room = static_cast<int>(texts.size());
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
   for (int k = 2; k <= n; ++k) {
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
-    if (large(op.rot)) return false;
+    // Only the entries of R that meet an entry of W that is not 0 take part
+    // in R*W, in either of the text path's ways (a term of a 0 in W is +0 or
+    // -0 in single precision and leaves every sum as it is), so only they
+    // are held to the range. The sums are formed modulo 2^32 and used only
+    // when those entries are in range, where they are exact.
+    uint32_t out = 0;
     i3 w1{};
-    for (int j = 0; j < 3; ++j) {
-      if (!column_used[j]) continue;
-      for (int i = 0; i < 3; ++i)
-        w1[i][j] = op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j];
+    for (int q = 0; q < n_w; ++q) {
+      const w_entry& x = w_used[q];
+      for (int i = 0; i < 3; ++i) {
+        const uint32_t e = static_cast<uint32_t>(op.rot[i][x.m]);
+        out |= e + 1024u;
+        w1[i][x.j] = static_cast<int32_t>(static_cast<uint32_t>(w1[i][x.j]) + e * x.value);
+      }
     }
-    f3 t1 = mul(op.rot, t);
-    for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
-    if (!orbit_codes::rotation(w1, r) || !codes.code(r, t1, b, length) || length > 40) return false;
+    if ((out >> 11) != 0) return false;
+    f3 t1;
+    for (int i = 0; i < 3; ++i) {
+      float s = 0.0f;  // mul(op.rot, t) without the terms of a zero in t
+      for (int q = 0; q < n_t; ++q) s += static_cast<float>(op.rot[i][t_used[q]]) * t[t_used[q]];
+      t1[i] = frac1(s + op.tr[i]);
+    }
+    if (!orbit_codes::rotation(w1, r) || !codes.code(r, t1, b, length) || !orbit_codes::fits(r, w1, length))
+      return false;
     // An image of the same code as an earlier one has the same text: that
     // one was listed, or known through a listed text then (still listed),
     // or left out with the array full (still full).
@@ -361,7 +414,7 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
       f3 t2;
       for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
       uint64_t b2 = 0;
-      if (!codes.code(r, t2, b2, length) || length > 40) return false;
+      if (!codes.code(r, t2, b2, length) || !orbit_codes::fits(r, w1, length)) return false;
       known = codes.listed(r.a, b2);
     }
     if (known) continue;

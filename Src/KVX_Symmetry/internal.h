@@ -103,15 +103,16 @@ inline int32_t trace(const i3& a) {
 
 // Reduction into the cell, in single precision: (u + 10) - int(u + 10).
 // Below 2^23 in magnitude the floor is the truncation, one less for a
-// negative non-integer (w is never -0: u + 10 is +0 at the least).
+// negative non-integer (w is never -0: u + 10 is +0 at the least). An
+// infinite or NaN w fails that first test and gives 0.
 inline float frac1(float u) {
   float w = u + 10.0f;
-  if (!std::isfinite(w)) return 0.0f;
   if (std::fabs(w) < 8388608.0f) {
     float f = static_cast<float>(static_cast<int32_t>(w));
     if (f > w) f -= 1.0f;
     return w - f;
   }
+  if (!std::isfinite(w)) return 0.0f;
   return w - std::floor(w);
 }
 inline f3 frac(const f3& v) { return {frac1(v[0]), frac1(v[1]), frac1(v[2])}; }
@@ -291,6 +292,8 @@ bool zbelong(float v);                 // |v - nint(v)| <= epss
 std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
 // The same text, valid until the next call of either in this thread.
 const std::string& fraction_2dig_ref(float v);
+// Its first 25 characters without their blanks, valid as long.
+const std::string& fraction_2dig_packed(float v);
 std::string frac_trans_2dig(const f3& v);  // "(1/2,0,1/4)"
 float determ_r(const mat3<float>& a);
 void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix);

@@ -1,5 +1,6 @@
 // Operator texts: reading "x,y,z"-form texts into rotation and translation,
 // and writing them back with integer or real rotations.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -121,7 +122,28 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
 
 namespace {
 const char letters[3] = {'x', 'y', 'z'};
-}
+
+// The terms of a row of entries -1, 0 and 1 as get_symsymbi puts them: "+x"
+// or "-x" for each entry that is not 0, the "+" that leads the field left
+// out. Indexed by 9 (c1 + 1) + 3 (c2 + 1) + (c3 + 1).
+struct unit_row {
+  char text[8];
+  uint8_t len;
+};
+constexpr std::array<unit_row, 27> unit_rows = [] {
+  std::array<unit_row, 27> rows{};
+  for (int k = 0; k < 27; ++k) {
+    const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
+    unit_row& u = rows[static_cast<size_t>(k)];
+    for (int j = 0; j < 3; ++j) {
+      if (c[j] == 0) continue;
+      if (c[j] < 0 || u.len > 0) u.text[u.len++] = c[j] < 0 ? '-' : '+';
+      u.text[u.len++] = "xyz"[j];
+    }
+  }
+  return rows;
+}();
+}  // namespace
 
 // A coefficient in three columns ("***" when wider), "+" before a positive one.
 // The editor form writes a single "*" after the sign from 10 on.
@@ -156,20 +178,32 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
     if (i > 0) buf[len++] = ',';
     const size_t start = len;
     first = true;
-    for (int j = 0; j < 3; ++j) {
-      const int32_t c = rot[i][j];
-      if (c == 0) continue;
-      if (c == 1 || c == -1) {
-        put(c == 1 ? '+' : '-');
-        put(letters[j]);
-      } else {
-        const std::string term = coefficient_text(c, letters[j]);
-        for (char ch : std::string_view(term).substr(0, 26)) put(ch);
+    const auto& row = rot[i];
+    const auto unit = [](int32_t c) { return static_cast<uint32_t>(c) + 1u <= 2u; };
+    if (unit(row[0]) && unit(row[1]) && unit(row[2])) {  // the terms from the table
+      const unit_row& u = unit_rows[static_cast<size_t>(9 * (row[0] + 1) + 3 * (row[1] + 1) + (row[2] + 1))];
+      std::memcpy(buf + len, u.text, sizeof u.text);
+      len += u.len;
+      first = u.len == 0;
+    } else {
+      for (int j = 0; j < 3; ++j) {
+        const int32_t c = row[j];
+        if (c == 0) continue;
+        if (c == 1 || c == -1) {
+          put(c == 1 ? '+' : '-');
+          put(letters[j]);
+        } else {
+          const std::string term = coefficient_text(c, letters[j]);
+          for (char ch : std::string_view(term).substr(0, 26)) put(ch);
+        }
       }
     }
     if (std::fabs(tr[i]) > 2.0e-4f) {  // the text of translation_text
-      const std::string& t = fraction_2dig_ref(tr[i]);
-      for (char ch : std::string_view(t).substr(0, 25)) put(ch);
+      // put of its first 25 characters: the blanks go, and a "+" that leads
+      // the field
+      const std::string& t = fraction_2dig_packed(tr[i]);
+      const size_t skip = first && !t.empty() && t[0] == '+' ? 1 : 0;
+      for (size_t q = skip; q < t.size(); ++q) buf[len++] = t[q];  // a few characters
     }
     if (len - start > 25) len = start + 25;
   }

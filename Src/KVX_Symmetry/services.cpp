@@ -20,22 +20,24 @@ bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
 // is taken from the high bits of a multiplicative hash of the value's bits:
 // the common values (0, 1, -1, 1/2, -1/2, 3/4, ...) differ in their sign and
 // exponent bits and in few mantissa bits, and all of them fall in different
-// slots.
-std::string fraction_2dig(float v) { return fraction_2dig_ref(v); }
+// slots. The text is kept also without its blanks, as operator texts take it.
+namespace {
 
-const std::string& fraction_2dig_ref(float v) {
-  struct memo {
-    bool filled = false;
-    uint32_t bits = 0;
-    float eps = 0.0f;
-    std::string text;
-  };
-  thread_local std::array<memo, 256> memos;
+struct fraction_memo {
+  bool filled = false;
+  uint32_t bits = 0;
+  float eps = 0.0f;
+  std::string text;
+  std::string packed;  // the first 25 characters without their blanks
+};
+
+const fraction_memo& fraction_entry(float v) {
+  thread_local std::array<fraction_memo, 256> memos;
   uint32_t bits = 0;
   std::memcpy(&bits, &v, sizeof bits);
-  memo& m = memos[(bits * 0x9E3779B1u) >> 24];
+  fraction_memo& m = memos[(bits * 0x9E3779B1u) >> 24];
   const float eps = kvx_math_general::epss;
-  if (m.filled && m.bits == bits && m.eps == eps) return m.text;
+  if (m.filled && m.bits == bits && m.eps == eps) return m;
   thread_local std::string t;
   t.assign(25, ' ');
   kvx_string_utilities::get_fraction_2dig(v, t);
@@ -43,8 +45,19 @@ const std::string& fraction_2dig_ref(float v) {
   m.bits = bits;
   m.eps = eps;
   m.text = kvx_base::trimmed(t);
-  return m.text;
+  m.packed.clear();
+  for (char ch : std::string_view(m.text).substr(0, 25))
+    if (ch != ' ') m.packed += ch;
+  return m;
 }
+
+}  // namespace
+
+const std::string& fraction_2dig_ref(float v) { return fraction_entry(v).text; }
+
+const std::string& fraction_2dig_packed(float v) { return fraction_entry(v).packed; }
+
+std::string fraction_2dig(float v) { return fraction_2dig_ref(v); }
 
 std::string frac_trans_2dig(const f3& v) {
   std::string t(40, ' ');

@@ -140,6 +140,28 @@ TEST(GetSymsymbi, WorkedTexts) {
   }
 }
 
+// Every row of entries -1, 0 and 1, with no translation, a positive and a
+// negative one: "+x"/"-x" per entry that is not 0, then the translation,
+// the "+" that would lead a field left out.
+TEST(GetSymsymbi, EveryRowOfUnitEntries) {
+  const char* const tr_text[3] = {"", "+1/2", "-1/4"};
+  for (int k = 0; k < 27; ++k) {
+    const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
+    std::string terms;
+    for (int j = 0; j < 3; ++j)
+      if (c[j] != 0) terms += std::string(c[j] > 0 ? "+" : "-") + "xyz"[j];
+    std::string want;
+    for (int i = 0; i < 3; ++i) {
+      std::string field = terms + tr_text[i];
+      if (!field.empty() && field[0] == '+') field.erase(0, 1);
+      want += (i > 0 ? "," : "") + field;
+    }
+    std::string s;
+    get_symsymbi(rows(c[0], c[1], c[2], c[0], c[1], c[2], c[0], c[1], c[2]), {0.0f, 0.5f, -0.25f}, s);
+    EXPECT_EQ(s, want) << c[0] << " " << c[1] << " " << c[2];
+  }
+}
+
 struct text_r {
   mat3<float> rot;
   V tr;

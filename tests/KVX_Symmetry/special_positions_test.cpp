@@ -128,4 +128,33 @@ TEST(SpecialPositions, OrbitsFollowTheToleranceOfTheirTexts) {
   kvx_math_general::epss = keep;
 }
 
+// An operator entry outside the range of the fast comparison: where it
+// meets only zeros of the position (a column of a coordinate the position
+// does not use) it changes no image, and the orbit is the usual one;
+// elsewhere the orbit still follows the procedure.
+TEST(SpecialPositions, OperatorsWithLargeEntries) {
+  spacegroup_record g;
+  set_spacegroup("P 1 2 1", g);
+  ASSERT_FALSE(err_symm);
+  ASSERT_EQ(g.symop.size(), 2u);
+  ASSERT_EQ(g.symop[1].rot[0][2], 0);
+  for (int32_t big : {3000, 1 << 30}) {
+    g.symop[1].rot[0][2] = big;  // -x+big*z,y,-z
+    for (const char* p : {"x,y,0", "0,y,1/2", "x,y,z", "x,1/4,-x"}) {
+      std::vector<std::string> texts(4);
+      int32_t norb = 0;
+      wyckoff_orbit(g, p, norb, texts);
+      const std::vector<std::string> want = orbit_by_texts(g, p, 4);
+      for (size_t k = 0; k < 4; ++k) EXPECT_EQ(texts[k], want[k]) << p << " " << big << " entry " << k;
+    }
+    std::vector<std::string> texts(4);
+    int32_t norb = 0;
+    wyckoff_orbit(g, "x,y,0", norb, texts);
+    ASSERT_EQ(norb, 2) << big;
+    EXPECT_EQ(texts[1], "-x,y,0") << big;
+    wyckoff_orbit(g, "0,y,1/2", norb, texts);
+    EXPECT_EQ(norb, 1) << big;  // -0,y,-1/2 is 0,y,1/2 in the cell
+  }
+}
+
 }  // namespace
