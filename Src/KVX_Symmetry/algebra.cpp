@@ -108,7 +108,7 @@ bool same_orbit_text(const std::string& e, const std::string& s) {
 // Two such texts are therefore equal exactly when the rows are equal and the
 // pieces are equal texts. The code of an image is W1 and one number per row
 // naming its piece among the distinct piece texts met under the current
-// tolerance. Texts longer than 40 characters are cut by the procedure, which
+// tolerance. Texts longer than 40 characters are cut to 40 in the orbit, which
 // could make different codes equal texts: the codes are used only while
 // every text compared is at most 40 characters long, and the given text
 // (the first entry) only when it is itself the text its W and T give;

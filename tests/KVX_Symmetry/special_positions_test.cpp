@@ -1,5 +1,5 @@
-// Orbits of special positions against a direct reading of the procedure:
-// every image written as text and compared, text by text, with the list.
+// Orbits of special positions against a plain listing written here: every
+// image written as text and compared, text by text, with the list.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +25,7 @@ float cell_part(float v) {
   return w - std::trunc(w);
 }
 
-// The orbit texts as the procedure states them: each image of the first
+// The orbit texts listed the plain way: each image of the first
 // block written with get_symsymbr (cut to 40) and looked up among the listed
 // texts, then each of its centring copies; texts compared up to trailing
 // blanks. Entries past the count are empty.
@@ -84,7 +84,17 @@ const std::vector<std::string>& sample_positions() {
   return p;
 }
 
-TEST(SpecialPositions, OrbitsAgreeWithTheTextProcedureInEverySetting) {
+// wyckoff_orbit against orbit_by_texts for an array of `room` texts.
+void expect_orbit_by_texts(const spacegroup_record& g, const std::string& pos, size_t room,
+                           const std::string& label) {
+  std::vector<std::string> texts(room);
+  int32_t norb = 0;
+  wyckoff_orbit(g, pos, norb, texts);
+  const std::vector<std::string> want = orbit_by_texts(g, pos, room);
+  for (size_t k = 0; k < room; ++k) EXPECT_EQ(texts[k], want[k]) << pos << " " << label << " entry " << k;
+}
+
+TEST(SpecialPositions, OrbitsAgreeWithTheTextByTextListingInEverySetting) {
   kvx_symmetry_tables::set_spgr_info();
   std::vector<std::string> names;
   for (const auto& r : kvx_symmetry_tables::spgr_info) names.push_back(padless(r.hm_symbol));
@@ -118,11 +128,7 @@ TEST(SpecialPositions, OrbitsFollowTheToleranceOfTheirTexts) {
   for (float eps : {keep, 0.0f, 0.02f}) {
     kvx_math_general::epss = eps;
     for (const char* p : {"x,1/4+0.001,1/4", "x,0.2345,0.2345", "0,y,z+0.01", "1/4,1/4,1/4"}) {
-      std::vector<std::string> texts(48);
-      int32_t norb = 0;
-      wyckoff_orbit(g, p, norb, texts);
-      const std::vector<std::string> want = orbit_by_texts(g, p, 48);
-      for (size_t k = 0; k < 48; ++k) EXPECT_EQ(texts[k], want[k]) << p << " eps " << eps << " entry " << k;
+      expect_orbit_by_texts(g, p, 48, "eps " + std::to_string(eps));
     }
   }
   kvx_math_general::epss = keep;
@@ -131,7 +137,7 @@ TEST(SpecialPositions, OrbitsFollowTheToleranceOfTheirTexts) {
 // An operator entry outside the range of the fast comparison: where it
 // meets only zeros of the position (a column of a coordinate the position
 // does not use) it changes no image, and the orbit is the usual one;
-// elsewhere the orbit still follows the procedure.
+// elsewhere the orbit is still the text-by-text one.
 TEST(SpecialPositions, OperatorsWithLargeEntries) {
   spacegroup_record g;
   set_spacegroup("P 1 2 1", g);
@@ -141,11 +147,7 @@ TEST(SpecialPositions, OperatorsWithLargeEntries) {
   for (int32_t big : {3000, 1 << 30}) {
     g.symop[1].rot[0][2] = big;  // -x+big*z,y,-z
     for (const char* p : {"x,y,0", "0,y,1/2", "x,y,z", "x,1/4,-x"}) {
-      std::vector<std::string> texts(4);
-      int32_t norb = 0;
-      wyckoff_orbit(g, p, norb, texts);
-      const std::vector<std::string> want = orbit_by_texts(g, p, 4);
-      for (size_t k = 0; k < 4; ++k) EXPECT_EQ(texts[k], want[k]) << p << " " << big << " entry " << k;
+      expect_orbit_by_texts(g, p, 4, std::to_string(big));
     }
     std::vector<std::string> texts(4);
     int32_t norb = 0;
