@@ -436,24 +436,48 @@ void group(benchmark::State& state, const std::string& text, const char* mode) {
   }
 }
 
+// What every build must do whatever the group, measured where a build does
+// it (between builds of other settings): the settings and Wyckoff tables
+// brought back to their stored rows, and every field of a record read to
+// empty it (here a record already empty, so nothing is written).
+void least_build(sym::spacegroup_record& g) {
+  kvx_symmetry_tables::set_spgr_info();
+  kvx_symmetry_tables::set_wyckoff_info();
+  size_t used = g.hm_symbol.size() | g.symop.size() | g.symop_symb.size();
+  for (const sym::wyckoff_site_record& o : g.wyckoff.orbit) {
+    used |= o.site.size() | o.str_orig.size();
+#pragma GCC unroll 16
+    for (const std::string& t : o.str_orbit) used |= t.size();
+  }
+  benchmark::DoNotOptimize(used);
+}
+
 // Every setting by its H-M symbol; the counters give the median and the
-// largest time of one setting.
+// largest time of one setting, and the median of the least build above,
+// timed after each build.
 void settings_612(benchmark::State& state) {
   const auto& all = inputs().settings;
-  std::vector<double> total(all.size(), 0.0);
-  sym::spacegroup_record g;
+  std::vector<double> total(all.size(), 0.0), least(all.size(), 0.0);
+  sym::spacegroup_record g, empty;
   for (auto _ : state)
     for (size_t i = 0; i < all.size(); ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       sym::set_spacegroup(all[i].hm, g);
       benchmark::DoNotOptimize(g.multip);
-      total[i] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      const auto t1 = std::chrono::steady_clock::now();
+      least_build(empty);
+      const auto t2 = std::chrono::steady_clock::now();
+      total[i] += std::chrono::duration<double, std::micro>(t1 - t0).count();
+      least[i] += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
-  for (double& t : total) t /= static_cast<double>(state.iterations());
-  std::vector<double> s = total;
-  std::sort(s.begin(), s.end());
-  state.counters["median_us"] = s[s.size() / 2];
-  state.counters["max_us"] = s.back();
+  const auto median_of = [&](std::vector<double> s) {
+    for (double& t : s) t /= static_cast<double>(state.iterations());
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+  };
+  state.counters["median_us"] = median_of(total);
+  state.counters["max_us"] = *std::max_element(total.begin(), total.end()) / static_cast<double>(state.iterations());
+  state.counters["least_us"] = median_of(least);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(all.size()));
 }
 
@@ -701,6 +725,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         times_[name].push_back(t / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1.0e9);
         const auto c = r.counters.find("median_us");
         if (c != r.counters.end()) setting_medians_[name].push_back(c->second.value);
+        const auto l = r.counters.find("least_us");
+        if (l != r.counters.end()) least_medians_[name].push_back(l->second.value);
       }
       if (r.run_type == Run::RT_Aggregate || r.repetitions <= 1) shown.push_back(r);
     }
@@ -736,6 +762,9 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
     for (const auto& [name, v] : setting_medians_)
       std::printf("  %s: median time of one setting %.2f us (median of the repetitions)\n", name.c_str(), median(v));
+    for (const auto& [name, v] : least_medians_)
+      std::printf("  %s: the least build (tables checked, a record read) timed after each build: median %.2f us\n",
+                  name.c_str(), median(v));
     const auto conv = times_.find("kvx/process/converter_benzene");
     const auto triv = times_.find("kvx/process/trivial_start");
     if (conv != times_.end() && triv != times_.end())
@@ -751,6 +780,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, std::vector<double>> times_;
   std::map<std::string, std::vector<double>> setting_medians_;
+  std::map<std::string, std::vector<double>> least_medians_;
 };
 
 std::string cpu_model() {

@@ -105,21 +105,24 @@ fill_image spgr_image, wyckoff_image;
 void set_spgr_info() noexcept {
   if (spgr_info.size() == detail::spgr_info_rows.size() && same_image(spgr_info, spgr_image)) {
     // Only the Hall symbols may lie outside their rows: their characters
-    // are compared besides.
-    // The 16 characters as two words (a Hall symbol inside its row is
-    // compared twice, harmlessly), against the stored symbols held side by
-    // side; the differences of all rows are gathered and tested once.
-    static const std::vector<std::array<uint64_t, 2>> stored = [] {
-      std::vector<std::array<uint64_t, 2>> v(detail::spgr_info_rows.size());
-      for (size_t i = 0; i < v.size(); ++i) std::memcpy(v[i].data(), detail::spgr_info_rows[i].hall_symbol.data(), 16);
+    // are compared besides, 16 at a time against the stored symbols held
+    // side by side (a Hall symbol inside its row is compared twice,
+    // harmlessly); the differences of all rows are gathered and tested once.
+    using chars16 = uint64_t __attribute__((vector_size(16)));
+    static const std::vector<chars16> stored = [] {
+      std::vector<chars16> v(detail::spgr_info_rows.size());
+      for (size_t i = 0; i < v.size(); ++i) std::memcpy(&v[i], detail::spgr_info_rows[i].hall_symbol.data(), 16);
       return v;
     }();
-    uint64_t differ = 0;
+    chars16 acc{};
+    const spgr_info_row* rows = spgr_info.data();
+#pragma GCC unroll 4
     for (size_t i = 0; i < stored.size(); ++i) {
-      uint64_t a[2];
-      std::memcpy(a, spgr_info[i].hall_symbol.data(), sizeof a);
-      differ |= (a[0] ^ stored[i][0]) | (a[1] ^ stored[i][1]);
+      chars16 a;
+      std::memcpy(&a, rows[i].hall_symbol.data(), sizeof a);
+      acc |= a ^ stored[i];
     }
+    const uint64_t differ = acc[0] | acc[1];
     if (differ == 0) return;
   }
   if (spgr_info.size() != detail::spgr_info_rows.size()) spgr_info.resize(detail::spgr_info_rows.size());

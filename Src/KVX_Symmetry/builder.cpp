@@ -255,10 +255,16 @@ void reset_record(spacegroup_record& g) {
   g.symop.clear();
   g.symop_symb.clear();
   g.wyckoff.num_orbit = 0;
+  // Most of the 1,248 orbit texts are empty already: an orbit's texts are
+  // cleared only when one of them is not.
   for (wyckoff_site_record& o : g.wyckoff.orbit) {
     o.multp = 0;
-    o.site.clear();
     o.norb = 0;
+    size_t used = o.site.size() | o.str_orig.size();
+#pragma GCC unroll 16
+    for (const std::string& t : o.str_orbit) used |= t.size();
+    if (used == 0) continue;
+    o.site.clear();
     o.str_orig.clear();
     for (std::string& t : o.str_orbit) t.clear();
   }
