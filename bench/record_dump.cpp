@@ -19,6 +19,7 @@
 #include "KVX_Cryst_Types.h"
 #include "KVX_Math_3D.h"
 #include "KVX_Math_Gen.h"
+#include "KVX_String_Util.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
@@ -281,6 +282,19 @@ int main() {
   // Texts that are no group, and the same builds under another tolerance
   // (texts of fractions depend on it).
   for (const char* bad : {"", "Q 1", "P 7", "231", "0", "-P 2ac 2ab 9", "P 21/q"}) build(bad, nullptr, g);
+  // Odd spellings: lower case, blanks, origin choices and axes, texts longer
+  // than a field, numbers with signs or blanks and texts that are almost
+  // numbers; with the error pair of the number reader after each.
+  for (const char* odd : {"p 1", "  P 1  ", "p 21/c", "P 1 21/c 1", "p 1 21/a 1", "a m a a", "P  21/c", "P 21/c   ",
+                          "I 41/a m d:1", "I 41/a m d:2", "i 41/A M D :2", "F d -3 m:1", "R -3 c:H", "R -3 c:R",
+                          "R 3 2:r", "C 1 2/c 1 extra words here", "P 4/n b m:1", "14", " 14", "+14", "-14", "1 4",
+                          "14 2", "1E2", "1e1", "2 1", "1.0", "1.5", "-", ".", "E", "e 1", "1-", "12345678901",
+                          "14A", "P\t1", "-p 2ybc", "-P 2YBC (0 0 1) and more", "p 63/m m c", "Pm-3m", "P m -3 m"})
+    for (const char* mode : {static_cast<const char*>(nullptr), "HMS", "ITC", "HAL"}) {
+      build(odd, mode, g);
+      std::printf(" getnum err=%d [%s]\n", kvx_string_utilities::err_string ? 1 : 0,
+                  kvx_string_utilities::err_string_mess.c_str());
+    }
   {
     const float keep = kvx_math_general::epss;
     kvx_math_general::epss = 0.02f;

@@ -3,6 +3,7 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -19,9 +20,12 @@ namespace tab = kvx_symmetry_tables;
 
 namespace detail {
 
-std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
-                                     int centred, const f3& centre, const Mat<float>& lat) {
-  std::vector<symop_record> ops;
+namespace {
+
+// expand_ops written into ops, whose storage is used again.
+void expand_ops_into(std::vector<symop_record>& ops, int n, std::span<const i3> rot, std::span<const f3> tr,
+                     int centred, const f3& centre, const Mat<float>& lat) {
+  ops.clear();
   ops.reserve(static_cast<size_t>(std::max(n, 0)) * (centred == 0 || centred == 2 ? 2 : 1) *
               static_cast<size_t>(std::max(lat.cols(), 1)));
   for (int k = 0; k < n; ++k) ops.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
@@ -45,6 +49,14 @@ std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<c
       ops.push_back(o);
     }
   }
+}
+
+}  // namespace
+
+std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
+                                     int centred, const f3& centre, const Mat<float>& lat) {
+  std::vector<symop_record> ops;
+  expand_ops_into(ops, n, rot, tr, centred, centre, lat);
   return ops;
 }
 
@@ -226,6 +238,41 @@ namespace {
 
 const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 at origin)"};
 
+// Operator texts no record holds any more, kept with their storage: a build
+// writes its texts into them (each text is assigned whole), so that a build
+// after a build allocates no text. At most max_spare_texts are kept.
+constexpr size_t max_spare_texts = 1024;
+std::vector<std::string>& spare_texts() {
+  thread_local std::vector<std::string> spare;
+  return spare;
+}
+
+// A text field of declared length (cut(s, len)) assigned into dst, which
+// keeps its storage.
+void assign_cut(std::string& dst, std::string_view s, size_t len) {
+  s = s.substr(0, std::min(len, s.size()));
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  dst.assign(s);
+}
+void assign_trimmed(std::string& dst, std::string_view s) { assign_cut(dst, s, s.size()); }
+// t = cut(t, len).
+void cut_in_place(std::string& t, size_t len) {
+  if (t.size() > len) t.resize(len);
+  t.resize(static_cast<size_t>(kvx_base::trim_len(t)));
+}
+
+// The centring vectors of the module state (current_lattice()) copied into
+// m, which keeps its storage: they are formed in a kept work matrix.
+void copy_current_lattice(Mat<float>& m) {
+  thread_local Mat<float> work;
+  const int n = nlat > 0 ? nlat : 0;
+  if (work.rows() != 3 || work.cols() != n) work = Mat<float>(3, n);
+  for (int c = 1; c <= n; ++c)
+    for (int i = 0; i < 3; ++i)
+      work(i, c - 1) = c <= 192 ? ltr[static_cast<size_t>(i)][static_cast<size_t>(c - 1)] : 0.0f;
+  m = work;
+}
+
 // The record set to its initial value in place: the texts and lists are
 // emptied rather than rebuilt, so that the 1,248 texts of the special
 // positions are neither constructed nor destroyed on every build. The result
@@ -244,7 +291,10 @@ void reset_record(spacegroup_record& g) {
   g.lattice_char.clear();
   g.lattice_symbol.clear();
   g.num_lattice = 0;
-  g.lattice_trans = Mat<float>{};
+  // A copy of an empty matrix: the matrix keeps its storage for the next
+  // centring vectors.
+  static const Mat<float> no_lattice;
+  g.lattice_trans = no_lattice;
   g.bravais.clear();
   g.centre.clear();
   g.centred = 0;
@@ -253,6 +303,13 @@ void reset_record(spacegroup_record& g) {
   g.multip = 0;
   g.num_gen = 0;
   g.symop.clear();
+  // The operator texts go to the kept texts, with their storage, for the
+  // texts of the next build.
+  std::vector<std::string>& spare = spare_texts();
+  for (std::string& t : g.symop_symb) {
+    if (spare.size() >= max_spare_texts) break;
+    spare.push_back(std::move(t));
+  }
   g.symop_symb.clear();
   g.wyckoff.num_orbit = 0;
   // Most of the 1,248 orbit texts are empty already: an orbit's texts are
@@ -284,18 +341,41 @@ std::string without_trailing_blanks(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
+// The key of a text looked up by its first len characters: those characters
+// without their trailing blanks (without_trailing_blanks(fit(s, len))), as a
+// view into s.
+std::string_view key_of(std::string_view s, size_t len) {
+  s = s.substr(0, std::min(len, s.size()));
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Maps of texts found by views of texts: a look-up forms no text.
+struct text_hash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using text_map = std::unordered_map<std::string, V, text_hash, std::equal_to<>>;
+
 struct stored_rows_index {
-  std::unordered_map<std::string, int> hm;          // H-M symbol -> row
-  std::unordered_map<std::string, int> hall_upper;  // upper-cased Hall symbol -> row
-  std::array<int, 231> number{};                    // group number -> first row
-  std::unordered_map<std::string, int> wyckoff;     // H-M key -> Wyckoff row index
+  text_map<int> hm;                // H-M symbol -> row
+  text_map<int> hall_upper;        // upper-cased Hall symbol -> row
+  std::array<int, 231> number{};   // group number -> first row
+  text_map<int> wyckoff;           // H-M key -> Wyckoff row index
   // "number|Hall symbol" -> the Wyckoff row index of the first settings row
   // of that number and Hall symbol whose H-M symbol has a Wyckoff row.
-  std::unordered_map<std::string, int> wyckoff_by_hall;
+  text_map<int> wyckoff_by_hall;
 };
 
-std::string number_and_hall(int number, std::string_view hall) {
-  return std::to_string(number) + '|' + without_trailing_blanks(hall);
+// "number|Hall symbol" (the symbol without its trailing blanks) in key,
+// which keeps its storage.
+void number_and_hall(std::string& key, int number, std::string_view hall) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  key.assign(digits, end);
+  key += '|';
+  key.append(key_of(hall, hall.size()));
 }
 
 const stored_rows_index& stored_rows() {
@@ -312,7 +392,10 @@ const stored_rows_index& stored_rows() {
       x.wyckoff[without_trailing_blanks(tab::wyckoff_info[i].hm)] = static_cast<int>(i);
     for (const tab::spgr_info_row& r : tab::spgr_info) {
       const auto w = x.wyckoff.find(without_trailing_blanks(kvx_base::fit(r.hm_symbol, 12)));
-      if (w != x.wyckoff.end()) x.wyckoff_by_hall.emplace(number_and_hall(r.group_number, r.hall_symbol), w->second);
+      if (w == x.wyckoff.end()) continue;
+      std::string key;
+      number_and_hall(key, r.group_number, r.hall_symbol);
+      x.wyckoff_by_hall.emplace(std::move(key), w->second);
     }
     return x;
   }();
@@ -322,13 +405,13 @@ const stored_rows_index& stored_rows() {
 // The first row whose H-M symbol is the key's first 12 characters.
 int find_hm(std::string_view key) {
   const auto& m = stored_rows().hm;
-  const auto it = m.find(without_trailing_blanks(kvx_base::fit(key, 12)));
+  const auto it = m.find(key_of(key, 12));
   return it == m.end() ? 0 : it->second;
 }
 // The first row whose upper-cased Hall symbol is the key's first 16 characters.
 int find_hall_upper(std::string_view key) {
   const auto& m = stored_rows().hall_upper;
-  const auto it = m.find(without_trailing_blanks(kvx_base::fit(key, 16)));
+  const auto it = m.find(key_of(key, 16));
   return it == m.end() ? 0 : it->second;
 }
 int find_number(int n) { return n >= 0 && n <= 230 ? stored_rows().number[static_cast<size_t>(n)] : 0; }
@@ -338,7 +421,7 @@ const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<si
 // The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
   const auto& m = stored_rows().wyckoff;
-  const auto it = m.find(without_trailing_blanks(kvx_base::fit(hm, 12)));
+  const auto it = m.find(key_of(hm, 12));
   return it == m.end() ? nullptr : &tab::wyckoff_info[static_cast<size_t>(it->second)];
 }
 
@@ -346,13 +429,13 @@ const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
 void row_fields(spacegroup_record& g, int row) {
   const tab::spgr_info_row& r = row_of(row);
   g.number = r.group_number;
-  g.hm_symbol = cut(r.hm_symbol, 12);
-  g.hall_symbol = cut(r.hall_symbol, 16);
+  assign_cut(g.hm_symbol, r.hm_symbol, 12);
+  assign_cut(g.hall_symbol, r.hall_symbol, 16);
   if (r.laue_index >= 1 && r.laue_index <= 16)
-    g.laue = kvx_base::trimmed(tab::laue_class[static_cast<size_t>(r.laue_index - 1)]);
+    assign_trimmed(g.laue, tab::laue_class[static_cast<size_t>(r.laue_index - 1)]);
   if (r.point_group_index >= 1 && r.point_group_index <= 41)
-    g.point_group = kvx_base::trimmed(tab::point_group[static_cast<size_t>(r.point_group_index - 1)]);
-  g.table_setting = cut(r.setting_code, 5);
+    assign_trimmed(g.point_group, tab::point_group[static_cast<size_t>(r.point_group_index - 1)]);
+  assign_cut(g.table_setting, r.setting_code, 5);
   for (int i = 0; i < 3; ++i) {
     g.asym_unit[static_cast<size_t>(i)][0] = static_cast<float>(r.asu_limits[static_cast<size_t>(i)]) / 24.0f;
     g.asym_unit[static_cast<size_t>(i)][1] = static_cast<float>(r.asu_limits[static_cast<size_t>(i + 3)]) / 24.0f;
@@ -367,15 +450,62 @@ struct source_result {
   std::vector<f3> ts;
 };
 
+// The operator lists of a source_result kept, with their storage, from one
+// build to the next: a build takes them as lists of 24 entries and gives
+// them back at its end (lists longer than a build of the tables needs are
+// let go). Their entries are what the last build left: every source writes
+// each entry of the lists it is given before they are read (the Hall and
+// H-M sources zero them, read_texts assigns them).
+class kept_source_lists {
+ public:
+  explicit kept_source_lists(source_result& s) : s_(s) {
+    s_.ss.swap(spare().ss);
+    s_.ts.swap(spare().ts);
+    s_.ss.resize(24);
+    s_.ts.resize(24);
+  }
+  ~kept_source_lists() {
+    if (s_.ss.capacity() <= 384 && s_.ts.capacity() <= 384) {
+      spare().ss.swap(s_.ss);
+      spare().ts.swap(s_.ts);
+    }
+  }
+  kept_source_lists(const kept_source_lists&) = delete;
+  kept_source_lists& operator=(const kept_source_lists&) = delete;
+
+ private:
+  struct lists {
+    std::vector<i3> ss;
+    std::vector<f3> ts;
+  };
+  static lists& spare() {
+    thread_local lists l;
+    return l;
+  }
+  source_result& s_;
+};
+
+// The symbol as the build reads it: leading blanks dropped, cut to 20
+// characters, upper-cased and without trailing blanks, i.e.
+// trimmed(upper(fit(left(text), 20))) formed in one text.
+std::string normalised_symbol(std::string_view text) {
+  size_t lead = 0;
+  while (lead < text.size() && text[lead] == ' ') ++lead;
+  std::string r(key_of(text.substr(lead), 20));
+  for (char& c : r) c = kvx_base::upper_char(c);
+  return r;
+}
+
 void common_fields(spacegroup_record& g, const source_result& s) {
   if (s.system >= 1 && s.system <= 7)
-    g.crystal_system = kvx_base::trimmed(tab::sys_cry[static_cast<size_t>(s.system - 1)]);
-  g.lattice_symbol = cut(s.latsy, 2);
-  g.lattice_char = lat_ch == '\0' ? std::string() : std::string(1, lat_ch);
+    assign_trimmed(g.crystal_system, tab::sys_cry[static_cast<size_t>(s.system - 1)]);
+  assign_cut(g.lattice_symbol, s.latsy, 2);
+  if (lat_ch == '\0') g.lattice_char.clear();
+  else g.lattice_char.assign(1, lat_ch);
   g.num_lattice = nlat;
-  g.lattice_trans = current_lattice();
+  copy_current_lattice(g.lattice_trans);
   if (s.lattice >= 1 && s.lattice <= 8)
-    g.bravais = kvx_base::trimmed(tab::latt[static_cast<size_t>(s.lattice - 1)]);
+    assign_trimmed(g.bravais, tab::latt[static_cast<size_t>(s.lattice - 1)]);
   g.centred = s.centred;
   if (s.centred >= 0 && s.centred <= 2) g.centre = centro[s.centred];
   g.centre_coord = s.co;
@@ -600,16 +730,20 @@ void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(gro
 // and during a build the row's Hall symbol is the stored one (the tables
 // hold their stored rows): the outcome depends on that text and the row
 // alone, and is kept for them.
-bool hms_row_builds_ops(int row, const std::string& source, const std::vector<symop_record>& ops) {
-  thread_local std::unordered_map<std::string, bool> kept;
-  std::string key = source;
+// The text is given as "H:" (via_hall) or "M:" followed by sym.
+bool hms_row_builds_ops(int row, bool via_hall, std::string_view sym, const std::vector<symop_record>& ops) {
+  thread_local text_map<bool> kept;
+  thread_local std::string key;  // "H:" or "M:", sym, "|", row
+  key.assign(via_hall ? "H:" : "M:");
+  key.append(sym);
   key += '|';
-  key += std::to_string(row);
-  const auto it = kept.find(key);
+  char digits[16];
+  key.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
+  const auto it = kept.find(std::string_view(key));
   if (it != kept.end()) return it->second;
   const bool builds = row_builds_ops(row, ops);
   if (kept.size() >= 4096) kept.clear();
-  kept.emplace(std::move(key), builds);
+  kept.emplace(key, builds);
   return builds;
 }
 
@@ -639,22 +773,22 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   tab::set_wyckoff_info();
   std::string opcion;
   bool itc_by_number = false;
-  std::string spgm = kvx_base::trimmed(kvx_base::upper(kvx_base::fit(left(text), 20)));
+  std::string spgm = normalised_symbol(text);
   int row = 0;
 
   // 2. Mode given.
   if (mode) {
     opcion = kvx_base::upper(kvx_base::trimmed(left(*mode).substr(0, std::min<size_t>(3, left(*mode).size()))));
     if (opcion == "HMS") {
-      row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+      row = find_hm(spgm);
     } else if (opcion == "ITC") {
       kvx_base::list_reader rd(spgm.substr(0, std::min<size_t>(12, spgm.size())));
       int32_t n = 0;
       itc_by_number = rd.read_int(n);
       if (itc_by_number) row = find_number(n);
-      else row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+      else row = find_hm(spgm);
     } else if (opcion == "HAL") {
-      row = find_hall_upper(spgm.substr(0, std::min<size_t>(16, spgm.size())));
+      row = find_hall_upper(spgm);
     }
   } else {
     // 3. Mode absent.
@@ -668,7 +802,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       spgm = cut(row_of(row).hall_symbol, 16);
       opcion = "HAL";
     } else {
-      row = find_hm(spgm.substr(0, std::min<size_t>(12, spgm.size())));
+      row = find_hm(spgm);
       if (row > 0) {
         opcion = "HMS";
         if (force_hall) {
@@ -682,7 +816,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
         spgm = cut(row_of(row).hall_symbol, 16);
       }
       if (row == 0) {
-        row = find_hall_upper(spgm.substr(0, std::min<size_t>(16, spgm.size())));
+        row = find_hall_upper(spgm);
         if (row > 0) opcion = "HAL";
       }
       if (row == 0) opcion = gen ? "GEN" : "HAL";
@@ -691,7 +825,9 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
 
   // 4. Dispatch.
   source_result s;
-  std::string hms_source;  // HMS: what the operators were read from
+  const kept_source_lists keep_lists(s);
+  bool hms_via_hall = false;  // HMS: the operators were read from the row's Hall symbol
+  std::string sym;            // HMS: the symbol the operators were read from
   const int count = ngen ? *ngen : 0;
   const bool too_many = ngen && gen && (count > 384 || count > static_cast<int>(gen->size()));
   std::vector<symop_record> fix_list;
@@ -756,22 +892,20 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.num_gen = std::max(s.num_gen, 0);
   } else if (opcion == "HMS") {
     const int p = kvx_base::index(text, ":");
-    bool via_hall = false;
-    std::string sym;
+    bool& via_hall = hms_via_hall;
     if (p == 0 && row > 0) {
       // The row was found by the first 12 characters: the operators come
       // from them too, so that label and operators agree.
-      sym = spgm.substr(0, std::min<size_t>(12, spgm.size()));
+      sym.assign(spgm, 0, 12);
     } else if (p == 0) {
-      sym = std::string(text.substr(0, std::min<size_t>(20, text.size())));
+      sym.assign(text.substr(0, std::min<size_t>(20, text.size())));
     } else if (row == 0) {
-      sym = std::string(text.substr(0, static_cast<size_t>(p - 1)));
+      sym.assign(text.substr(0, static_cast<size_t>(p - 1)));
     } else {
-      sym = cut(row_of(row).hall_symbol, 16);
+      assign_cut(sym, row_of(row).hall_symbol, 16);
       via_hall = true;
       from_hall(s, sym);
     }
-    hms_source = (via_hall ? "H:" : "M:") + sym;
     if (!via_hall) {
       s.ss.resize(24);
       s.ts.resize(24);
@@ -854,7 +988,10 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
 
   // 8-10. Operators.
   const int n = group.num_ops;
-  std::vector<symop_record> ops;
+  // The list is formed in the storage of the record's list (empty since the
+  // reset) and given back to the record below.
+  std::vector<symop_record> ops = std::move(group.symop);
+  ops.clear();
   if (opcion == "FIX") {
     for (int k = 0; k < n; ++k) ops.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
     if (ops.empty()) {
@@ -862,7 +999,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       return;
     }
   } else {
-    ops = expand_ops(n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
+    expand_ops_into(ops, n, s.ss, s.ts, group.centred, group.centre_coord, group.lattice_trans);
   }
   // The label follows the operators. A row found by its symbol whose Hall
   // symbol builds other operators (an H-M symbol read at another origin than
@@ -870,7 +1007,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // them, else to the first row of any group that does; with none the group
   // is untabulated.
   if (row > 0 && (opcion == "HMS" || opcion == "ITC") &&
-      !(opcion == "HMS" ? hms_row_builds_ops(row, hms_source, ops) : row_builds_ops(row, ops))) {
+      !(opcion == "HMS" ? hms_row_builds_ops(row, hms_via_hall, sym, ops) : row_builds_ops(row, ops))) {
     const int number = row_of(row).group_number;
     int same = first_row_with_ops(ops, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
     if (same == 0) {
@@ -909,10 +1046,20 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   group.symop = std::move(ops);
   group.multip = static_cast<int32_t>(group.symop.size());
   // 11. Texts.
-  group.symop_symb.resize(group.symop.size());
-  for (size_t i = 0; i < group.symop.size(); ++i) {
-    get_symsymbi(group.symop[i].rot, group.symop[i].tr, group.symop_symb[i]);
-    if (symop_text_cut > 0) group.symop_symb[i] = cut(group.symop_symb[i], symop_text_cut);
+  {
+    std::vector<std::string>& spare = spare_texts();
+    group.symop_symb.reserve(group.symop.size());
+    for (size_t i = 0; i < group.symop.size(); ++i) {
+      if (spare.empty()) {
+        group.symop_symb.emplace_back();
+      } else {
+        group.symop_symb.push_back(std::move(spare.back()));
+        spare.pop_back();
+      }
+      std::string& t = group.symop_symb.back();
+      get_symsymbi(group.symop[i].rot, group.symop[i].tr, t);
+      if (symop_text_cut > 0) cut_in_place(t, static_cast<size_t>(symop_text_cut));
+    }
   }
   // 12. Laue class and point group of an untabulated group.
   if (row == 0) {
@@ -927,7 +1074,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   }
   // 13. Centre text.
   if (group.centred == 0) {
-    std::string inv;
+    std::string_view inv;
     if (opcion == "FIX") {
       for (int k = 0; k < n; ++k) {
         const symop_record& o = group.symop[static_cast<size_t>(k)];
@@ -938,19 +1085,26 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     } else if (n >= 1 && group.symop_symb.size() > static_cast<size_t>(n)) {
       inv = group.symop_symb[static_cast<size_t>(n)];
     }
-    group.centre = cut(kvx_base::trimmed(group.centre) + "  Gen(-1):" + inv, 80);
+    // cut(trimmed(centre) + "  Gen(-1):" + inv, 80), formed in the record's text
+    std::string& c = group.centre;
+    c.resize(static_cast<size_t>(kvx_base::trim_len(c)));
+    c += "  Gen(-1):";
+    c += inv;
+    cut_in_place(c, 80);
   }
   // 14. Naming of groups built from generators.
   if (opcion == "GEN" && gen_route_describes) name_from_operators(group);
   // 15-16. Special positions.
-  if (!kvx_base::trimmed(group.hm_symbol).empty()) {
+  if (kvx_base::trim_len(group.hm_symbol) > 0) {
     const tab::wyckoff_info_row* wy = wyckoff_row(group.hm_symbol);
     // A tabulated setting whose spelling has no row of its own takes the row
     // of another spelling of the settings table with the same Hall symbol.
     // (The first such row in table order, found through the index.)
-    if (wy == nullptr && group.number > 0 && !kvx_base::trimmed(group.hall_symbol).empty()) {
+    if (wy == nullptr && group.number > 0 && kvx_base::trim_len(group.hall_symbol) > 0) {
       const auto& m = stored_rows().wyckoff_by_hall;
-      const auto it = m.find(number_and_hall(group.number, group.hall_symbol));
+      thread_local std::string key;
+      number_and_hall(key, group.number, group.hall_symbol);
+      const auto it = m.find(std::string_view(key));
       if (it != m.end()) wy = &tab::wyckoff_info[static_cast<size_t>(it->second)];
     }
     if (wy != nullptr) {
@@ -970,8 +1124,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       }
     }
     // 17. Final form of the symbol.
-    if (group.hm_symbol.size() > 1)
-      group.hm_symbol = group.hm_symbol.substr(0, 1) + kvx_base::lower(group.hm_symbol.substr(1));
+    for (size_t i = 1; i < group.hm_symbol.size(); ++i) group.hm_symbol[i] = kvx_base::lower_char(group.hm_symbol[i]);
   }
   // A completed record is a successful build.
   err_symm = false;

@@ -421,7 +421,16 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
                      std::string_view symbol) {
   hm_state s;
   for (auto& d : s.h) d.fill(' ');
-  const std::string group = kvx_base::upper(kvx_base::fit(left(symbol), 20));
+  // upper(fit(left(symbol), 20)), formed in place.
+  std::array<char, 20> group_chars;
+  group_chars.fill(' ');
+  {
+    size_t lead = 0;
+    while (lead < symbol.size() && symbol[lead] == ' ') ++lead;
+    const std::string_view body = symbol.substr(lead, group_chars.size());
+    for (size_t i = 0; i < body.size(); ++i) group_chars[i] = kvx_base::upper_char(body[i]);
+  }
+  const std::string_view group(group_chars.data(), group_chars.size());
   n_ops = 1;
   lattice_code = 0;
   const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
@@ -485,11 +494,16 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
     else if (s.c(1, p) == '6') fam = 6;
     else if (s.c(1, p) == '4') fam = 4;
   }
-  const std::string L(1, s.lat);
-  if (fam == 7) system_code = 7, bravais_symbol = "c" + L;
-  else if (fam == 5) system_code = 5, bravais_symbol = "h" + L;
+  const std::string_view L(&s.lat, 1);
+  // The family's letter and the lattice letter.
+  auto bravais = [&](char family) {
+    const char b[2] = {family, s.lat};
+    bravais_symbol.assign(b, 2);
+  };
+  if (fam == 7) system_code = 7, bravais('c');
+  else if (fam == 5) system_code = 5, bravais('h');
   else if (fam == 6) system_code = 6, bravais_symbol = "hP";
-  else if (fam == 4) system_code = 4, bravais_symbol = "t" + L;
+  else if (fam == 4) system_code = 4, bravais('t');
   else if (s.m <= 1) {
     if (s.c(1, 1) == '1' || s.c(1, 1) == '-') {
       fam = 1;
@@ -506,9 +520,9 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   } else {
     fam = 3;
   }
-  if (fam == 1) system_code = 1, bravais_symbol = "a" + L;
-  else if (fam == 2) system_code = 2, bravais_symbol = "m" + L;
-  else if (fam == 3) system_code = 3, bravais_symbol = "o" + L;
+  if (fam == 1) system_code = 1, bravais('a');
+  else if (fam == 2) system_code = 2, bravais('m');
+  else if (fam == 3) system_code = 3, bravais('o');
 
   // Full symbols of the tetragonal, trigonal, hexagonal and cubic families
   // ("P 4/m 21/b 2/m", "F 41/d -3 2/c") are read as their short symbols:

@@ -9,11 +9,11 @@ namespace kvx_crystallographic_symmetry {
 using namespace detail;
 
 namespace {
-const std::string_view axis_chars = "123456";
-const std::string_view plane_chars = "ABCDMN";
-const std::string_view good_chars = "123456ABCDMNP/- ";
-bool is_rot(char c) { return c != ' ' && axis_chars.find(c) != std::string_view::npos; }
-bool is_pl(char c) { return c != ' ' && plane_chars.find(c) != std::string_view::npos; }
+// The axis characters "123456", the plane characters "ABCDMN", and the
+// characters a cut symbol may hold: those, "P", "/", "-" and the blank.
+constexpr bool is_rot(char c) { return c >= '1' && c <= '6'; }
+constexpr bool is_pl(char c) { return (c >= 'A' && c <= 'D') || c == 'M' || c == 'N'; }
+constexpr bool is_good(char c) { return is_rot(c) || is_pl(c) || c == 'P' || c == '/' || c == '-' || c == ' '; }
 }  // namespace
 
 void check_symbol_hm(const hm_cut& hms) {
@@ -22,7 +22,7 @@ void check_symbol_hm(const hm_cut& hms) {
   for (int d = 0; d < 3; ++d) {
     for (int p = 0; p < 4; ++p) {
       const char c = hms[d][p];
-      if (good_chars.find(c) == std::string_view::npos) {
+      if (!is_good(c)) {
         set_err(std::string(" The symbol: ") + c + " is not allowed");
         return;
       }

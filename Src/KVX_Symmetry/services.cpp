@@ -72,6 +72,19 @@ void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix) {
 }
 
 int getnum_count(std::string_view text, int32_t& first_int) {
+  // The reader stops at its first word that is not a number, and a word
+  // with a character that no number has (any but the digits, ".", "-" and
+  // "E" or "e") is not one: the reader then reads nothing and sets its
+  // error, as it does for that character alone. A symbol of letters (the
+  // usual case) is so decided on a one-character text.
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  for (size_t k = first; k < text.size() && text[k] != ' '; ++k) {
+    const char c = kvx_base::upper_char(text[k]);
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E') continue;
+    text = text.substr(k, 1);
+    break;
+  }
   // A symbol has at most 20 characters, so at most 10 words.
   std::array<float, 24> v{};
   std::array<int32_t, 24> iv{};
