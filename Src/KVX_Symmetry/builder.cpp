@@ -25,28 +25,28 @@ namespace {
 // expand_ops written into ops, whose storage is used again.
 void expand_ops_into(std::vector<symop_record>& ops, int n, std::span<const i3> rot, std::span<const f3> tr,
                      int centred, const f3& centre, const Mat<float>& lat) {
-  ops.clear();
-  ops.reserve(static_cast<size_t>(std::max(n, 0)) * (centred == 0 || centred == 2 ? 2 : 1) *
-              static_cast<size_t>(std::max(lat.cols(), 1)));
-  for (int k = 0; k < n; ++k) ops.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
-  if (centred == 0 || centred == 2) {
-    for (int k = 0; k < n; ++k) {
-      symop_record o;
-      o.rot = neg(ops[static_cast<size_t>(k)].rot);
+  // The list is sized once and written entry by entry.
+  const size_t N = static_cast<size_t>(std::max(n, 0));
+  const bool inversion = centred == 0 || centred == 2;
+  const size_t K = inversion ? 2 * N : N;
+  ops.resize(K * static_cast<size_t>(std::max(lat.cols(), 1)));
+  symop_record* out = ops.data();
+  for (size_t k = 0; k < N; ++k) out[k] = {rot[k], tr[k]};
+  if (inversion) {
+    for (size_t k = 0; k < N; ++k) {
+      symop_record& o = out[N + k];
+      o.rot = neg(out[k].rot);
       for (int i = 0; i < 3; ++i) {
         const float base = centred == 0 ? 2.0f * centre[i] : 0.0f;
-        o.tr[i] = frac1(base - ops[static_cast<size_t>(k)].tr[i]);
+        o.tr[i] = frac1(base - out[k].tr[i]);
       }
-      ops.push_back(o);
     }
   }
-  const size_t K = ops.size();
   for (int c = 2; c <= lat.cols(); ++c) {
+    symop_record* block = out + static_cast<size_t>(c - 1) * K;
     for (size_t k = 0; k < K; ++k) {
-      symop_record o;
-      o.rot = ops[k].rot;
-      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(lat(i, c - 1) + ops[k].tr[i]);
-      ops.push_back(o);
+      block[k].rot = out[k].rot;
+      for (int i = 0; i < 3; ++i) block[k].tr[i] = frac1(lat(i, c - 1) + out[k].tr[i]);
     }
   }
 }
@@ -303,9 +303,10 @@ void reset_record(spacegroup_record& g) {
   g.multip = 0;
   g.num_gen = 0;
   g.symop.clear();
-  // The operator texts go to the kept texts, with their storage, for the
-  // texts of the next build.
+  // The operator texts join the kept texts, for the texts of the next build:
+  // the longer list takes the texts of the shorter one.
   std::vector<std::string>& spare = spare_texts();
+  if (spare.size() < g.symop_symb.size() && g.symop_symb.size() <= max_spare_texts) spare.swap(g.symop_symb);
   for (std::string& t : g.symop_symb) {
     if (spare.size() >= max_spare_texts) break;
     spare.push_back(std::move(t));
@@ -1047,16 +1048,16 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   group.multip = static_cast<int32_t>(group.symop.size());
   // 11. Texts.
   {
+    // The texts are written into the kept texts (see reset_record): the
+    // record takes the kept list, and gives back the texts it has no use for.
     std::vector<std::string>& spare = spare_texts();
-    group.symop_symb.reserve(group.symop.size());
-    for (size_t i = 0; i < group.symop.size(); ++i) {
-      if (spare.empty()) {
-        group.symop_symb.emplace_back();
-      } else {
-        group.symop_symb.push_back(std::move(spare.back()));
-        spare.pop_back();
-      }
-      std::string& t = group.symop_symb.back();
+    std::vector<std::string>& texts = group.symop_symb;  // empty since the reset
+    const size_t m = group.symop.size();
+    texts.swap(spare);
+    for (size_t i = m; i < texts.size(); ++i) spare.push_back(std::move(texts[i]));
+    texts.resize(m);
+    for (size_t i = 0; i < m; ++i) {
+      std::string& t = texts[i];
       get_symsymbi(group.symop[i].rot, group.symop[i].tr, t);
       if (symop_text_cut > 0) cut_in_place(t, static_cast<size_t>(symop_text_cut));
     }
