@@ -236,6 +236,17 @@ void restore_centring_state(const centring_saved& s) {
 
 namespace {
 
+// The routes of a build, named by their option texts.
+enum class route { none, fix, gen, hal, hms, itc };
+route route_named(std::string_view opcion) {
+  if (opcion == "FIX") return route::fix;
+  if (opcion == "GEN") return route::gen;
+  if (opcion == "HAL") return route::hal;
+  if (opcion == "HMS") return route::hms;
+  if (opcion == "ITC") return route::itc;
+  return route::none;
+}
+
 const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 at origin)"};
 
 // Operator texts no record holds any more, kept with their storage: a build
@@ -249,16 +260,29 @@ std::vector<std::string>& spare_texts() {
 
 // A text field of declared length (cut(s, len)) assigned into dst, which
 // keeps its storage.
-void assign_cut(std::string& dst, std::string_view s, size_t len) {
+// The first len characters of s without their trailing blanks
+// (without_trailing_blanks(fit(s, len))), as a view into s. The table texts
+// are padded with blanks: the trailing blanks are passed eight at a time.
+std::string_view key_of(std::string_view s, size_t len) {
   s = s.substr(0, std::min(len, s.size()));
+  constexpr uint64_t eight_blanks = 0x2020202020202020ull;
+  uint64_t last8 = 0;
+  while (s.size() >= 8 && (std::memcpy(&last8, s.data() + s.size() - 8, 8), last8 == eight_blanks))
+    s.remove_suffix(8);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  dst.assign(s);
+  return s;
+}
+
+void assign_cut(std::string& dst, std::string_view s, size_t len) {
+  s = key_of(s, len);
+  dst.clear();  // (s is no part of dst)
+  dst.append(s);
 }
 void assign_trimmed(std::string& dst, std::string_view s) { assign_cut(dst, s, s.size()); }
 // t = cut(t, len).
 void cut_in_place(std::string& t, size_t len) {
   if (t.size() > len) t.resize(len);
-  t.resize(static_cast<size_t>(kvx_base::trim_len(t)));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
 }
 
 // The centring vectors of the module state (current_lattice()) copied into
@@ -345,16 +369,15 @@ std::string without_trailing_blanks(std::string_view s) {
 // The key of a text looked up by its first len characters: those characters
 // without their trailing blanks (without_trailing_blanks(fit(s, len))), as a
 // view into s.
-std::string_view key_of(std::string_view s, size_t len) {
-  s = s.substr(0, std::min(len, s.size()));
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Maps of texts found by views of texts: a look-up forms no text.
+// The keys are short texts: an FNV-1a hash of their bytes.
 struct text_hash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  size_t operator()(std::string_view s) const noexcept {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
 };
 template <class V>
 using text_map = std::unordered_map<std::string, V, text_hash, std::equal_to<>>;
@@ -493,7 +516,7 @@ std::string normalised_symbol(std::string_view text) {
   size_t lead = 0;
   while (lead < text.size() && text[lead] == ' ') ++lead;
   std::string r(key_of(text.substr(lead), 20));
-  for (char& c : r) c = kvx_base::upper_char(c);
+  for (char& c : r) c = upper_ascii(c);
   return r;
 }
 
@@ -825,6 +848,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   }
 
   // 4. Dispatch.
+  const route way = route_named(opcion);
   source_result s;
   const kept_source_lists keep_lists(s);
   bool hms_via_hall = false;  // HMS: the operators were read from the row's Hall symbol
@@ -832,7 +856,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   const int count = ngen ? *ngen : 0;
   const bool too_many = ngen && gen && (count > 384 || count > static_cast<int>(gen->size()));
   std::vector<symop_record> fix_list;
-  if (opcion == "FIX") {
+  if (way == route::fix) {
     if (!gen || !ngen) {
       set_err(" Generators should be provided if FIX option is Used");
       return;
@@ -863,7 +887,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.centred = s.centred;
     if (s.centred >= 0 && s.centred <= 2) group.centre = centro[s.centred];
     group.num_ops = count;
-  } else if (opcion == "GEN") {
+  } else if (way == route::gen) {
     if (!gen || !ngen) {
       set_err(" Generators should be provided in GEN calling Set_SpaceGroup");
       return;
@@ -884,14 +908,14 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     group.setting_type = "Non-Conventional (user-given operators)";
     group.num_gen = std::max(s.num_gen, 0);
     if (!gen_route_describes) group.hm_symbol = "unknown";
-  } else if (opcion == "HAL") {
+  } else if (way == route::hal) {
     from_hall(s, spgm);
     if (row > 0) row_fields(group, row);
     else group.hall_symbol = cut(spgm, 16);
     common_fields(group, s);
     group.setting_type = "Generated from Hall symbol";
     group.num_gen = std::max(s.num_gen, 0);
-  } else if (opcion == "HMS") {
+  } else if (way == route::hms) {
     const int p = kvx_base::index(text, ":");
     bool& via_hall = hms_via_hall;
     if (p == 0 && row > 0) {
@@ -926,7 +950,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       group.setting_type = "IT (Generated from Hermann-Mauguin symbol)";
       if (row > 0) group.num_gen = num_gen_of_number(row_of(row).group_number);
     }
-  } else if (opcion == "ITC") {
+  } else if (way == route::itc) {
     std::string gener(130, ' ');
     // The whole symbol, padded to 20 characters: a shorter text would find
     // the first row that merely begins with it.
@@ -976,7 +1000,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   if (max_group_ops > 0) {
     // The editor form's record has room for a bounded number of operators.
     int64_t total = group.num_ops;
-    if (opcion != "FIX") {
+    if (way != route::fix) {
       if (group.centred == 0 || group.centred == 2) total *= 2;
       total *= std::max(1, group.lattice_trans.cols());
     }
@@ -993,7 +1017,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // reset) and given back to the record below.
   std::vector<symop_record> ops = std::move(group.symop);
   ops.clear();
-  if (opcion == "FIX") {
+  if (way == route::fix) {
     for (int k = 0; k < n; ++k) ops.push_back({s.ss[static_cast<size_t>(k)], s.ts[static_cast<size_t>(k)]});
     if (ops.empty()) {
       set_err(" No symmetry operators are given");
@@ -1007,8 +1031,8 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // the row's) gives way to the first row of the same group that builds
   // them, else to the first row of any group that does; with none the group
   // is untabulated.
-  if (row > 0 && (opcion == "HMS" || opcion == "ITC") &&
-      !(opcion == "HMS" ? hms_row_builds_ops(row, hms_via_hall, sym, ops) : row_builds_ops(row, ops))) {
+  if (row > 0 && (way == route::hms || way == route::itc) &&
+      !(way == route::hms ? hms_row_builds_ops(row, hms_via_hall, sym, ops) : row_builds_ops(row, ops))) {
     const int number = row_of(row).group_number;
     int same = first_row_with_ops(ops, [number](const tab::spgr_info_row& r) { return r.group_number == number; });
     if (same == 0) {
@@ -1038,8 +1062,8 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // A list that no settings row vouches for is a group, or the build fails.
   // A fixed list whose centring comes from its own translations is the whole
   // group as given: products are looked for in it, whole cells apart.
-  const bool list_lattice = opcion == "FIX" && (text.empty() || text[0] == 'P' || text[0] == 'p' || text[0] == ' ');
-  if (row == 0 && opcion != "ITC" && !is_group(ops, group.lattice_trans, list_lattice)) return;
+  const bool list_lattice = way == route::fix && (text.empty() || text[0] == 'P' || text[0] == 'p' || text[0] == ' ');
+  if (row == 0 && way != route::itc && !is_group(ops, group.lattice_trans, list_lattice)) return;
 
   // 7. Hexagonal axes.
   group.hexa = is_hexa(n, std::span<const i3>(s.ss.data(), std::min<size_t>(s.ss.size(), static_cast<size_t>(std::max(n, 0)))));
@@ -1064,7 +1088,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   }
   // 12. Laue class and point group of an untabulated group.
   if (row == 0) {
-    if (opcion == "FIX") {
+    if (way == route::fix) {
       spacegroup_record red = group;
       red.symop = reduced_from_list(group.symop, n, group.centred);
       red.num_ops = static_cast<int32_t>(red.symop.size());
@@ -1076,7 +1100,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   // 13. Centre text.
   if (group.centred == 0) {
     std::string_view inv;
-    if (opcion == "FIX") {
+    if (way == route::fix) {
       for (int k = 0; k < n; ++k) {
         const symop_record& o = group.symop[static_cast<size_t>(k)];
         if (o.rot == neg(identity3()) &&
@@ -1094,7 +1118,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     cut_in_place(c, 80);
   }
   // 14. Naming of groups built from generators.
-  if (opcion == "GEN" && gen_route_describes) name_from_operators(group);
+  if (way == route::gen && gen_route_describes) name_from_operators(group);
   // 15-16. Special positions.
   if (kvx_base::trim_len(group.hm_symbol) > 0) {
     const tab::wyckoff_info_row* wy = wyckoff_row(group.hm_symbol);

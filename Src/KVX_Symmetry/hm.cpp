@@ -428,7 +428,7 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
     size_t lead = 0;
     while (lead < symbol.size() && symbol[lead] == ' ') ++lead;
     const std::string_view body = symbol.substr(lead, group_chars.size());
-    for (size_t i = 0; i < body.size(); ++i) group_chars[i] = kvx_base::upper_char(body[i]);
+    for (size_t i = 0; i < body.size(); ++i) group_chars[i] = upper_ascii(body[i]);
   }
   const std::string_view group(group_chars.data(), group_chars.size());
   n_ops = 1;

@@ -39,6 +39,9 @@ inline char at(std::string_view s, int p) {
   return (p >= 1 && p <= static_cast<int>(s.size())) ? s[static_cast<size_t>(p - 1)] : ' ';
 }
 
+// kvx_base::upper_char, inline for the loops over a symbol's characters.
+inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Every blank removed.
 inline std::string packed(std::string_view s) {
   std::string r;

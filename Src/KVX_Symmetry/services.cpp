@@ -80,7 +80,7 @@ int getnum_count(std::string_view text, int32_t& first_int) {
   size_t first = 0;
   while (first < text.size() && text[first] == ' ') ++first;
   for (size_t k = first; k < text.size() && text[k] != ' '; ++k) {
-    const char c = kvx_base::upper_char(text[k]);
+    const char c = upper_ascii(text[k]);
     if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E') continue;
     text = text.substr(k, 1);
     break;
