@@ -251,11 +251,46 @@ const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 
 
 // Operator texts no record holds any more, kept with their storage: a build
 // writes its texts into them (each text is assigned whole), so that a build
-// after a build allocates no text. At most max_spare_texts are kept.
-constexpr size_t max_spare_texts = 1024;
+// after a build allocates few texts. At most max_spare_texts are kept.
+constexpr size_t max_spare_texts = 256;
 std::vector<std::string>& spare_texts() {
   thread_local std::vector<std::string> spare;
   return spare;
+}
+
+// The texts of a record given to the kept texts; the list is left empty.
+// The whole list is kept when none is (its texts are not moved one by
+// one); otherwise the texts with storage of their own.
+void give_texts(std::vector<std::string>& texts) {
+  std::vector<std::string>& spare = spare_texts();
+  if (spare.empty() && texts.size() <= max_spare_texts) {
+    spare.swap(texts);
+  } else {
+    const size_t in_place = std::string().capacity();
+    for (std::string& t : texts) {
+      if (spare.size() >= max_spare_texts) break;
+      if (t.capacity() > in_place) spare.push_back(std::move(t));
+    }
+  }
+  texts.clear();
+}
+
+// An empty list of texts made a list of m texts (of any content), taken
+// from the kept texts as far as they go: the whole kept list when it is not
+// longer than m, else m texts from its end.
+void take_texts(std::vector<std::string>& texts, size_t m) {
+  std::vector<std::string>& spare = spare_texts();
+  if (spare.size() <= m) {
+    texts.swap(spare);
+    spare.clear();
+    texts.resize(m);
+    return;
+  }
+  texts.reserve(m);
+  for (size_t i = 0; i < m; ++i) {
+    texts.push_back(std::move(spare.back()));
+    spare.pop_back();
+  }
 }
 
 // A text field of declared length (cut(s, len)) assigned into dst, which
@@ -327,15 +362,7 @@ void reset_record(spacegroup_record& g) {
   g.multip = 0;
   g.num_gen = 0;
   g.symop.clear();
-  // The operator texts join the kept texts, for the texts of the next build:
-  // the longer list takes the texts of the shorter one.
-  std::vector<std::string>& spare = spare_texts();
-  if (spare.size() < g.symop_symb.size() && g.symop_symb.size() <= max_spare_texts) spare.swap(g.symop_symb);
-  for (std::string& t : g.symop_symb) {
-    if (spare.size() >= max_spare_texts) break;
-    spare.push_back(std::move(t));
-  }
-  g.symop_symb.clear();
+  give_texts(g.symop_symb);  // for the texts of the next build
   g.wyckoff.num_orbit = 0;
   // Most of the 1,248 orbit texts are empty already: an orbit's texts are
   // cleared only when one of them is not.
@@ -1072,14 +1099,10 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   group.multip = static_cast<int32_t>(group.symop.size());
   // 11. Texts.
   {
-    // The texts are written into the kept texts (see reset_record): the
-    // record takes the kept list, and gives back the texts it has no use for.
-    std::vector<std::string>& spare = spare_texts();
+    // The texts are written into kept texts (see reset_record).
     std::vector<std::string>& texts = group.symop_symb;  // empty since the reset
     const size_t m = group.symop.size();
-    texts.swap(spare);
-    for (size_t i = m; i < texts.size(); ++i) spare.push_back(std::move(texts[i]));
-    texts.resize(m);
+    take_texts(texts, m);
     for (size_t i = 0; i < m; ++i) {
       std::string& t = texts[i];
       get_symsymbi(group.symop[i].rot, group.symop[i].tr, t);
