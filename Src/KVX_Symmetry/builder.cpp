@@ -792,9 +792,10 @@ bool hms_row_builds_ops(int row, bool via_hall, std::string_view sym, const std:
   key.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
   const auto it = kept.find(std::string_view(key));
   if (it != kept.end()) return it->second;
+  std::string new_key = key;  // (the reading below may form keys of its own)
   const bool builds = row_builds_ops(row, ops);
   if (kept.size() >= 4096) kept.clear();
-  kept.emplace(key, builds);
+  kept.emplace(std::move(new_key), builds);
   return builds;
 }
 

@@ -71,20 +71,10 @@ void resolv_sist(const i3& w, const f3& t, f3& ts, f3& x, vec3<int32_t>& ix) {
   kvx_math_3d::resolv_sist_3x3(w, t, ts, x, ix);
 }
 
-int getnum_count(std::string_view text, int32_t& first_int) {
-  // The reader stops at its first word that is not a number, and a word
-  // with a character that no number has (any but the digits, ".", "-" and
-  // "E" or "e") is not one: the reader then reads nothing and sets its
-  // error, as it does for that character alone. A symbol of letters (the
-  // usual case) is so decided on a one-character text.
-  size_t first = 0;
-  while (first < text.size() && text[first] == ' ') ++first;
-  for (size_t k = first; k < text.size() && text[k] != ' '; ++k) {
-    const char c = upper_ascii(text[k]);
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E') continue;
-    text = text.substr(k, 1);
-    break;
-  }
+namespace {
+
+// getnum_count of a text as the number reader gives it.
+int count_numbers(std::string_view text, int32_t& first_int) {
   // A symbol has at most 20 characters, so at most 10 words.
   std::array<float, 24> v{};
   std::array<int32_t, 24> iv{};
@@ -92,6 +82,45 @@ int getnum_count(std::string_view text, int32_t& first_int) {
   kvx_string_utilities::getnum(text, v, iv, n);
   first_int = iv[0];
   return n;
+}
+
+}  // namespace
+
+int getnum_count(std::string_view text, int32_t& first_int) {
+  // The reader stops at its first word that is not a number, and a word
+  // with a character that no number has (any but the digits, ".", "-" and
+  // "E" or "e") is not one: the reader then reads nothing and sets its
+  // error, as it does for that character alone. A symbol of letters (the
+  // usual case) is so decided on a one-character text, and what the reader
+  // gives for a one-character text (the count, the first integer and its
+  // error pair, which it sets anew on each call) depends on that character
+  // alone: it is kept per character and given again.
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  for (size_t k = first; k < text.size() && text[k] != ' '; ++k) {
+    const char c = upper_ascii(text[k]);
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E') continue;
+    struct outcome {
+      bool known = false;
+      int count = 0;
+      int32_t first_int = 0;
+      bool err = false;
+      std::string mess;
+    };
+    thread_local std::array<outcome, 256> outcomes;
+    outcome& o = outcomes[static_cast<unsigned char>(text[k])];
+    if (!o.known) {
+      o.count = count_numbers(text.substr(k, 1), o.first_int);
+      o.err = kvx_string_utilities::err_string;
+      o.mess = kvx_string_utilities::err_string_mess;
+      o.known = true;
+    }
+    kvx_string_utilities::err_string = o.err;
+    kvx_string_utilities::err_string_mess = o.mess;
+    first_int = o.first_int;
+    return o.count;
+  }
+  return count_numbers(text, first_int);
 }
 
 void num_string(std::string_view text, f3& coeffs) {

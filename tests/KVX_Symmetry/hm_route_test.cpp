@@ -98,6 +98,9 @@ TEST(HmRoute, NumbersAndSymbolsAreToldApart) {
     EXPECT_EQ(g.number, c.number);
     EXPECT_EQ(g.setting_type == "Generated from Hall symbol", c.by_number) << g.setting_type;
     EXPECT_EQ(kvx_string_utilities::err_string, !c.by_number);
+    if (!c.by_number) {
+      EXPECT_EQ(kvx_string_utilities::err_string_mess, "The variable cannot be computed as a number in GETNUM ");
+    }
   }
   spacegroup_record g;
   set_spacegroup("231", g);
