@@ -259,30 +259,28 @@ std::vector<std::string>& spare_texts() {
 }
 
 // The texts of a record given to the kept texts; the list is left empty.
-// The whole list is kept when none is (its texts are not moved one by
-// one); otherwise the texts with storage of their own.
+// Of the two lists the longer one is kept and takes the texts of the other
+// (those with storage of their own), so that few texts are moved.
 void give_texts(std::vector<std::string>& texts) {
   std::vector<std::string>& spare = spare_texts();
-  if (spare.empty() && texts.size() <= max_spare_texts) {
-    spare.swap(texts);
-  } else {
-    const size_t in_place = std::string().capacity();
-    for (std::string& t : texts) {
-      if (spare.size() >= max_spare_texts) break;
-      if (t.capacity() > in_place) spare.push_back(std::move(t));
-    }
+  if (spare.size() < texts.size() && texts.size() <= max_spare_texts) spare.swap(texts);
+  const size_t in_place = std::string().capacity();
+  for (std::string& t : texts) {
+    if (spare.size() >= max_spare_texts) break;
+    if (t.capacity() > in_place) spare.push_back(std::move(t));
   }
   texts.clear();
 }
 
 // An empty list of texts made a list of m texts (of any content), taken
-// from the kept texts as far as they go: the whole kept list when it is not
-// longer than m, else m texts from its end.
+// from the kept texts as far as they go. The whole kept list is taken when
+// at most m texts would go back to it, else m texts from its end.
 void take_texts(std::vector<std::string>& texts, size_t m) {
   std::vector<std::string>& spare = spare_texts();
-  if (spare.size() <= m) {
+  if (spare.size() <= 2 * m) {
     texts.swap(spare);
     spare.clear();
+    for (size_t i = m; i < texts.size(); ++i) spare.push_back(std::move(texts[i]));
     texts.resize(m);
     return;
   }
