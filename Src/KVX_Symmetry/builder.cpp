@@ -291,8 +291,6 @@ void take_texts(std::vector<std::string>& texts, size_t m) {
   }
 }
 
-// A text field of declared length (cut(s, len)) assigned into dst, which
-// keeps its storage.
 // The first len characters of s without their trailing blanks
 // (without_trailing_blanks(fit(s, len))), as a view into s. The table texts
 // are padded with blanks: the trailing blanks are passed eight at a time.
@@ -306,6 +304,8 @@ std::string_view key_of(std::string_view s, size_t len) {
   return s;
 }
 
+// A text field of declared length (cut(s, len)) assigned into dst, which
+// keeps its storage.
 void assign_cut(std::string& dst, std::string_view s, size_t len) {
   s = key_of(s, len);
   dst.clear();  // (s is no part of dst)
@@ -391,11 +391,9 @@ std::string without_trailing_blanks(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-// The key of a text looked up by its first len characters: those characters
-// without their trailing blanks (without_trailing_blanks(fit(s, len))), as a
-// view into s.
-// Maps of texts found by views of texts: a look-up forms no text.
-// The keys are short texts: an FNV-1a hash of their bytes.
+// Maps of texts found by views of texts (a look-up forms no text). A key is
+// a text looked up by its first characters without their trailing blanks
+// (key_of). The keys are short texts: an FNV-1a hash of their bytes.
 struct text_hash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const noexcept {
@@ -778,8 +776,8 @@ void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(gro
 // the text they were read from (a Hall or an H-M symbol) and nothing else,
 // and during a build the row's Hall symbol is the stored one (the tables
 // hold their stored rows): the outcome depends on that text and the row
-// alone, and is kept for them.
-// The text is given as "H:" (via_hall) or "M:" followed by sym.
+// alone, and is kept for them. The text is a Hall symbol (via_hall) or an
+// H-M symbol, sym.
 bool hms_row_builds_ops(int row, bool via_hall, std::string_view sym, const std::vector<symop_record>& ops) {
   thread_local text_map<bool> kept;
   thread_local std::string key;  // "H:" or "M:", sym, "|", row
@@ -1171,7 +1169,11 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       }
     }
     // 17. Final form of the symbol.
-    for (size_t i = 1; i < group.hm_symbol.size(); ++i) group.hm_symbol[i] = kvx_base::lower_char(group.hm_symbol[i]);
+    // The first character kept, the others in lower case (kvx_base::lower).
+    for (size_t i = 1; i < group.hm_symbol.size(); ++i) {
+      char& c = group.hm_symbol[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
   }
   // A completed record is a successful build.
   err_symm = false;
