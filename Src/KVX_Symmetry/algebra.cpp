@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
@@ -316,12 +318,92 @@ class orbit_codes {
   size_t code_mask_ = 0;
 };
 
+// A position text as read_xsym reads it, and whether the text (its leading
+// blanks dropped, cut to 40) is the very text get_symsymbr writes for the
+// position, found under the tolerance whose bits are `eps_bits`.
+struct read_position {
+  i3 w{};
+  f3 t{};
+  bool err = false;   // err_symm and err_symm_mess as read_xsym leaves them
+  std::string mess;
+  uint32_t eps_bits = 0;
+  int8_t as_written = -1;  // 1 yes, 0 no, -1 not known
+};
+
+// Builds read the same few position texts of the Wyckoff table again and
+// again. Their readings are kept per thread, keyed by the text itself (not
+// by where it came from), so a changed table only brings new keys; what
+// read_xsym reads and the error pair it leaves depend on the text alone, and
+// `as_written` is used only under the tolerance it was found for. At most
+// `capacity` texts of at most 40 characters are kept; when full, all are
+// dropped.
+class position_memo {
+ public:
+  // The reading of pos, with err_symm and err_symm_mess left exactly as
+  // read_xsym(pos, 1, w, &t) leaves them.
+  read_position& read(std::string_view pos) {
+    if (pos.size() > max_key) return read_into(pos, scratch_);
+    size_t s = hash(pos) & (slots_.size() - 1);
+    for (; slots_[s] != 0; s = (s + 1) & (slots_.size() - 1)) {
+      entry& e = entries_[slots_[s] - 1u];
+      if (e.key_len == pos.size() && std::memcmp(e.key, pos.data(), pos.size()) == 0) {
+        err_symm = e.r.err;
+        if (e.r.err) err_symm_mess = e.r.mess;
+        else err_symm_mess.clear();
+        return e.r;
+      }
+    }
+    if (used_ == capacity) {  // full: start again
+      slots_.fill(0);
+      used_ = 0;
+      return read(pos);
+    }
+    if (entries_.size() <= used_) entries_.emplace_back();
+    entry& e = entries_[used_++];
+    slots_[s] = static_cast<uint16_t>(used_);
+    e.key_len = static_cast<uint8_t>(pos.size());
+    std::memcpy(e.key, pos.data(), pos.size());
+    return read_into(pos, e.r);
+  }
+
+ private:
+  static constexpr size_t max_key = 40;
+  static constexpr size_t capacity = 512;
+  struct entry {
+    char key[max_key];
+    uint8_t key_len = 0;
+    read_position r;
+  };
+
+  static uint32_t hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 15);
+  }
+
+  static read_position& read_into(std::string_view pos, read_position& r) {
+    read_xsym(pos, 1, r.w, &r.t);
+    r.err = err_symm;
+    r.mess = err_symm_mess;
+    r.as_written = -1;
+    return r;
+  }
+
+  std::array<uint16_t, 2 * capacity> slots_{};  // entry number + 1; 0 free
+  std::vector<entry> entries_;
+  size_t used_ = 0;
+  read_position scratch_;
+};
+
 // The orbit by the codes of its texts, with the same result as by the texts
 // themselves (see orbit_codes); false, with nothing changed, where the codes
-// do not apply. w and t are the given position, n the operators of the first
-// block, texts(1) holds the given text and norb is 1.
-bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int n, int32_t& norb,
+// do not apply. pos holds the given position (whether its text is as written
+// is found here when not known), n the operators of the first block,
+// texts(1) holds the given text and norb is 1.
+bool orbit_by_codes(const spacegroup_record& spg, read_position& pos, int n, int32_t& norb,
                     std::span<std::string> texts) {
+  const i3& w = pos.w;
+  const f3& t = pos.t;
   if (!(kvx_math_general::epss >= 0.0f)) return false;
   // With entries from -1024 to 1023 every product and sum of an image
   // rotation is an integer below 2^24 in size, formed exactly in integers and
@@ -346,10 +428,18 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   if (!orbit_codes::rotation(w, r) || !codes.code(r, t, b, length) || !orbit_codes::fits(r, w, length))
     return false;
   mat3<float> wf{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(w[i][j]);
-  get_symsymbr(wf, t, work);
-  if (!same_orbit_text(texts[0], work)) return false;
+  // The given text and the text get_symsymbr writes depend on the position's
+  // text and the tolerance alone.
+  uint32_t eps_bits = 0;
+  std::memcpy(&eps_bits, &kvx_math_general::epss, sizeof eps_bits);
+  if (pos.as_written < 0 || pos.eps_bits != eps_bits) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(w[i][j]);
+    get_symsymbr(wf, t, work);
+    pos.as_written = same_orbit_text(texts[0], work) ? 1 : 0;
+    pos.eps_bits = eps_bits;
+  }
+  if (pos.as_written == 0) return false;
   bool added = false;
   *codes.entry(r.a, b, added) = true;
 
@@ -439,15 +529,20 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
   norb = 0;
   if (kvx_base::trim_len(pos) == 0 || texts.empty()) return;
   norb = 1;
-  texts[0] = cut(left(pos), 40);
-  i3 w{};
-  f3 t{};
-  read_xsym(pos, 1, w, &t);
+  {  // the text without its leading blanks, cut to 40, without trailing blanks
+    std::string_view given = pos.substr(pos.find_first_not_of(' '));
+    given = given.substr(0, std::min<size_t>(given.size(), 40));
+    texts[0].assign(given.substr(0, static_cast<size_t>(kvx_base::trim_len(given))));
+  }
+  thread_local position_memo memo;
+  read_position& rp = memo.read(pos);
+  const i3 w = rp.w;
+  const f3 t = rp.t;
   err_symm = false;
   const int nl = spg.num_lattice < 1 ? 1 : spg.num_lattice;
   const int n = std::min(spg.multip / nl, static_cast<int>(spg.symop.size()));
   if (n < 2) return;
-  if (orbit_by_codes(spg, w, t, n, norb, texts)) return;
+  if (orbit_by_codes(spg, rp, n, norb, texts)) return;
   auto listed = [&](const std::string& s) {
     for (int k = 0; k < norb; ++k)
       if (same_orbit_text(texts[static_cast<size_t>(k)], s)) return true;
