@@ -110,7 +110,9 @@ bool same_orbit_text(const std::string& e, const std::string& s) {
 // Two such texts are therefore equal exactly when the rows are equal and the
 // pieces are equal texts. The code of an image is W1 and one number per row
 // naming its piece among the distinct piece texts met under the current
-// tolerance. Texts longer than 40 characters are cut to 40 in the orbit, which
+// tolerance; for W1 with entries -1, 0 and 1 only, the text itself is
+// written from W1 and the piece texts (`write`). Texts longer than 40
+// characters are cut to 40 in the orbit, which
 // could make different codes equal texts: the codes are used only while
 // every text compared is at most 40 characters long, and the given text
 // (the first entry) only when it is itself the text its W and T give;
@@ -126,6 +128,26 @@ class orbit_codes {
     bool bound = false;
     bool zero[3] = {false, false, false};
   };
+
+  // The terms of a row of entries -1, 0 and 1, indexed by
+  // 9 (c1 + 1) + 3 (c2 + 1) + (c3 + 1).
+  struct unit_row {
+    char text[8];
+    uint8_t len;
+  };
+  static constexpr std::array<unit_row, 27> unit_rows = [] {
+    std::array<unit_row, 27> rows{};
+    for (int k = 0; k < 27; ++k) {
+      const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
+      unit_row& u = rows[static_cast<size_t>(k)];
+      for (int j = 0; j < 3; ++j) {
+        if (c[j] == 0) continue;
+        if (c[j] < 0 || u.len > 0) u.text[u.len++] = c[j] < 0 ? '-' : '+';
+        u.text[u.len++] = "xyz"[j];
+      }
+    }
+    return rows;
+  }();
 
   // Sign, digits and letter of the term of a coefficient c (-64 to 63) at
   // index c + 64; none for 0.
@@ -220,6 +242,31 @@ class orbit_codes {
         return &c.listed;
       }
     }
+  }
+
+  // The text of a piece of a code: of row `row` of the translation part b.
+  std::string_view piece_text(uint64_t b, int row) const {
+    return texts_[static_cast<size_t>((b >> (16 * row)) & 0xFFFFu)];
+  }
+
+  // The text get_symsymbr writes for an image whose rotation part W1 has
+  // entries -1, 0 and 1 only (`bound`), from W1 and the pieces of its code b:
+  // per row the terms ("x", "-x", "+x", the "+" that would lead the row left
+  // out) and the row's piece.
+  void write(const i3& w1, uint64_t b, std::string& text) const {
+    char buf[3 * (sizeof(unit_row::text) + 25) + 2];
+    size_t len = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) buf[len++] = ',';
+      const auto& row = w1[static_cast<size_t>(i)];
+      const unit_row& u = unit_rows[static_cast<size_t>(9 * (row[0] + 1) + 3 * (row[1] + 1) + (row[2] + 1))];
+      std::memcpy(buf + len, u.text, sizeof u.text);
+      len += u.len;
+      const std::string_view p = piece_text(b, i);
+      std::memcpy(buf + len, p.data(), p.size());  // (a fraction's text: at most 25 characters)
+      len += p.size();
+    }
+    text.assign(buf, len);
   }
 
   // Whether a code is listed.
@@ -446,6 +493,8 @@ bool orbit_by_codes(const spacegroup_record& spg, read_position& pos, int n, int
   struct found {
     i3 w1;
     f3 t1;
+    uint64_t b;  // the translation part of the code
+    bool units;  // every entry of w1 is -1, 0 or 1
   };
   thread_local std::vector<found> list;
   list.clear();
@@ -509,13 +558,17 @@ bool orbit_by_codes(const spacegroup_record& spg, read_position& pos, int n, int
     }
     if (known) continue;
     if (1 + static_cast<int>(list.size()) >= room) continue;  // never past the caller's array
-    list.push_back({w1, t1});
+    list.push_back({w1, t1, b, r.bound});
     *listed = true;
   }
   for (const found& f : list) {
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(f.w1[i][j]);
-    get_symsymbr(wf, f.t1, texts[static_cast<size_t>(norb)]);
+    if (f.units) {
+      codes.write(f.w1, f.b, texts[static_cast<size_t>(norb)]);
+    } else {
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(f.w1[i][j]);
+      get_symsymbr(wf, f.t1, texts[static_cast<size_t>(norb)]);
+    }
     ++norb;
   }
   return true;
