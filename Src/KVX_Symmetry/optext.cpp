@@ -203,7 +203,13 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
       // the field
       const std::string& t = fraction_2dig_packed(tr[i]);
       const size_t skip = first && !t.empty() && t[0] == '+' ? 1 : 0;
-      for (size_t q = skip; q < t.size(); ++q) buf[len++] = t[q];  // a few characters
+      // A few characters, copied through locals (a character store could
+      // otherwise alias the text's own fields and force their reloads).
+      const char* from = t.data() + skip;
+      const size_t n = t.size() - skip;
+      char* to = buf + len;
+      for (size_t q = 0; q < n; ++q) to[q] = from[q];
+      len += n;
     }
     if (len - start > 25) len = start + 25;
   }
