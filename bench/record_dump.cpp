@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -401,6 +402,31 @@ int main() {
     sym::get_symsymbr(rf, tf, text);
     put("wr", text);
     errors();
+  }
+  // Operator texts written from real rotations: coefficients at and near
+  // 1 and -1, fractions, decimals and negligible ones, first and later in a
+  // row, rows of zeros, under four tolerances (a negative one among them).
+  {
+    const float keep = kvx_math_general::epss;
+    const float c[] = {0.0f,  1.0f,  -1.0f, 1.0f + 3.0e-7f, -1.0f + 2.0e-6f, 0.5f,    -0.5f,
+                       1.0f / 3.0f, -2.0f / 3.0f, 1.5f, 2.0f, -3.0f, 0.1234f, -1.0e-4f,
+                       1.0e-7f, 5.0f / 12.0f, -7.0f / 24.0f, 0.999f, 37.0f, -0.0f};
+    const float t[] = {0.0f, 0.5f, -0.25f, 0.1f, 1.0e-5f, -1.0f / 3.0f, 2.0e-4f, 3.0e-4f, 2.0f, -0.0f};
+    for (float eps : {keep, 0.0f, 0.02f, -1.0f}) {
+      kvx_math_general::epss = eps;
+      for (size_t a = 0; a < std::size(c); ++a) {
+        std::printf("WR eps=%08x", std::bit_cast<uint32_t>(eps));
+        for (size_t b = 0; b < std::size(c); ++b) {
+          const kvx_base::mat3<float> r = {{{c[a], c[b], 0.0f}, {0.0f, c[b], c[a]}, {0.0f, 0.0f, 0.0f}}};
+          const kvx_base::vec3<float> v = {t[(a + b) % 10], t[(3 * a + b) % 10], t[(a + 2 * b) % 10]};
+          std::string text;
+          sym::get_symsymbr(r, v, text);
+          std::printf(" [%s]", text.c_str());
+        }
+        std::printf("\n");
+      }
+    }
+    kvx_math_general::epss = keep;
   }
   // Special positions given by the benchmark list.
   for (const std::string& l : lines_of("wyckoff.txt")) {

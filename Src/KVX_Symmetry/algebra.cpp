@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
@@ -108,7 +110,9 @@ bool same_orbit_text(const std::string& e, const std::string& s) {
 // Two such texts are therefore equal exactly when the rows are equal and the
 // pieces are equal texts. The code of an image is W1 and one number per row
 // naming its piece among the distinct piece texts met under the current
-// tolerance. Texts longer than 40 characters are cut to 40 in the orbit, which
+// tolerance; for W1 with entries -1, 0 and 1 only, the text itself is
+// written from W1 and the piece texts (`write`). Texts longer than 40
+// characters are cut to 40 in the orbit, which
 // could make different codes equal texts: the codes are used only while
 // every text compared is at most 40 characters long, and the given text
 // (the first entry) only when it is itself the text its W and T give;
@@ -124,6 +128,26 @@ class orbit_codes {
     bool bound = false;
     bool zero[3] = {false, false, false};
   };
+
+  // The terms of a row of entries -1, 0 and 1, indexed by
+  // 9 (c1 + 1) + 3 (c2 + 1) + (c3 + 1).
+  struct unit_row {
+    char text[8];
+    uint8_t len;
+  };
+  static constexpr std::array<unit_row, 27> unit_rows = [] {
+    std::array<unit_row, 27> rows{};
+    for (int k = 0; k < 27; ++k) {
+      const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
+      unit_row& u = rows[static_cast<size_t>(k)];
+      for (int j = 0; j < 3; ++j) {
+        if (c[j] == 0) continue;
+        if (c[j] < 0 || u.len > 0) u.text[u.len++] = c[j] < 0 ? '-' : '+';
+        u.text[u.len++] = "xyz"[j];
+      }
+    }
+    return rows;
+  }();
 
   // Sign, digits and letter of the term of a coefficient c (-64 to 63) at
   // index c + 64; none for 0.
@@ -218,6 +242,31 @@ class orbit_codes {
         return &c.listed;
       }
     }
+  }
+
+  // The text of a piece of a code: of row `row` of the translation part b.
+  std::string_view piece_text(uint64_t b, int row) const {
+    return texts_[static_cast<size_t>((b >> (16 * row)) & 0xFFFFu)];
+  }
+
+  // The text get_symsymbr writes for an image whose rotation part W1 has
+  // entries -1, 0 and 1 only (`bound`), from W1 and the pieces of its code b:
+  // per row the terms ("x", "-x", "+x", the "+" that would lead the row left
+  // out) and the row's piece.
+  void write(const i3& w1, uint64_t b, std::string& text) const {
+    char buf[3 * (sizeof(unit_row::text) + 25) + 2];
+    size_t len = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) buf[len++] = ',';
+      const auto& row = w1[static_cast<size_t>(i)];
+      const unit_row& u = unit_rows[static_cast<size_t>(9 * (row[0] + 1) + 3 * (row[1] + 1) + (row[2] + 1))];
+      std::memcpy(buf + len, u.text, sizeof u.text);
+      len += u.len;
+      const std::string_view p = piece_text(b, i);
+      std::memcpy(buf + len, p.data(), p.size());  // (a fraction's text: at most 25 characters)
+      len += p.size();
+    }
+    text.assign(buf, len);
   }
 
   // Whether a code is listed.
@@ -316,12 +365,92 @@ class orbit_codes {
   size_t code_mask_ = 0;
 };
 
+// A position text as read_xsym reads it, and whether the text (its leading
+// blanks dropped, cut to 40) is the very text get_symsymbr writes for the
+// position, found under the tolerance whose bits are `eps_bits`.
+struct read_position {
+  i3 w{};
+  f3 t{};
+  bool err = false;   // err_symm and err_symm_mess as read_xsym leaves them
+  std::string mess;
+  uint32_t eps_bits = 0;
+  int8_t as_written = -1;  // 1 yes, 0 no, -1 not known
+};
+
+// Builds read the same few position texts of the Wyckoff table again and
+// again. Their readings are kept per thread, keyed by the text itself (not
+// by where it came from), so a changed table only brings new keys; what
+// read_xsym reads and the error pair it leaves depend on the text alone, and
+// `as_written` is used only under the tolerance it was found for. At most
+// `capacity` texts of at most 40 characters are kept; when full, all are
+// dropped.
+class position_memo {
+ public:
+  // The reading of pos, with err_symm and err_symm_mess left exactly as
+  // read_xsym(pos, 1, w, &t) leaves them.
+  read_position& read(std::string_view pos) {
+    if (pos.size() > max_key) return read_into(pos, scratch_);
+    size_t s = hash(pos) & (slots_.size() - 1);
+    for (; slots_[s] != 0; s = (s + 1) & (slots_.size() - 1)) {
+      entry& e = entries_[slots_[s] - 1u];
+      if (e.key_len == pos.size() && std::memcmp(e.key, pos.data(), pos.size()) == 0) {
+        err_symm = e.r.err;
+        if (e.r.err) err_symm_mess = e.r.mess;
+        else err_symm_mess.clear();
+        return e.r;
+      }
+    }
+    if (used_ == capacity) {  // full: start again
+      slots_.fill(0);
+      used_ = 0;
+      return read(pos);
+    }
+    if (entries_.size() <= used_) entries_.emplace_back();
+    entry& e = entries_[used_++];
+    slots_[s] = static_cast<uint16_t>(used_);
+    e.key_len = static_cast<uint8_t>(pos.size());
+    std::memcpy(e.key, pos.data(), pos.size());
+    return read_into(pos, e.r);
+  }
+
+ private:
+  static constexpr size_t max_key = 40;
+  static constexpr size_t capacity = 512;
+  struct entry {
+    char key[max_key];
+    uint8_t key_len = 0;
+    read_position r;
+  };
+
+  static uint32_t hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 15);
+  }
+
+  static read_position& read_into(std::string_view pos, read_position& r) {
+    read_xsym(pos, 1, r.w, &r.t);
+    r.err = err_symm;
+    r.mess = err_symm_mess;
+    r.as_written = -1;
+    return r;
+  }
+
+  std::array<uint16_t, 2 * capacity> slots_{};  // entry number + 1; 0 free
+  std::vector<entry> entries_;
+  size_t used_ = 0;
+  read_position scratch_;
+};
+
 // The orbit by the codes of its texts, with the same result as by the texts
 // themselves (see orbit_codes); false, with nothing changed, where the codes
-// do not apply. w and t are the given position, n the operators of the first
-// block, texts(1) holds the given text and norb is 1.
-bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int n, int32_t& norb,
+// do not apply. pos holds the given position (whether its text is as written
+// is found here when not known), n the operators of the first block,
+// texts(1) holds the given text and norb is 1.
+bool orbit_by_codes(const spacegroup_record& spg, read_position& pos, int n, int32_t& norb,
                     std::span<std::string> texts) {
+  const i3& w = pos.w;
+  const f3& t = pos.t;
   if (!(kvx_math_general::epss >= 0.0f)) return false;
   // With entries from -1024 to 1023 every product and sum of an image
   // rotation is an integer below 2^24 in size, formed exactly in integers and
@@ -346,16 +475,26 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
   if (!orbit_codes::rotation(w, r) || !codes.code(r, t, b, length) || !orbit_codes::fits(r, w, length))
     return false;
   mat3<float> wf{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(w[i][j]);
-  get_symsymbr(wf, t, work);
-  if (!same_orbit_text(texts[0], work)) return false;
+  // The given text and the text get_symsymbr writes depend on the position's
+  // text and the tolerance alone.
+  uint32_t eps_bits = 0;
+  std::memcpy(&eps_bits, &kvx_math_general::epss, sizeof eps_bits);
+  if (pos.as_written < 0 || pos.eps_bits != eps_bits) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(w[i][j]);
+    get_symsymbr(wf, t, work);
+    pos.as_written = same_orbit_text(texts[0], work) ? 1 : 0;
+    pos.eps_bits = eps_bits;
+  }
+  if (pos.as_written == 0) return false;
   bool added = false;
   *codes.entry(r.a, b, added) = true;
 
   struct found {
     i3 w1;
     f3 t1;
+    uint64_t b;  // the translation part of the code
+    bool units;  // every entry of w1 is -1, 0 or 1
   };
   thread_local std::vector<found> list;
   list.clear();
@@ -419,13 +558,17 @@ bool orbit_by_codes(const spacegroup_record& spg, const i3& w, const f3& t, int 
     }
     if (known) continue;
     if (1 + static_cast<int>(list.size()) >= room) continue;  // never past the caller's array
-    list.push_back({w1, t1});
+    list.push_back({w1, t1, b, r.bound});
     *listed = true;
   }
   for (const found& f : list) {
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(f.w1[i][j]);
-    get_symsymbr(wf, f.t1, texts[static_cast<size_t>(norb)]);
+    if (f.units) {
+      codes.write(f.w1, f.b, texts[static_cast<size_t>(norb)]);
+    } else {
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) wf[i][j] = static_cast<float>(f.w1[i][j]);
+      get_symsymbr(wf, f.t1, texts[static_cast<size_t>(norb)]);
+    }
     ++norb;
   }
   return true;
@@ -439,15 +582,20 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
   norb = 0;
   if (kvx_base::trim_len(pos) == 0 || texts.empty()) return;
   norb = 1;
-  texts[0] = cut(left(pos), 40);
-  i3 w{};
-  f3 t{};
-  read_xsym(pos, 1, w, &t);
+  {  // the text without its leading blanks, cut to 40, without trailing blanks
+    std::string_view given = pos.substr(pos.find_first_not_of(' '));
+    given = given.substr(0, std::min<size_t>(given.size(), 40));
+    texts[0].assign(given.substr(0, static_cast<size_t>(kvx_base::trim_len(given))));
+  }
+  thread_local position_memo memo;
+  read_position& rp = memo.read(pos);
+  const i3 w = rp.w;
+  const f3 t = rp.t;
   err_symm = false;
   const int nl = spg.num_lattice < 1 ? 1 : spg.num_lattice;
   const int n = std::min(spg.multip / nl, static_cast<int>(spg.symop.size()));
   if (n < 2) return;
-  if (orbit_by_codes(spg, w, t, n, norb, texts)) return;
+  if (orbit_by_codes(spg, rp, n, norb, texts)) return;
   auto listed = [&](const std::string& s) {
     for (int k = 0; k < norb; ++k)
       if (same_orbit_text(texts[static_cast<size_t>(k)], s)) return true;

@@ -1157,14 +1157,15 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
       group.wyckoff.num_orbit = std::min(w.num_orbit, 26);
       for (int k = 0; k < group.wyckoff.num_orbit; ++k) {
         wyckoff_site_record& o = group.wyckoff.orbit[static_cast<size_t>(k)];
-        for (auto& t : o.str_orbit) t.clear();
-        o.norb = 0;
-        const std::string rep = kvx_base::trimmed(w.orbit[static_cast<size_t>(k)]);
+        std::string_view rep = w.orbit[static_cast<size_t>(k)];
+        rep = rep.substr(0, static_cast<size_t>(kvx_base::trim_len(rep)));
         if (rep.empty()) {
+          for (auto& t : o.str_orbit) t.clear();
+          o.norb = 0;
           o.multp = 0;
           continue;
         }
-        wyckoff_orbit(group, rep, o.norb, o.str_orbit);
+        wyckoff_orbit(group, rep, o.norb, o.str_orbit);  // (empties the texts first)
         o.multp = group.num_lattice * o.norb;
       }
     }

@@ -203,7 +203,13 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
       // the field
       const std::string& t = fraction_2dig_packed(tr[i]);
       const size_t skip = first && !t.empty() && t[0] == '+' ? 1 : 0;
-      for (size_t q = skip; q < t.size(); ++q) buf[len++] = t[q];  // a few characters
+      // A few characters, copied through locals (a character store could
+      // otherwise alias the text's own fields and force their reloads).
+      const char* from = t.data() + skip;
+      const size_t n = t.size() - skip;
+      char* to = buf + len;
+      for (size_t q = 0; q < n; ++q) to[q] = from[q];
+      len += n;
     }
     if (len - start > 25) len = start + 25;
   }
@@ -211,9 +217,16 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
 }
 
 void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& text) {
-  // Written straight into the caller's text, which keeps its storage.
-  std::string& out = text;
-  out.clear();
+  // The text is built in a work buffer and stored once. A coefficient's term
+  // is its fraction text without blanks (at most 25 characters) and its
+  // letter; a row holds at most three terms, a translation text (at most 25
+  // characters) and a comma.
+  char buf[3 * 104 + 2];
+  size_t len = 0;
+  auto put = [&](std::string_view s) {
+    std::memcpy(buf + len, s.data(), s.size());
+    len += s.size();
+  };
   // A coefficient of exactly 1 or -1 is an integer within any tolerance
   // that is not negative, written "+1" or "-1": it goes straight in.
   const bool units_exact = kvx_math_general::epss >= 0.0f;
@@ -223,53 +236,49 @@ void get_symsymbr(const mat3<float>& rot, const vec3<float>& tr, std::string& te
       const float c = rot[i][j];
       if (c == 0.0f) continue;
       if (units_exact && (c == 1.0f || c == -1.0f)) {
-        if (c < 0.0f) out += '-';
-        else if (any) out += '+';
-        out += letters[j];
+        if (c < 0.0f) buf[len++] = '-';
+        else if (any) buf[len++] = '+';
+        buf[len++] = letters[j];
         any = true;
         continue;
       }
-      std::string cs = packed(fraction_2dig(c));
+      std::string_view cs = fraction_2dig_packed(c);
       if (cs == "0" || cs == "+0") continue;  // negligible coefficient
       if (cs == "+1") {
-        cs = any ? "+" : "";
+        if (any) buf[len++] = '+';
+        buf[len++] = letters[j];
       } else if (cs == "-1") {
-        cs = "-";
-      } else if (!any && !cs.empty() && cs[0] == '+') {
-        cs.erase(0, 1);
-      }
-      const size_t slash = cs.find('/');
-      if (slash == std::string::npos) {
-        cs += letters[j];
+        buf[len++] = '-';
+        buf[len++] = letters[j];
       } else {
-        std::string numer = cs.substr(0, slash);
-        size_t k = 0;
-        while (k < numer.size() && (numer[k] == '+' || numer[k] == '-')) ++k;
-        if (numer.substr(k) == "1")
-          cs = numer.substr(0, k) + letters[j] + cs.substr(slash);
-        else
-          cs = numer + letters[j] + cs.substr(slash);
+        if (!any && !cs.empty() && cs[0] == '+') cs.remove_prefix(1);
+        const size_t slash = cs.find('/');
+        if (slash == std::string_view::npos) {
+          put(cs);
+        } else {
+          // The letter goes before the slash, in place of a numerator 1.
+          const std::string_view numer = cs.substr(0, slash);
+          size_t k = 0;
+          while (k < numer.size() && (numer[k] == '+' || numer[k] == '-')) ++k;
+          put(numer.substr(k) == "1" ? numer.substr(0, k) : numer);
+        }
+        buf[len++] = letters[j];
+        if (slash != std::string_view::npos) put(cs.substr(slash));
       }
-      out += cs;
       any = true;
     }
     const float t = tr[i];
     if (std::fabs(t) > 2.0e-4f || !any) {
-      const std::string& ts = fraction_2dig_ref(t);
+      // The translation's text without blanks, and without a "+" that would
+      // lead the field.
+      std::string_view ts = fraction_2dig_packed(t);
       const float sum = std::fabs(rot[i][0]) + std::fabs(rot[i][1]) + std::fabs(rot[i][2]);
-      bool first = true;  // the first character kept, dropped when a "+" that leads the field
-      for (char ch : ts) {
-        if (ch == ' ') continue;
-        if (first && ch == '+' && sum <= 6.0e-4f) {
-          first = false;
-          continue;
-        }
-        first = false;
-        out += ch;
-      }
+      if (!ts.empty() && ts[0] == '+' && sum <= 6.0e-4f) ts.remove_prefix(1);
+      put(ts);
     }
-    if (i < 2) out += ',';
+    if (i < 2) buf[len++] = ',';
   }
+  text.assign(buf, len);
 }
 
 }  // namespace kvx_crystallographic_symmetry

@@ -31,13 +31,9 @@ struct fraction_memo {
   std::string packed;  // the first 25 characters without their blanks
 };
 
-const fraction_memo& fraction_entry(float v) {
-  thread_local std::array<fraction_memo, 256> memos;
-  uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  fraction_memo& m = memos[(bits * 0x9E3779B1u) >> 24];
-  const float eps = kvx_math_general::epss;
-  if (m.filled && m.bits == bits && m.eps == eps) return m;
+// Writes the text of v under the tolerance eps into its slot (kept apart
+// from the look-up, which stays short).
+[[gnu::noinline]] const fraction_memo& fraction_fill(fraction_memo& m, float v, uint32_t bits, float eps) {
   thread_local std::string t;
   t.assign(25, ' ');
   kvx_string_utilities::get_fraction_2dig(v, t);
@@ -49,6 +45,17 @@ const fraction_memo& fraction_entry(float v) {
   for (char ch : std::string_view(m.text).substr(0, 25))
     if (ch != ' ') m.packed += ch;
   return m;
+}
+
+const fraction_memo& fraction_entry(float v) {
+  thread_local std::array<fraction_memo, 256> memos;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  fraction_memo& m = memos[(bits * 0x9E3779B1u) >> 24];
+  const float eps = kvx_math_general::epss;
+  if (m.filled && m.bits == bits && m.eps == eps) [[likely]]
+    return m;
+  return fraction_fill(m, v, bits, eps);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KVX_Math_Gen.h"
@@ -127,11 +128,47 @@ TEST(SpecialPositions, OrbitsFollowTheToleranceOfTheirTexts) {
   const float keep = kvx_math_general::epss;
   for (float eps : {keep, 0.0f, 0.02f}) {
     kvx_math_general::epss = eps;
-    for (const char* p : {"x,1/4+0.001,1/4", "x,0.2345,0.2345", "0,y,z+0.01", "1/4,1/4,1/4"}) {
+    // ("x,y,z+0.1234" and "x,0.2510,1/4" are written so under the usual
+    // tolerance, and with 1/8 and 1/4 under the coarse one.)
+    for (const char* p : {"x,1/4+0.001,1/4", "x,0.2345,0.2345", "0,y,z+0.01", "1/4,1/4,1/4", "x,y,z+0.1234",
+                          "x,0.2510,1/4"}) {
       expect_orbit_by_texts(g, p, 48, "eps " + std::to_string(eps));
     }
   }
   kvx_math_general::epss = keep;
+}
+
+// A position is read as read_xsym reads it, and the orbit leaves the error
+// text of that reading (err_symm itself false), on a first and on a repeated
+// call alike: a rotation without inverse, a bad character, a good text, a
+// text longer than an orbit entry.
+TEST(SpecialPositions, ErrorTextOfTheReadingStays) {
+  spacegroup_record g;
+  set_spacegroup("P 1 21/c 1", g);
+  ASSERT_FALSE(err_symm);
+  const std::string longer = "x+0.1234,y+0.1234,z+0.1234+0.0001+0.0002+0.0003";
+  const std::pair<std::string, std::string> cases[] = {
+      {"0,0,0", " The above operator is wrong: 0,0,0"},
+      {"x,q,z", " Invalid character... q in operator string"},
+      {"x,y,z", ""},
+      {"  1/2,0,0", " The above operator is wrong:   1/2,0,0"},
+      {longer, ""},
+  };
+  std::vector<std::string> texts(8);
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [pos, mess] : cases) {
+      err_symm = true;
+      err_symm_mess = "before";
+      int32_t norb = 0;
+      wyckoff_orbit(g, pos, norb, texts);
+      EXPECT_FALSE(err_symm) << pos;
+      EXPECT_EQ(err_symm_mess, mess) << pos << " round " << round;
+    }
+  int32_t norb = 0;
+  wyckoff_orbit(g, "  1/2,0,0", norb, texts);  // (-x,y+1/2,-z+1/2 gives 1/2,1/2,1/2)
+  ASSERT_EQ(norb, 2);
+  EXPECT_EQ(texts[0], "1/2,0,0");
+  EXPECT_EQ(texts[1], "1/2,1/2,1/2");
 }
 
 // An operator entry outside the range of the fast comparison: where it
