@@ -453,23 +453,31 @@ void least_build(sym::spacegroup_record& g) {
 }
 
 // Every setting by its H-M symbol; the counters give the median and the
-// largest time of one setting, and the median of the least build above,
-// timed after each build.
+// largest time of one setting, and the median of the least build above. The
+// builds are timed in a pass of their own, each after the build of the
+// setting before it; the least build is timed in a second pass, each after
+// an (untimed) build of the setting, where a build would follow.
 void settings_612(benchmark::State& state) {
   const auto& all = inputs().settings;
   std::vector<double> total(all.size(), 0.0), least(all.size(), 0.0);
   sym::spacegroup_record g, empty;
-  for (auto _ : state)
+  for (auto _ : state) {
     for (size_t i = 0; i < all.size(); ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       sym::set_spacegroup(all[i].hm, g);
       benchmark::DoNotOptimize(g.multip);
-      const auto t1 = std::chrono::steady_clock::now();
-      least_build(empty);
-      const auto t2 = std::chrono::steady_clock::now();
-      total[i] += std::chrono::duration<double, std::micro>(t1 - t0).count();
-      least[i] += std::chrono::duration<double, std::micro>(t2 - t1).count();
+      total[i] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     }
+    state.PauseTiming();  // the row's time is that of the builds' pass
+    for (size_t i = 0; i < all.size(); ++i) {
+      sym::set_spacegroup(all[i].hm, g);
+      benchmark::DoNotOptimize(g.multip);
+      const auto t0 = std::chrono::steady_clock::now();
+      least_build(empty);
+      least[i] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.ResumeTiming();
+  }
   const auto median_of = [&](std::vector<double> s) {
     for (double& t : s) t /= static_cast<double>(state.iterations());
     std::sort(s.begin(), s.end());
