@@ -171,6 +171,26 @@ TEST(SpecialPositions, ErrorTextOfTheReadingStays) {
   EXPECT_EQ(texts[1], "1/2,1/2,1/2");
 }
 
+// More distinct position texts than a build meets, each twice: every orbit
+// is still the text-by-text one, error text included.
+TEST(SpecialPositions, ManyDistinctPositionTexts) {
+  spacegroup_record g;
+  set_spacegroup("C 1 2/c 1", g);
+  ASSERT_FALSE(err_symm);
+  for (int round = 0; round < 2; ++round)
+    for (int k = 0; k < 1300; ++k) {
+      // 0.0001 to 0.1300 and their halves: decimal texts, some as written
+      const std::string d = std::to_string(10000 + k + 1).substr(1);
+      const std::string pos = k % 2 == 0 ? "x,0." + d + ",1/4" : "0,0." + d + ",z";
+      mat3<int32_t> w{};
+      vec3<float> t{};
+      read_xsym(pos, 1, w, &t);
+      const std::string mess = err_symm_mess;
+      expect_orbit_by_texts(g, pos, 8, "round " + std::to_string(round));
+      EXPECT_EQ(err_symm_mess, mess) << pos;
+    }
+}
+
 // An operator entry outside the range of the fast comparison: where it
 // meets only zeros of the position (a column of a coordinate the position
 // does not use) it changes no image, and the orbit is the usual one;
