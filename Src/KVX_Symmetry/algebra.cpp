@@ -129,26 +129,6 @@ class orbit_codes {
     bool zero[3] = {false, false, false};
   };
 
-  // The terms of a row of entries -1, 0 and 1, indexed by
-  // 9 (c1 + 1) + 3 (c2 + 1) + (c3 + 1).
-  struct unit_row {
-    char text[8];
-    uint8_t len;
-  };
-  static constexpr std::array<unit_row, 27> unit_rows = [] {
-    std::array<unit_row, 27> rows{};
-    for (int k = 0; k < 27; ++k) {
-      const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
-      unit_row& u = rows[static_cast<size_t>(k)];
-      for (int j = 0; j < 3; ++j) {
-        if (c[j] == 0) continue;
-        if (c[j] < 0 || u.len > 0) u.text[u.len++] = c[j] < 0 ? '-' : '+';
-        u.text[u.len++] = "xyz"[j];
-      }
-    }
-    return rows;
-  }();
-
   // Sign, digits and letter of the term of a coefficient c (-64 to 63) at
   // index c + 64; none for 0.
   static constexpr std::array<uint8_t, 128> term_length = [] {

@@ -34,6 +34,27 @@ inline std::string cut(std::string_view s, int len) {
   return kvx_base::trimmed(s);
 }
 
+// The terms of a row of rotation entries -1, 0 and 1 as the operator texts
+// put them: "+x" or "-x" for each entry that is not 0, the "+" that would
+// lead the field left out. Indexed by 9 (c1 + 1) + 3 (c2 + 1) + (c3 + 1).
+struct unit_row {
+  char text[8];
+  uint8_t len;
+};
+inline constexpr std::array<unit_row, 27> unit_rows = [] {
+  std::array<unit_row, 27> rows{};
+  for (int k = 0; k < 27; ++k) {
+    const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
+    unit_row& u = rows[static_cast<size_t>(k)];
+    for (int j = 0; j < 3; ++j) {
+      if (c[j] == 0) continue;
+      if (c[j] < 0 || u.len > 0) u.text[u.len++] = c[j] < 0 ? '-' : '+';
+      u.text[u.len++] = "xyz"[j];
+    }
+  }
+  return rows;
+}();
+
 // Character at 1-based position p of s, blank beyond its end.
 inline char at(std::string_view s, int p) {
   return (p >= 1 && p <= static_cast<int>(s.size())) ? s[static_cast<size_t>(p - 1)] : ' ';

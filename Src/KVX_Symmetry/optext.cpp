@@ -123,26 +123,6 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
 namespace {
 const char letters[3] = {'x', 'y', 'z'};
 
-// The terms of a row of entries -1, 0 and 1 as get_symsymbi puts them: "+x"
-// or "-x" for each entry that is not 0, the "+" that leads the field left
-// out. Indexed by 9 (c1 + 1) + 3 (c2 + 1) + (c3 + 1).
-struct unit_row {
-  char text[8];
-  uint8_t len;
-};
-constexpr std::array<unit_row, 27> unit_rows = [] {
-  std::array<unit_row, 27> rows{};
-  for (int k = 0; k < 27; ++k) {
-    const int c[3] = {k / 9 - 1, k / 3 % 3 - 1, k % 3 - 1};
-    unit_row& u = rows[static_cast<size_t>(k)];
-    for (int j = 0; j < 3; ++j) {
-      if (c[j] == 0) continue;
-      if (c[j] < 0 || u.len > 0) u.text[u.len++] = c[j] < 0 ? '-' : '+';
-      u.text[u.len++] = "xyz"[j];
-    }
-  }
-  return rows;
-}();
 }  // namespace
 
 // A coefficient in three columns ("***" when wider), "+" before a positive one.
