@@ -291,15 +291,10 @@ void take_texts(std::vector<std::string>& texts, size_t m) {
   }
 }
 
-// The first len characters of s without their trailing blanks
-// (without_trailing_blanks(fit(s, len))), as a view into s. The table texts
-// are padded with blanks: the trailing blanks are passed eight at a time.
+// The first len characters of s without their trailing blanks, as a view
+// into s.
 std::string_view key_of(std::string_view s, size_t len) {
   s = s.substr(0, std::min(len, s.size()));
-  constexpr uint64_t eight_blanks = 0x2020202020202020ull;
-  uint64_t last8 = 0;
-  while (s.size() >= 8 && (std::memcpy(&last8, s.data() + s.size() - 8, 8), last8 == eight_blanks))
-    s.remove_suffix(8);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
@@ -378,19 +373,13 @@ void reset_record(spacegroup_record& g) {
   g.asym_unit = {};
 }
 
-
 // The table look-ups of a build. They run after the refill every build
 // begins with, when the settings and Wyckoff tables hold their stored rows,
 // which never change: the first row of each key is indexed once, from the
 // tables as the first build's refill left them, and found without a scan.
 // A key is a text without its trailing blanks (texts the same up to
 // trailing blanks are the same text).
-std::string without_trailing_blanks(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
+//
 // Maps of texts found by views of texts (a look-up forms no text). A key is
 // a text looked up by its first characters without their trailing blanks
 // (key_of). The keys are short texts: an FNV-1a hash of their bytes.
@@ -431,14 +420,14 @@ const stored_rows_index& stored_rows() {
     for (size_t i = tab::spgr_info.size(); i-- > 0;) {  // from the end: the first row wins
       const tab::spgr_info_row& r = tab::spgr_info[i];
       const int row = static_cast<int>(i) + 1;
-      x.hm[without_trailing_blanks(r.hm_symbol)] = row;
-      x.hall_upper[without_trailing_blanks(kvx_base::upper(r.hall_symbol))] = row;
+      x.hm[kvx_base::trimmed(r.hm_symbol)] = row;
+      x.hall_upper[kvx_base::trimmed(kvx_base::upper(r.hall_symbol))] = row;
       if (r.group_number >= 0 && r.group_number <= 230) x.number[static_cast<size_t>(r.group_number)] = row;
     }
     for (size_t i = tab::wyckoff_info.size(); i-- > 0;)
-      x.wyckoff[without_trailing_blanks(tab::wyckoff_info[i].hm)] = static_cast<int>(i);
+      x.wyckoff[kvx_base::trimmed(tab::wyckoff_info[i].hm)] = static_cast<int>(i);
     for (const tab::spgr_info_row& r : tab::spgr_info) {
-      const auto w = x.wyckoff.find(without_trailing_blanks(kvx_base::fit(r.hm_symbol, 12)));
+      const auto w = x.wyckoff.find(key_of(r.hm_symbol, 12));
       if (w == x.wyckoff.end()) continue;
       std::string key;
       number_and_hall(key, r.group_number, r.hall_symbol);

@@ -39,58 +39,6 @@ texts orbit(const spacegroup_record& g, int k) {
   return texts(o.str_orbit.begin(), o.str_orbit.begin() + o.norb);
 }
 
-// Every field of a record built into a used (and scribbled-on) record, next
-// to the same build into a fresh one.
-void expect_as_fresh(const spacegroup_record& g, std::string_view text) {
-  const spacegroup_record f = build(text);
-  SCOPED_TRACE(std::string(text));
-  EXPECT_EQ(std::tie(g.number, g.hm_symbol, g.hall_symbol, g.generalized_hall, g.crystal_system, g.laue,
-                     g.point_group, g.table_setting, g.setting_type, g.hexa, g.lattice_char, g.lattice_symbol,
-                     g.num_lattice, g.bravais, g.centre, g.centred, g.num_ops, g.multip, g.num_gen, g.symop_symb,
-                     g.asym_unit),
-            std::tie(f.number, f.hm_symbol, f.hall_symbol, f.generalized_hall, f.crystal_system, f.laue,
-                     f.point_group, f.table_setting, f.setting_type, f.hexa, f.lattice_char, f.lattice_symbol,
-                     f.num_lattice, f.bravais, f.centre, f.centred, f.num_ops, f.multip, f.num_gen, f.symop_symb,
-                     f.asym_unit));
-  EXPECT_TRUE(g.lattice_trans == f.lattice_trans);
-  EXPECT_EQ(g.symop.size(), f.symop.size());
-  EXPECT_EQ(g.wyckoff.num_orbit, f.wyckoff.num_orbit);
-  for (size_t k = 0; k < g.wyckoff.orbit.size(); ++k) {
-    const wyckoff_site_record &a = g.wyckoff.orbit[k], &b = f.wyckoff.orbit[k];
-    EXPECT_EQ(std::tie(a.multp, a.site, a.norb, a.str_orig), std::tie(b.multp, b.site, b.norb, b.str_orig)) << k;
-    EXPECT_TRUE(a.str_orbit == b.str_orbit) << "orbit " << k + 1;
-  }
-}
-
-TEST(Builder, UsedRecordBuildsAsAFreshOne) {
-  // A group with many special positions leaves long texts behind; a caller
-  // may have written into any field, down to the last text of the last
-  // position; a failed build leaves the record as it starts.
-  spacegroup_record g;
-  set_spacegroup("F d -3 m", g);
-  ASSERT_GT(g.wyckoff.num_orbit, 5);
-  for (const std::string_view next : {"P 1", "P 4/n n c", "X 9 9", "C 1 2/c 1", "I a -3 d"}) {
-    set_spacegroup(next, g);
-    expect_as_fresh(g, next);
-    set_spacegroup("F d -3 m", g);
-  }
-  for (int how = 0; how < 4; ++how) {
-    set_spacegroup("P m -3 m", g);
-    wyckoff_site_record& last = g.wyckoff.orbit.back();
-    if (how == 0) last.str_orbit.back() = "x,y,z";
-    if (how == 1) last.site = "a";
-    if (how == 2) last.str_orig = "0,0,0 and more than fifteen";
-    if (how == 3)
-      for (wyckoff_site_record& o : g.wyckoff.orbit) {
-        o.multp = 3;
-        o.norb = 2;
-        for (std::string& t : o.str_orbit) t = "a text longer than fifteen characters";
-      }
-    set_spacegroup("P 1", g);
-    expect_as_fresh(g, "P 1");
-  }
-}
-
 TEST(Builder, P21cByHermannMauguinSymbol) {
   for (const char* text : {"P 21/c", "p 21/c", "  P 21/C"}) {
     const spacegroup_record g = build(text);

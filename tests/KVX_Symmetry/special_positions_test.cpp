@@ -1,5 +1,6 @@
-// Orbits of special positions against a plain listing written here: every
-// image written as text and compared, text by text, with the list.
+// wyckoff_orbit against a slow reference written in this file, which writes
+// every image of a position as text and looks it up among the texts kept so
+// far.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,10 +27,11 @@ float cell_part(float v) {
   return w - std::trunc(w);
 }
 
-// The orbit texts listed the plain way: each image of the first
-// block written with get_symsymbr (cut to 40) and looked up among the listed
-// texts, then each of its centring copies; texts compared up to trailing
-// blanks. Entries past the count are empty.
+// The reference orbit: the image of the position under each operator
+// without centring (the first multip / num_lattice of the list) is written
+// with get_symsymbr and cut to 40 characters; it is kept unless it, or its
+// copy shifted by a centring vector, is among the texts kept already
+// (compared without trailing blanks). Entries past the count stay empty.
 std::vector<std::string> orbit_by_texts(const spacegroup_record& g, const std::string& pos, size_t room) {
   std::vector<std::string> out(room);
   size_t lead = 0;
@@ -73,9 +75,10 @@ std::vector<std::string> orbit_by_texts(const spacegroup_record& g, const std::s
   return out;
 }
 
-// Positions of every kind the Wyckoff table holds and some it does not:
-// other coefficients, translations that are no fraction of 24ths, texts
-// not in the written form and texts longer than an entry.
+// Position texts like those of the Wyckoff table and others: other
+// coefficients, translations that are not multiples of 1/24, texts spelled
+// otherwise than get_symsymbr writes them, and texts longer than an orbit
+// entry.
 const std::vector<std::string>& sample_positions() {
   static const std::vector<std::string> p = {
       "x,y,z",     "0,0,0",         "1/2,y,1/4",         "x,x,z",          "x,-x,1/4",       "-x+y,x,-z",
@@ -85,7 +88,7 @@ const std::vector<std::string>& sample_positions() {
   return p;
 }
 
-// wyckoff_orbit against orbit_by_texts for an array of `room` texts.
+// wyckoff_orbit against the reference for an array of `room` texts.
 void expect_orbit_by_texts(const spacegroup_record& g, const std::string& pos, size_t room,
                            const std::string& label) {
   std::vector<std::string> texts(room);
@@ -95,7 +98,7 @@ void expect_orbit_by_texts(const spacegroup_record& g, const std::string& pos, s
   for (size_t k = 0; k < room; ++k) EXPECT_EQ(texts[k], want[k]) << pos << " " << label << " entry " << k;
 }
 
-TEST(SpecialPositions, OrbitsAgreeWithTheTextByTextListingInEverySetting) {
+TEST(SpecialPositions, OrbitsAgreeWithTheReferenceInEverySetting) {
   kvx_symmetry_tables::set_spgr_info();
   std::vector<std::string> names;
   for (const auto& r : kvx_symmetry_tables::spgr_info) names.push_back(padless(r.hm_symbol));
@@ -138,10 +141,10 @@ TEST(SpecialPositions, OrbitsFollowTheToleranceOfTheirTexts) {
   kvx_math_general::epss = keep;
 }
 
-// A position is read as read_xsym reads it, and the orbit leaves the error
-// text of that reading (err_symm itself false), on a first and on a repeated
-// call alike: a rotation without inverse, a bad character, a good text, a
-// text longer than an orbit entry.
+// After wyckoff_orbit, err_symm is false and err_symm_mess holds what
+// read_xsym left for the position, on a first and on a repeated call alike:
+// a rotation without inverse, a bad character, a good text, a text longer
+// than an orbit entry.
 TEST(SpecialPositions, ErrorTextOfTheReadingStays) {
   spacegroup_record g;
   set_spacegroup("P 1 21/c 1", g);
@@ -172,7 +175,7 @@ TEST(SpecialPositions, ErrorTextOfTheReadingStays) {
 }
 
 // More distinct position texts than a build meets, each twice: every orbit
-// is still the text-by-text one, error text included.
+// still equals the reference one, and the error text is read_xsym's.
 TEST(SpecialPositions, ManyDistinctPositionTexts) {
   spacegroup_record g;
   set_spacegroup("C 1 2/c 1", g);
@@ -194,7 +197,7 @@ TEST(SpecialPositions, ManyDistinctPositionTexts) {
 // An operator entry outside the range of the fast comparison: where it
 // meets only zeros of the position (a column of a coordinate the position
 // does not use) it changes no image, and the orbit is the usual one;
-// elsewhere the orbit is still the text-by-text one.
+// elsewhere the orbit still equals the reference one.
 TEST(SpecialPositions, OperatorsWithLargeEntries) {
   spacegroup_record g;
   set_spacegroup("P 1 2 1", g);
