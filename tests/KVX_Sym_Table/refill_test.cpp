@@ -92,6 +92,13 @@ TEST(Refill, SingleInPlaceEditUndone) {
       [] { kst::wyckoff_info[5].hm[11] = 'M'; },
       [] { kst::wyckoff_info[200].num_orbit -= 1; },
       [] { std::swap(kst::wyckoff_info[0], kst::wyckoff_info[1]); },
+      // Row 2 (P -1) has eight texts: its last one, the blank one after it, a
+      // text kept as it was but held outside the row, and two texts swapped.
+      [] { kst::wyckoff_info[1].orbit[7].resize(14); },
+      [] { kst::wyckoff_info[1].orbit[8][0] = 'x'; },
+      [] { kst::wyckoff_info[1].orbit[25].reserve(64); },
+      [] { std::swap(kst::wyckoff_info[1].orbit[0], kst::wyckoff_info[1].orbit[20]); },
+      [] { kst::spgr_info[9].hall_symbol.reserve(64); },
   };
   for (size_t e = 0; e < std::size(edits); ++e) {
     kst::set_spgr_info();
