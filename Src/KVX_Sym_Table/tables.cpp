@@ -69,26 +69,153 @@ const std::vector<orbit_texts>& stored_orbits() {
 // and equal characters. A text held outside its row (a longer one) is
 // compared by its characters besides. Any other difference, a padding byte
 // included, only leads to a full fill, which takes the image again.
-struct fill_image {
-  const void* at = nullptr;
-  std::vector<unsigned char> bytes;
+//
+// The bytes are compared in windows of 32 that start on a multiple of 32 (a
+// window across two cache lines costs about as much as two), with the few
+// bytes before the first window and after the last kept apart. Most windows
+// are kept as they are. A window that lies inside a run of blank Wyckoff
+// texts is not: such a text holds its 15 characters inside itself, so its 32
+// bytes are its own address plus 16 (where the characters lie), the size 15,
+// and the blank characters with their terminator, and a window of them
+// follows from its address and from where in it a text begins. The Wyckoff
+// table is mostly such texts, so its image is a small part of its size.
+// (Vectors are held in memory as plain words and passed by reference: the
+// clones below differ in how they would align or pass them.)
+using bytes32 = uint64_t __attribute__((vector_size(32)));
+constexpr size_t window = sizeof(bytes32);
+struct alignas(window) words4 {
+  uint64_t w[4];
 };
 
-template <class Row>
-bool same_image(const std::vector<Row>& table, const fill_image& im) {
-  const size_t n = table.size() * sizeof(Row);
-  return n != 0 && table.data() == im.at && n == im.bytes.size() &&
-         std::memcmp(static_cast<const void*>(table.data()), im.bytes.data(), n) == 0;
+// Gathers the differences of the 32 bytes at `at` from `expected`.
+inline void gather(bytes32& differ, const unsigned char* at, const bytes32& expected) {
+  bytes32 x;
+  std::memcpy(&x, at, sizeof x);
+  differ |= x ^ expected;
+}
+inline void gather(bytes32& differ, const unsigned char* at, const words4& expected) {
+  bytes32 x, y;
+  std::memcpy(&x, at, sizeof x);
+  std::memcpy(&y, &expected, sizeof y);
+  differ |= x ^ y;
+}
+
+// A run of windows: first `image` windows kept as they are, then `blank`
+// windows of blank texts, each with a text beginning at word `lane`.
+struct window_run {
+  uint32_t image = 0;
+  uint32_t blank = 0;
+  uint32_t lane = 0;
+};
+
+struct fill_image {
+  const unsigned char* at = nullptr;  // the table's first byte; none when unusable
+  size_t size = 0;                    // its bytes
+  std::vector<unsigned char> edges;   // the bytes before the first window and after the last
+  std::vector<window_run> runs;
+  std::vector<words4> windows;        // the windows kept as they are
+};
+
+// The windows of blank texts, by the word where a text begins: that word
+// holds the address plus 16, the next the size, the two after them the
+// characters.
+const std::array<words4, 4> blank_windows = [] {
+  std::array<char, 16> c;
+  c.fill(' ');
+  c[wyckoff_orbit_len] = '\0';
+  uint64_t chars[2];
+  std::memcpy(chars, c.data(), sizeof chars);
+  const uint64_t words[4] = {16, static_cast<uint64_t>(wyckoff_orbit_len), chars[0], chars[1]};
+  std::array<words4, 4> r;
+  for (size_t lane = 0; lane < 4; ++lane)
+    for (size_t x = 0; x < 4; ++x) r[lane].w[x] = words[(x + 4 - lane) % 4];
+  return r;
+}();
+
+// The window of blank texts at `at` with a text beginning at word `lane`.
+inline void blank_window(bytes32& w, const unsigned char* at, size_t lane) {
+  std::memcpy(&w, &blank_windows[lane], sizeof w);
+  w[lane] += reinterpret_cast<uintptr_t>(at) + 8 * lane;
+}
+
+const unsigned char* first_window(const unsigned char* p) {
+  return p + (window - reinterpret_cast<uintptr_t>(p) % window) % window;
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+bool same_windows(const unsigned char* p, size_t size, const fill_image& im) {
+  if (size == 0 || p != im.at || size != im.size) return false;
+  const unsigned char* w = first_window(p);
+  const size_t lead = static_cast<size_t>(w - p), tail = im.edges.size() - lead;
+  if (!im.edges.empty() && (std::memcmp(p, im.edges.data(), lead) != 0 ||
+                            std::memcmp(p + size - tail, im.edges.data() + lead, tail) != 0))
+    return false;
+  const words4* kept = im.windows.data();
+  bytes32 differ{}, differ2{};
+  for (const window_run& run : im.runs) {
+    for (uint32_t k = 0; k < run.image; ++k, w += window) gather(differ, w, *kept++);
+    if (run.blank == 0) continue;
+    // Two windows a step, each with its own expected bytes and its own sum.
+    bytes32 step{};
+    step[run.lane] = 2 * window;
+    bytes32 own, own2;
+    blank_window(own, w, run.lane);
+    blank_window(own2, w + window, run.lane);
+    uint32_t k = 0;
+    for (; k + 2 <= run.blank; k += 2, w += 2 * window, own += step, own2 += step) {
+      gather(differ, w, own);
+      gather(differ2, w + window, own2);
+    }
+    if (k < run.blank) {
+      gather(differ, w, own);
+      w += window;
+    }
+  }
+  differ |= differ2;
+  return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
 }
 
 template <class Row>
+bool same_image(const std::vector<Row>& table, const fill_image& im) {
+  return same_windows(reinterpret_cast<const unsigned char*>(table.data()), table.size() * sizeof(Row), im);
+}
+
+// Takes the image of a freshly filled table and checks the table against it
+// at once; leaves it unusable when told so or when the check fails.
+template <class Row>
 void take_image(const std::vector<Row>& table, fill_image& im, bool usable) {
-  im.at = nullptr;
-  im.bytes.clear();
-  if (!usable) return;
-  const auto* b = reinterpret_cast<const unsigned char*>(table.data());
-  im.bytes.assign(b, b + table.size() * sizeof(Row));
-  im.at = table.data();
+  im = {};
+  const auto* p = reinterpret_cast<const unsigned char*>(table.data());
+  const size_t size = table.size() * sizeof(Row);
+  if (!usable || size < 2 * window) return;
+  const unsigned char* w = first_window(p);
+  const unsigned char* end = p + (size - static_cast<size_t>(w - p)) / window * window + (w - p);
+  im.edges.assign(p, w);
+  im.edges.insert(im.edges.end(), end, p + size);
+  for (; w < end; w += window) {
+    bytes32 x;
+    std::memcpy(&x, w, sizeof x);
+    size_t lane = 0;
+    auto is_blank = [&](size_t l) {
+      bytes32 d;
+      blank_window(d, w, l);
+      d ^= x;
+      return (d[0] | d[1] | d[2] | d[3]) == 0;
+    };
+    while (lane < 4 && !is_blank(lane)) ++lane;
+    if (lane == 4) {
+      if (im.runs.empty() || im.runs.back().blank != 0) im.runs.emplace_back();
+      ++im.runs.back().image;
+      std::memcpy(&im.windows.emplace_back(), w, window);
+    } else {
+      if (im.runs.empty() || (im.runs.back().blank != 0 && im.runs.back().lane != lane)) im.runs.emplace_back();
+      im.runs.back().lane = static_cast<uint32_t>(lane);
+      ++im.runs.back().blank;
+    }
+  }
+  im.at = p;
+  im.size = size;
+  if (!same_image(table, im)) im = {};
 }
 
 template <class Row>
@@ -100,157 +227,43 @@ bool inside(const std::string& s, const Row& r) {
 
 fill_image spgr_image, wyckoff_image;
 
-// The Wyckoff table as its last fill left it, in short form. A coordinate
-// text of that fill holds its 15 characters inside itself, so its 32 object
-// bytes are its own address plus 16 (where the characters lie), the size 15,
-// and the characters with their terminator; for a blank text they follow
-// from where it lies alone. The form keeps each row's bytes up to its last
-// text that is not blank (the key, the count with its padding and those
-// texts) and takes the texts after it as blank ones, which is most of the
-// table: it is read once with about a third of its size besides, where the
-// full image doubles it. The fill checks the table against the form at once
-// and keeps the form only when every byte agrees, so a later agreement of
-// every byte is again equality with the table as filled.
-using bytes16 = uint64_t __attribute__((vector_size(16)));
-using bytes32 = uint64_t __attribute__((vector_size(32)));
+// The Hall symbols of the settings table, which may lie outside their rows:
+// their characters are compared besides, 16 at a time against the stored
+// symbols held side by side (a Hall symbol inside its row is compared twice,
+// harmlessly). They are reached through the addresses the last fill left in
+// the rows, kept side by side too; this is called only when the rows are as
+// that fill left them, so those are still the symbols' addresses.
+std::vector<const char*> hall_at;
 
-// Gathers the differences of 32 bytes from those at `b` or from `expected`
-// (vectors are passed by reference: the clones below differ in how they
-// would pass them by value).
-inline void gather(bytes32& differ, const unsigned char* a, const unsigned char* b) {
-  bytes32 x, y;
-  std::memcpy(&x, a, sizeof x);
-  std::memcpy(&y, b, sizeof y);
-  differ |= x ^ y;
-}
-inline void gather(bytes32& differ, const unsigned char* a, const bytes32& expected) {
-  bytes32 x;
-  std::memcpy(&x, a, sizeof x);
-  differ |= x ^ expected;
-}
-inline uint64_t load8(const unsigned char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+void take_hall_addresses() {
+  hall_at.clear();
+  for (const spgr_info_row& r : spgr_info) hall_at.push_back(r.hall_symbol.data());
 }
 
-constexpr size_t text_bytes = 32;  // one coordinate text, as an object
-constexpr size_t head_bytes = sizeof(wyckoff_info_row) - wyckoff_max_orbits * text_bytes;
-constexpr bool short_form_layout = sizeof(std::string) == text_bytes && head_bytes == 40;
-
-struct wyckoff_short_form {
-  const void* at = nullptr;
-  std::vector<uint8_t> kept;         // texts of each row kept as they are
-  std::vector<unsigned char> bytes;  // each row's first head_bytes + kept * text_bytes bytes
-};
-wyckoff_short_form wyckoff_short;
-
-// The characters of a blank text with their terminator, as two words.
-std::array<uint64_t, 2> blank_words() {
-  std::array<char, 16> c;
-  c.fill(' ');
-  c[wyckoff_orbit_len] = '\0';
-  std::array<uint64_t, 2> w;
-  std::memcpy(w.data(), c.data(), sizeof w);
-  return w;
-}
-
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-bool same_short_form(const std::vector<wyckoff_info_row>& table, const wyckoff_short_form& form) {
-  if constexpr (!short_form_layout) {
-    return false;
-  } else {
-    const size_t n = table.size();
-    if (n == 0 || table.data() != form.at || n != form.kept.size()) return false;
-    static const std::array<uint64_t, 2> blank = blank_words();
-    const auto* row = reinterpret_cast<const unsigned char*>(table.data());
-    const unsigned char* kept = form.bytes.data();
-    const bytes32 step = {text_bytes, 0, 0, 0};
-    bytes32 differ{}, differ2{};
-    uint64_t differ8 = 0;
-    for (size_t i = 0; i < n; ++i, row += sizeof(wyckoff_info_row)) {
-      gather(differ, row, kept);
-      differ8 |= load8(row + 32) ^ load8(kept + 32);
-      kept += head_bytes;
-      const unsigned char* text = row + head_bytes;
-      const size_t m = form.kept[i];
-#pragma GCC unroll 4
-      for (size_t k = 0; k < m; ++k, text += text_bytes, kept += text_bytes) gather(differ, text, kept);
-      bytes32 own = {reinterpret_cast<uintptr_t>(text) + 16, static_cast<uint64_t>(wyckoff_orbit_len), blank[0],
-                     blank[1]};
-      // Two texts a step, each with its own expected bytes and its own sum.
-      bytes32 own2 = own + step;
-      size_t k = m;
-      for (; k + 2 <= static_cast<size_t>(wyckoff_max_orbits); k += 2, text += 2 * text_bytes) {
-        gather(differ, text, own);
-        gather(differ2, text + text_bytes, own2);
-        own += step + step;
-        own2 += step + step;
-      }
-      if (k < static_cast<size_t>(wyckoff_max_orbits)) gather(differ, text, own);
-    }
-    differ |= differ2;
-    return (differ[0] | differ[1] | differ[2] | differ[3] | differ8) == 0;
-  }
-}
-
-// Takes the short form of a freshly filled table; leaves it empty when the
-// table is not laid out as described above.
-void take_short_form(const std::vector<wyckoff_info_row>& table, wyckoff_short_form& form) {
-  form = {};
-  if (!short_form_layout || table.empty()) return;
-  const wyckoff_info_row& first = table.front();
-  const auto* base = reinterpret_cast<const unsigned char*>(&first);
-  for (size_t k = 0; k < first.orbit.size(); ++k)
-    if (reinterpret_cast<const unsigned char*>(&first.orbit[k]) != base + head_bytes + k * text_bytes) return;
-  const std::array<uint64_t, 2> blank = blank_words();
-  for (const wyckoff_info_row& r : table) {
-    const auto* b = reinterpret_cast<const unsigned char*>(&r);
-    size_t m = r.orbit.size();
-    while (m > 0 && std::memcmp(b + head_bytes + (m - 1) * text_bytes + 16, blank.data(), 16) == 0) --m;
-    form.kept.push_back(static_cast<uint8_t>(m));
-    form.bytes.insert(form.bytes.end(), b, b + head_bytes + m * text_bytes);
-  }
-  form.at = table.data();
-  if (!same_short_form(table, form)) form = {};
-}
-
-// The settings table against its image, row by row; only the Hall symbols
-// may lie outside their rows, so each row's Hall characters are compared in
-// the same pass, 16 at a time against the stored symbols held side by side
-// (a Hall symbol inside its row is compared twice, harmlessly). The
-// differences of all rows are gathered and tested once.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-bool same_settings(const std::vector<spgr_info_row>& table, const fill_image& im) {
-  const size_t n = table.size();
-  if (n == 0 || table.data() != im.at || n * sizeof(spgr_info_row) != im.bytes.size()) return false;
+bool same_hall_symbols() {
+  using bytes16 = uint64_t __attribute__((vector_size(16)));
   static const std::vector<bytes16> stored = [] {
     std::vector<bytes16> v(detail::spgr_info_rows.size());
     for (size_t i = 0; i < v.size(); ++i) std::memcpy(&v[i], detail::spgr_info_rows[i].hall_symbol.data(), 16);
     return v;
   }();
-  if (n != stored.size()) return false;
-  constexpr size_t whole = sizeof(spgr_info_row) / 32 * 32;
-  static_assert(sizeof(spgr_info_row) % 8 == 0);
-  const auto* row = reinterpret_cast<const unsigned char*>(table.data());
-  const unsigned char* image = im.bytes.data();
-  bytes32 differ{};
-  bytes16 differ16{};
-  uint64_t differ8 = 0;
-  for (size_t i = 0; i < n; ++i, row += sizeof(spgr_info_row), image += sizeof(spgr_info_row)) {
-    for (size_t b = 0; b < whole; b += 32) gather(differ, row + b, image + b);
-    for (size_t b = whole; b < sizeof(spgr_info_row); b += 8) differ8 |= load8(row + b) ^ load8(image + b);
-    bytes16 hall;
-    std::memcpy(&hall, table[i].hall_symbol.data(), sizeof hall);
-    differ16 |= hall ^ stored[i];
+  if (hall_at.size() != stored.size()) return false;
+  bytes16 differ{};
+#pragma GCC unroll 4
+  for (size_t i = 0; i < stored.size(); ++i) {
+    bytes16 a;
+    std::memcpy(&a, hall_at[i], sizeof a);
+    differ |= a ^ stored[i];
   }
-  return (differ[0] | differ[1] | differ[2] | differ[3] | differ16[0] | differ16[1] | differ8) == 0;
+  return (differ[0] | differ[1]) == 0;
 }
 
 }  // namespace
 
 void set_spgr_info() noexcept {
-  if (spgr_info.size() == detail::spgr_info_rows.size() && same_settings(spgr_info, spgr_image)) return;
+  if (spgr_info.size() == detail::spgr_info_rows.size() && same_image(spgr_info, spgr_image) &&
+      same_hall_symbols())
+    return;
   if (spgr_info.size() != detail::spgr_info_rows.size()) spgr_info.resize(detail::spgr_info_rows.size());
   for (size_t i = 0; i < detail::spgr_info_rows.size(); ++i) {
     const detail::spgr_info_const& c = detail::spgr_info_rows[i];
@@ -269,6 +282,7 @@ void set_spgr_info() noexcept {
     usable = usable && inside(r.hm_symbol, r) && inside(r.setting_code, r) &&
              r.hall_symbol.size() == static_cast<size_t>(hall_symbol_len);
   take_image(spgr_info, spgr_image, usable);
+  take_hall_addresses();
 }
 
 void remove_spgr_info() noexcept { release(spgr_info); }
@@ -290,9 +304,7 @@ void set_system_equiv() noexcept {
 void remove_system_equiv() noexcept { release(system_equiv); }
 
 void set_wyckoff_info() noexcept {
-  if (wyckoff_info.size() == detail::wyckoff_rows.size() &&
-      (same_short_form(wyckoff_info, wyckoff_short) || same_image(wyckoff_info, wyckoff_image)))
-    return;
+  if (wyckoff_info.size() == detail::wyckoff_rows.size() && same_image(wyckoff_info, wyckoff_image)) return;
   if (wyckoff_info.size() != detail::wyckoff_rows.size()) wyckoff_info.resize(detail::wyckoff_rows.size());
   const orbit_texts* image = stored_orbits().data();
   wyckoff_info_row* rows = wyckoff_info.data();
@@ -317,10 +329,7 @@ void set_wyckoff_info() noexcept {
     usable = usable && inside(r.hm, r);
     for (const std::string& t : r.orbit) usable = usable && inside(t, r);
   }
-  // A key held outside its row leaves both forms unusable.
-  if (usable) take_short_form(wyckoff_info, wyckoff_short);
-  else wyckoff_short = {};
-  take_image(wyckoff_info, wyckoff_image, usable && wyckoff_short.at == nullptr);
+  take_image(wyckoff_info, wyckoff_image, usable);
 }
 
 void remove_wyckoff_info() noexcept { release(wyckoff_info); }

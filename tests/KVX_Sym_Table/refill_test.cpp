@@ -4,6 +4,8 @@
 // whose texts a caller lengthened, shortened or overwrote.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "KVX_Sym_Table.h"
 #include "KVX_Sym_Table/table_rows.h"
 
@@ -99,6 +101,11 @@ TEST(Refill, SingleInPlaceEditUndone) {
       [] { kst::wyckoff_info[1].orbit[25].reserve(64); },
       [] { std::swap(kst::wyckoff_info[1].orbit[0], kst::wyckoff_info[1].orbit[20]); },
       [] { kst::spgr_info[9].hall_symbol.reserve(64); },
+      // The first and last bytes of each table.
+      [] { kst::spgr_info[0].group_number = 2; },
+      [] { kst::spgr_info[611].setting_code[4] = 'x'; },
+      [] { kst::wyckoff_info[0].hm[0] = 'Q'; },
+      [] { kst::wyckoff_info[272].orbit[25][14] = 'x'; },
   };
   for (size_t e = 0; e < std::size(edits); ++e) {
     kst::set_spgr_info();
@@ -117,4 +124,31 @@ TEST(Refill, SingleInPlaceEditUndone) {
   kst::set_spgr_info();
   kst::set_wyckoff_info();
   expect_plain_rows();
+}
+
+// The same, with the tables at other places: each fill may find them moved,
+// and an edit near either end of either table is still undone.
+TEST(Refill, EditsUndoneWhereverTheTablesLie) {
+  std::vector<std::vector<char>> spacers;
+  for (size_t k = 0; k < 8; ++k) {
+    kst::remove_spgr_info();
+    kst::remove_wyckoff_info();
+    spacers.emplace_back(16 * k + 8);
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    SCOPED_TRACE(k);
+    kst::spgr_info[k].group_number = -1;
+    kst::spgr_info[611 - k].setting_code[0] = '#';
+    kst::wyckoff_info[k].num_orbit = 30;
+    kst::wyckoff_info[272 - k].orbit[25 - k][14 - k] = '#';
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    expect_plain_rows();
+    // Found again as that fill left them, then an edit in the middle.
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    kst::wyckoff_info[136].orbit[13][k] = '#';
+    kst::set_wyckoff_info();
+    expect_plain_rows();
+  }
 }
