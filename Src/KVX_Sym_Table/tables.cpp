@@ -79,26 +79,10 @@ const std::vector<orbit_texts>& stored_orbits() {
 // and the blank characters with their terminator, and a window of them
 // follows from its address and from where in it a text begins. The Wyckoff
 // table is mostly such texts, so its image is a small part of its size.
-// (Vectors are held in memory as plain words and passed by reference: the
-// clones below differ in how they would align or pass them.)
-using bytes32 = uint64_t __attribute__((vector_size(32)));
-constexpr size_t window = sizeof(bytes32);
+constexpr size_t window = 32;
 struct alignas(window) words4 {
   uint64_t w[4];
 };
-
-// Gathers the differences of the 32 bytes at `at` from `expected`.
-inline void gather(bytes32& differ, const unsigned char* at, const bytes32& expected) {
-  bytes32 x;
-  std::memcpy(&x, at, sizeof x);
-  differ |= x ^ expected;
-}
-inline void gather(bytes32& differ, const unsigned char* at, const words4& expected) {
-  bytes32 x, y;
-  std::memcpy(&x, at, sizeof x);
-  std::memcpy(&y, &expected, sizeof y);
-  differ |= x ^ y;
-}
 
 // A run of windows: first `image` windows kept as they are, then `blank`
 // windows of blank texts, each with a text beginning at word `lane`.
@@ -118,32 +102,70 @@ struct fill_image {
 
 // The windows of blank texts, by the word where a text begins: that word
 // holds the address plus 16, the next the size, the two after them the
-// characters.
-const std::array<words4, 4> blank_windows = [] {
+// characters; and, by the same word, a mask of that word alone.
+struct blank_pattern {
+  words4 bytes, address_word;
+};
+const std::array<blank_pattern, 4> blank_windows = [] {
   std::array<char, 16> c;
   c.fill(' ');
   c[wyckoff_orbit_len] = '\0';
   uint64_t chars[2];
   std::memcpy(chars, c.data(), sizeof chars);
   const uint64_t words[4] = {16, static_cast<uint64_t>(wyckoff_orbit_len), chars[0], chars[1]};
-  std::array<words4, 4> r;
-  for (size_t lane = 0; lane < 4; ++lane)
-    for (size_t x = 0; x < 4; ++x) r[lane].w[x] = words[(x + 4 - lane) % 4];
+  std::array<blank_pattern, 4> r{};
+  for (size_t lane = 0; lane < 4; ++lane) {
+    for (size_t x = 0; x < 4; ++x) r[lane].bytes.w[x] = words[(x + 4 - lane) % 4];
+    r[lane].address_word.w[lane] = ~uint64_t{0};
+  }
   return r;
 }();
-
-// The window of blank texts at `at` with a text beginning at word `lane`.
-inline void blank_window(bytes32& w, const unsigned char* at, size_t lane) {
-  std::memcpy(&w, &blank_windows[lane], sizeof w);
-  w[lane] += reinterpret_cast<uintptr_t>(at) + 8 * lane;
-}
 
 const unsigned char* first_window(const unsigned char* p) {
   return p + (window - reinterpret_cast<uintptr_t>(p) % window) % window;
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-bool same_windows(const unsigned char* p, size_t size, const fill_image& im) {
+// Gathers the differences of the window at `at` from `expected`.
+template <class V>
+[[gnu::always_inline]] inline void gather(V* differ, const unsigned char* at, const V* expected) {
+  for (size_t h = 0; h < window / sizeof(V); ++h) {
+    V x;
+    std::memcpy(&x, at + h * sizeof(V), sizeof x);
+    differ[h] |= x ^ expected[h];
+  }
+}
+
+// The same against a window kept as it is.
+template <class V>
+[[gnu::always_inline]] inline void gather_kept(V* differ, const unsigned char* at, const words4& kept) {
+  for (size_t h = 0; h < window / sizeof(V); ++h) {
+    V x, y;
+    std::memcpy(&x, at + h * sizeof(V), sizeof x);
+    std::memcpy(&y, reinterpret_cast<const unsigned char*>(&kept) + h * sizeof(V), sizeof y);
+    differ[h] |= x ^ y;
+  }
+}
+
+// Forms the words of `pattern` plus `value` in the words of `mask`.
+template <class V>
+[[gnu::always_inline]] inline void form(V* out, const words4& pattern, const words4& mask, uint64_t value) {
+  V v;
+  for (size_t x = 0; x < sizeof(V) / 8; ++x) v[x] = value;
+  for (size_t h = 0; h < window / sizeof(V); ++h) {
+    V a, m;
+    std::memcpy(&a, reinterpret_cast<const unsigned char*>(&pattern) + h * sizeof(V), sizeof a);
+    std::memcpy(&m, reinterpret_cast<const unsigned char*>(&mask) + h * sizeof(V), sizeof m);
+    out[h] = a + (v & m);
+  }
+}
+
+// The comparison, with a window held in `parts` vectors of type V (of 16 or
+// 32 bytes). It is compiled once for each kind of vector registers below,
+// the widest the processor has being used, so no vector is ever passed to or
+// returned from a function.
+template <class V>
+[[gnu::always_inline]] inline bool same_windows_as(const unsigned char* p, size_t size, const fill_image& im) {
+  constexpr size_t parts = window / sizeof(V);
   if (size == 0 || p != im.at || size != im.size) return false;
   const unsigned char* w = first_window(p);
   const size_t lead = static_cast<size_t>(w - p), tail = im.edges.size() - lead;
@@ -151,28 +173,61 @@ bool same_windows(const unsigned char* p, size_t size, const fill_image& im) {
                             std::memcmp(p + size - tail, im.edges.data() + lead, tail) != 0))
     return false;
   const words4* kept = im.windows.data();
-  bytes32 differ{}, differ2{};
+  static const words4 none{};
+  V differ[parts] = {}, differ2[parts] = {};
   for (const window_run& run : im.runs) {
-    for (uint32_t k = 0; k < run.image; ++k, w += window) gather(differ, w, *kept++);
+    for (uint32_t k = 0; k < run.image; ++k, w += window) gather_kept(differ, w, *kept++);
     if (run.blank == 0) continue;
     // Two windows a step, each with its own expected bytes and its own sum.
-    bytes32 step{};
-    step[run.lane] = 2 * window;
-    bytes32 own, own2;
-    blank_window(own, w, run.lane);
-    blank_window(own2, w + window, run.lane);
+    const blank_pattern& b = blank_windows[run.lane];
+    const uint64_t address = reinterpret_cast<uintptr_t>(w) + 8 * run.lane;
+    V own[parts], own2[parts], step[parts];
+    form(own, b.bytes, b.address_word, address);
+    form(own2, b.bytes, b.address_word, address + window);
+    form(step, none, b.address_word, 2 * window);
     uint32_t k = 0;
-    for (; k + 2 <= run.blank; k += 2, w += 2 * window, own += step, own2 += step) {
+    for (; k + 2 <= run.blank; k += 2, w += 2 * window) {
       gather(differ, w, own);
       gather(differ2, w + window, own2);
+      for (size_t h = 0; h < parts; ++h) {
+        own[h] += step[h];
+        own2[h] += step[h];
+      }
     }
     if (k < run.blank) {
       gather(differ, w, own);
       w += window;
     }
   }
-  differ |= differ2;
-  return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+  uint64_t all = 0;
+  for (size_t h = 0; h < parts; ++h)
+    for (size_t x = 0; x < sizeof(V) / 8; ++x) all |= differ[h][x] | differ2[h][x];
+  return all == 0;
+}
+
+using bytes16 = uint64_t __attribute__((vector_size(16)));
+using bytes32 = uint64_t __attribute__((vector_size(32)));
+
+__attribute__((target("avx512f,avx512vl,avx2")))
+bool same_windows_avx512(const unsigned char* p, size_t size, const fill_image& im) {
+  return same_windows_as<bytes32>(p, size, im);
+}
+__attribute__((target("avx2")))
+bool same_windows_avx2(const unsigned char* p, size_t size, const fill_image& im) {
+  return same_windows_as<bytes32>(p, size, im);
+}
+bool same_windows_base(const unsigned char* p, size_t size, const fill_image& im) {
+  return same_windows_as<bytes16>(p, size, im);
+}
+
+bool same_windows(const unsigned char* p, size_t size, const fill_image& im) {
+  static const auto compare = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512vl")) return same_windows_avx512;
+    if (__builtin_cpu_supports("avx2")) return same_windows_avx2;
+    return same_windows_base;
+  }();
+  return compare(p, size, im);
 }
 
 template <class Row>
@@ -193,14 +248,11 @@ void take_image(const std::vector<Row>& table, fill_image& im, bool usable) {
   im.edges.assign(p, w);
   im.edges.insert(im.edges.end(), end, p + size);
   for (; w < end; w += window) {
-    bytes32 x;
-    std::memcpy(&x, w, sizeof x);
     size_t lane = 0;
     auto is_blank = [&](size_t l) {
-      bytes32 d;
-      blank_window(d, w, l);
-      d ^= x;
-      return (d[0] | d[1] | d[2] | d[3]) == 0;
+      words4 b = blank_windows[l].bytes;
+      b.w[l] += reinterpret_cast<uintptr_t>(w) + 8 * l;
+      return std::memcmp(&b, w, window) == 0;
     };
     while (lane < 4 && !is_blank(lane)) ++lane;
     if (lane == 4) {
@@ -241,7 +293,6 @@ void take_hall_addresses() {
 }
 
 bool same_hall_symbols() {
-  using bytes16 = uint64_t __attribute__((vector_size(16)));
   static const std::vector<bytes16> stored = [] {
     std::vector<bytes16> v(detail::spgr_info_rows.size());
     for (size_t i = 0; i < v.size(); ++i) std::memcpy(&v[i], detail::spgr_info_rows[i].hall_symbol.data(), 16);
