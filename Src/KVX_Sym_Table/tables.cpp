@@ -220,14 +220,26 @@ bool same_windows_base(const unsigned char* p, size_t size, const fill_image& im
   return same_windows_as<bytes16>(p, size, im);
 }
 
-bool same_windows(const unsigned char* p, size_t size, const fill_image& im) {
-  static const auto compare = [] {
+using window_check = bool (*)(const unsigned char*, size_t, const fill_image&);
+
+// The ways of comparing this processor can run, widest first.
+const std::vector<window_check>& check_ways() {
+  static const std::vector<window_check> ways = [] {
+    std::vector<window_check> w;
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512vl")) return same_windows_avx512;
-    if (__builtin_cpu_supports("avx2")) return same_windows_avx2;
-    return same_windows_base;
+    if (__builtin_cpu_supports("avx512vl")) w.push_back(same_windows_avx512);
+    if (__builtin_cpu_supports("avx2")) w.push_back(same_windows_avx2);
+    w.push_back(same_windows_base);
+    return w;
   }();
-  return compare(p, size, im);
+  return ways;
+}
+
+window_check check_way = nullptr;
+
+bool same_windows(const unsigned char* p, size_t size, const fill_image& im) {
+  if (check_way == nullptr) check_way = check_ways().front();
+  return check_way(p, size, im);
 }
 
 template <class Row>
@@ -310,6 +322,12 @@ bool same_hall_symbols() {
 }
 
 }  // namespace
+
+int detail::table_check_ways() { return static_cast<int>(check_ways().size()); }
+
+void detail::use_table_check_way(int way) {
+  check_way = check_ways()[static_cast<size_t>(std::clamp(way, 0, table_check_ways() - 1))];
+}
 
 void set_spgr_info() noexcept {
   if (spgr_info.size() == detail::spgr_info_rows.size() && same_image(spgr_info, spgr_image) &&
