@@ -626,9 +626,11 @@ void process(benchmark::State& state, bool the_converter) {
 }
 
 // Two parts of a build: the refill of the settings and Wyckoff tables, which
-// every build must do whatever the group (every row rewritten on every call)
-// and so bounds each build from below, and the special positions of a group,
-// written and compared as texts image by image.
+// every build must do whatever the group (every row as stored again after
+// every call: the tables are compared with what the last fill left, byte for
+// byte, and filled again only where they differ) and so bounds each build
+// from below, and the special positions of a group, written and compared as
+// texts image by image.
 void floor_tables(benchmark::State& state) {
   for (auto _ : state) {
     kvx_symmetry_tables::set_spgr_info();
@@ -749,8 +751,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 "  record_texts: Korvex's whole record (set_spacegroup) vs the peer's look-up, full list and texts;\n"
                 "  record_vs_lookup/*: whole record vs look-up (Korvex does far more work: special positions,\n"
                 "  table refills, classification);\n"
-                "  floor/table_refill: what every build must do whatever the group (Korvex only): every row of\n"
-                "  the settings and Wyckoff tables rewritten; part/special_positions: the share of a build that\n"
+                "  floor/table_refill: what every build must do whatever the group (Korvex only): every byte of\n"
+                "  the settings and Wyckoff tables checked against the last fill; part/special_positions: the share of a build that\n"
                 "  writes and compares the special positions' texts image by image (Korvex only).\n",
                 peer::name().c_str());
     std::printf("  %-40s %11s %11s %11s %11s %7s %7s\n", "operation", "kvx min", "kvx median", "peer min",
