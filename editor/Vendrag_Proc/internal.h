@@ -43,7 +43,8 @@ bool read_grid_block(bool atoms, int n, bool all_or_nothing);
 
 // Page 104: field states for the check box 1012, the block shown (atoms
 // or phases) and its count; the labels of the block; the count, rows and
-// texts of a block (rows beyond its count emptied).
+// texts of a block (rows beyond its count emptied; the phases with their
+// lowest d-spacing, 1072).
 void known_states(bool checked, bool atoms, int count);
 void known_labels(bool atoms);
 void fill_known_block(bool atoms);

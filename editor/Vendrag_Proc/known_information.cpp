@@ -36,8 +36,8 @@ void known_labels(bool atoms) {
   kit::WDialogPutString(1057, atoms ? atom_heading : phase_heading);
 }
 
-// Count, grid rows and row texts of one block; rows beyond the count are
-// emptied.
+// Count, grid rows and row texts of one block, rows beyond the count
+// emptied; the phases with their lowest d-spacing.
 void fill_known_block(bool atoms) {
   const int n = std::min(std::max(atoms ? vp::n_model : vp::n_mask, 0), 100);
   kit::WDialogPutRadioButton(atoms ? 1032 : 1033);
@@ -47,6 +47,7 @@ void fill_known_block(bool atoms) {
   for (int i = 1; i <= n; ++i)
     kit::WGridPutCellString(1030, 1, i, atoms ? model_row_text(i) : mask_row_text(i));
   for (int i = n + 1; i <= 100; ++i) kit::WGridPutCellString(1030, 1, i, "");
+  if (!atoms) kit::WDialogPutReal(1072, vp::dsmsk);
 }
 
 }  // namespace detail
@@ -59,7 +60,6 @@ void write_dialog_knowninformation() {
   // block of atoms.
   const bool atoms = vp::n_model > 0 || vp::n_mask <= 0;
   fill_known_block(atoms);
-  if (!atoms) kit::WDialogPutReal(1072, vp::dsmsk);
   known_states(checked, atoms, atoms ? vp::n_model : vp::n_mask);
 }
 

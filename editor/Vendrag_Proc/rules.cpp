@@ -31,8 +31,9 @@ void set_states(std::initializer_list<int> fields, int state) {
 }
 
 // Known atoms (1032) or phases (1033) chosen: the grid's rows go back into
-// the block being left, then the grid shows the other block. A bad row
-// keeps the grid and sets the radio button back.
+// the block being left (for the phases with their lowest d-spacing, 1072),
+// then the page shows the other block. A bad row keeps the grid and sets
+// the radio button back.
 void switch_known_block(bool to_atoms) {
   int n = 0;
   kit::WDialogGetInteger(1015, n);
@@ -41,6 +42,7 @@ void switch_known_block(bool to_atoms) {
     kit::WDialogPutRadioButton(to_atoms ? 1033 : 1032);
     return;
   }
+  if (to_atoms) kit::WDialogGetReal(1072, vp::dsmsk);
   fill_known_block(to_atoms);
   known_states(true, to_atoms, to_atoms ? vp::n_model : vp::n_mask);
 }

@@ -48,6 +48,33 @@ class OpenAndSave : public cdr_test::cdr_files {
     kit::uninstall();
     cdr_files::TearDown();
   }
+  // Hands every queued field-changed message to the rules.
+  void deliver() {
+    auto& q = kit::core::the_model().queue;
+    while (!q.empty()) {
+      auto [kind, m] = q.front();
+      q.pop_front();
+      if (kind != kit::msg_field_changed) continue;
+      vp::mensaje = m;
+      vendrag_procedures::evento_fieldchanged();
+    }
+  }
+  void click(int dialog, int field) {
+    ASSERT_TRUE(kit::core::user_click(dialog, field)) << field;
+    deliver();
+  }
+  // The &CONTROL line of a written file.
+  std::string control_line(const std::string& name) {
+    for (const std::string& l : cdr_test::split_lines(cdr_test::read_text(folder + name + ".cdr")))
+      if (l.compare(0, 8, "&CONTROL") == 0) return l;
+    return {};
+  }
+  float shown_real(int dialog, int field) {
+    kit::WDialogSelect(dialog);
+    float v = 0.0f;
+    kit::WDialogGetReal(field, v);
+    return v;
+  }
   kit::headless::backend backend;
 };
 
@@ -87,6 +114,43 @@ TEST_F(OpenAndSave, TheGroupSurvivesWhateverItsSetting) {
     ASSERT_EQ(vp::exit_code, 0) << c.what;
     EXPECT_EQ(op_set(vp::spgr), file_group) << c.what;
   }
+}
+
+// The lowest d-spacing of the known phases (DSMSK) belongs to the phase
+// block: it is shown whenever the page turns to the phases, and what the
+// field holds goes back with the phases when the page turns away.
+TEST_F(OpenAndSave, TheLowestDSpacingFollowsThePhaseBlock) {
+  open("k",
+       "Title\nCELL\n  10.0000   10.0000   12.0000    90.00     90.00     90.00\n"
+       "LATTICE\n 1\nSYMMETRY\nx,y,z\nCONTENT\n  6     12\n"
+       "&CONTROL KARLE=1, DSMSK=0.30/\nMODEL\n1\n  6  0.1000  0.2000  0.3000  1.0000\n");
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  ASSERT_EQ(vp::n_model, 1);
+  vendrag_procedures::show_cdr_information();
+  kit::WMessageEnable(kit::msg_field_changed, 1);
+  kit::WDialogSelect(108);
+  kit::WDialogSetTab(1045, 104);
+
+  // Atoms to phases: the field shows the file's 0.30, not the resource's 0.25.
+  click(104, 1033);
+  EXPECT_FLOAT_EQ(shown_real(104, 1072), 0.30f);
+  vendrag_procedures::save_cdr_information();
+  ASSERT_EQ(vp::exit_code, 0) << (messages.empty() ? "" : messages[0]);
+  vi::write_cdrfile(folder + "k2");
+  ASSERT_EQ(vp::exit_code, 0);
+  EXPECT_EQ(control_line("k2"), "&CONTROL KARLE=1, DSMSK=0.30/");
+
+  // A value typed on the phases survives a turn to the atoms and back, and
+  // a save made while the atoms are shown.
+  kit::WDialogSelect(104);
+  kit::WDialogPutReal(1072, 0.45f);
+  click(104, 1032);
+  vendrag_procedures::save_cdr_information();
+  ASSERT_EQ(vp::exit_code, 0);
+  vi::write_cdrfile(folder + "k3");
+  EXPECT_EQ(control_line("k3"), "&CONTROL KARLE=1, DSMSK=0.45/");
+  click(104, 1033);
+  EXPECT_FLOAT_EQ(shown_real(104, 1072), 0.45f);
 }
 
 }  // namespace
