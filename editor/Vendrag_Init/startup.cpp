@@ -9,6 +9,8 @@
 #include "Vendrag_Init.h"
 #include "Vendrag_Init/safe_save.h"
 #include "Vendrag_Par.h"
+#include "editor/rc/main_dialog_ids.h"
+#include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_initialize {
@@ -122,8 +124,9 @@ void line_arguments() {
 
 void main_window() {
   kit::WInitialise("");
-  kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
-  kit::WMenu(30001);
+  kit::WindowOpen(35, 10, 125, -1, -1, vendrag_ids::main_menu, {vendrag_ids::tool_bar, 0, 0, 0},
+                  vendrag_ids::main_dialog::dialog, "Vendra Graphical Editor");
+  kit::WMenu(vendrag_ids::main_menu);
   kit::WindowStatusBarParts(6, {630, 5000, 360, 2000, 400, -1}, {0, 1, 0, 1, 0, 1});
   kit::WindowOutStatusBar(1, "WorkDir:");
   kit::WindowOutStatusBar(3, "CDR:");

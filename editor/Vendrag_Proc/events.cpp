@@ -7,12 +7,14 @@
 #include "Vendrag_Init.h"
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
+#include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 namespace vi = vendrag_initialize;
+namespace menu = vendrag_ids::menu;
 using kvx_base::trimmed;
 
 namespace {
@@ -159,7 +161,7 @@ void main_procedure() {
 
 void evento_menu() {
   switch (vp::mensaje.value1) {
-    case 40005:  // New
+    case menu::new_file:
       vp::exit_code = 0;
       vp::filenam.clear();
       vi::default_vendra_parameters();
@@ -167,8 +169,8 @@ void evento_menu() {
       show_cdr_information();
       vi::write_statusbar_info();
       break;
-    case 40006: open_action(); break;
-    case 40007:  // Close
+    case menu::open: open_action(); break;
+    case menu::close:
       vp::exit_code = 0;
       vp::filenam.clear();
       vi::default_vendra_parameters();
@@ -176,8 +178,8 @@ void evento_menu() {
       show_disabled_options();
       vi::write_statusbar_info();
       break;
-    case 40008: save_action(); break;
-    case 40009:  // Save As
+    case menu::save: save_action(); break;
+    case menu::save_as:
       save_cdr_information();
       if (vp::exit_code != 0) {
         vp::exit_code = 0;
@@ -186,17 +188,17 @@ void evento_menu() {
       }
       save_as_named();
       break;
-    case 40011: vp::exit_code = 1; break;
-    case 40002: run_action(); break;
-    case 40003: {  // View
+    case menu::exit: vp::exit_code = 1; break;
+    case menu::run: run_action(); break;
+    case menu::view: {
       std::string path;
       vi::selecting_file("Output Vendra File (*.lpt)|*.lpt|", path);
       if (!path.empty()) vi::prog_editor(path);
       break;
     }
-    case 40010: vi::print_cdrfile(); break;
-    case 40012: kit::WHelpFile(trimmed(vp::var_fullp) + "vendra.chm"); break;
-    case 40013: vi::about(); break;
+    case menu::print: vi::print_cdrfile(); break;
+    case menu::manual: kit::WHelpFile(trimmed(vp::var_fullp) + "vendra.chm"); break;
+    case menu::about: vi::about(); break;
     default: break;
   }
 }

@@ -6,11 +6,13 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
+namespace menu = vendrag_ids::menu;
 using namespace detail;
 
 namespace {
@@ -171,7 +173,8 @@ namespace {
 
 void file_controls(int state) {
   kit::WDialogSelect(dlg_main);
-  for (int item : {40007, 40008, 40009, 40010, 40002}) kit::WMenuSetState(item, 1, state);
+  for (int item : {menu::close, menu::save, menu::save_as, menu::print, menu::run})
+    kit::WMenuSetState(item, 1, state);
   set_states({1046, 1047, 1048, 1049, 1050, 1051}, state);
   kit::WDialogSetTab(1045, dlg_crystal);
   kit::WDialogSelect(dlg_crystal);

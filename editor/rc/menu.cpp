@@ -1,9 +1,14 @@
-// Main menu 30001, tool bar 30101 and the string table of its tool tips.
+// The main menu, the tool bar and the string table of its tool tips.
 #include <vector>
 
+#include "editor/rc/menu_ids.h"
 #include "kit/Resource.h"
 
 namespace vendrag_rc {
+
+namespace menu = vendrag_ids::menu;
+using vendrag_ids::main_menu;
+using vendrag_ids::tool_bar;
 
 using kit::menu_def;
 using kit::menu_entry_kind;
@@ -15,36 +20,39 @@ std::vector<menu_def> menus() {
   const auto item = menu_entry_kind::item;
   const auto line = menu_entry_kind::separator;
   const auto command = menu_entry_kind::command;
-  return {{30001,
-           {{40001, "File", popup},
-            {40005, "New", item},
-            {40006, "Open", item},
-            {40007, "Close", item},
+  return {{main_menu,
+           {{menu::file, "File", popup},
+            {menu::new_file, "New", item},
+            {menu::open, "Open", item},
+            {menu::close, "Close", item},
             {0, "", line},
-            {40008, "Save", item},
-            {40009, "Save As...", item},
+            {menu::save, "Save", item},
+            {menu::save_as, "Save As...", item},
             {0, "", line},
-            {40010, "Print", item},
+            {menu::print, "Print", item},
             {0, "", line},
-            {40011, "Exit", item},
-            {40002, "Run", command},
-            {40003, "View", command},
-            {40004, "Help", popup},
-            {40012, "Manual", item},
+            {menu::exit, "Exit", item},
+            {menu::run, "Run", command},
+            {menu::view, "View", command},
+            {menu::help, "Help", popup},
+            {menu::manual, "Manual", item},
             {0, "", line},
-            {40013, "About", item}}}};
+            {menu::about, "About", item}}}};
 }
 
 std::vector<toolbar_def> toolbars() {
-  return {{30101, 30101, 32, 32,
-           {40005, 40006, 40007, 40008, 0, 40010, 0, 40003, 0, 40002, 0, 40012}}};
+  // New, Open, Close, Save, Print, View, Run and Manual, with gaps (0).
+  const std::vector<int> buttons = {menu::new_file, menu::open, menu::close, menu::save,
+                                    0,              menu::print, 0,          menu::view,
+                                    0,              menu::run,   0,          menu::manual};
+  return {{tool_bar, tool_bar, 32, 32, buttons}};
 }
 
 std::vector<string_def> strings() {
-  return {{40005, "New CDR File"},       {40006, "Open a CDR File"},
-          {40007, "Close the CDR File"}, {40008, "Save a CDR File"},
-          {40010, "Print the CDR File"}, {40003, "View Output File"},
-          {40002, "Run Vendra Program"}, {40012, "View the manual"}};
+  return {{menu::new_file, "New CDR File"},    {menu::open, "Open a CDR File"},
+          {menu::close, "Close the CDR File"}, {menu::save, "Save a CDR File"},
+          {menu::print, "Print the CDR File"}, {menu::view, "View Output File"},
+          {menu::run, "Run Vendra Program"},   {menu::manual, "View the manual"}};
 }
 
 }  // namespace vendrag_rc

@@ -11,6 +11,8 @@
 #include "Vendrag_Proc.h"
 #include "cdr_test_util.h"
 #include "editor/rc/Vendrag_Rc.h"
+#include "editor/rc/main_dialog_ids.h"
+#include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 #include "kit/core/Model.h"
 #include "kit/headless/Headless.h"
@@ -18,6 +20,7 @@
 namespace {
 
 namespace vp = vendrag_parameters;
+namespace ids = vendrag_ids;
 namespace vi = vendrag_initialize;
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -42,7 +45,8 @@ class OpenAndSave : public cdr_test::cdr_files {
     kit::core::reset();
     kit::install(backend, vendrag_resource());
     kit::WInitialise("");
-    kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
+    kit::WindowOpen(35, 10, 125, -1, -1, ids::main_menu, {ids::tool_bar, 0, 0, 0},
+                    ids::main_dialog::dialog, "Vendra Graphical Editor");
   }
   void TearDown() override {
     kit::uninstall();

@@ -11,6 +11,8 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "editor/rc/Vendrag_Rc.h"
+#include "editor/rc/main_dialog_ids.h"
+#include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 #include "kit/core/Model.h"
 #include "kit/headless/Headless.h"
@@ -18,6 +20,8 @@
 namespace {
 
 namespace vp = vendrag_parameters;
+namespace ids = vendrag_ids;
+namespace menu = vendrag_ids::menu;
 namespace vpr = vendrag_procedures;
 namespace sym = kvx_crystallographic_symmetry;
 
@@ -27,8 +31,9 @@ class Pages : public ::testing::Test {
     kit::core::reset();
     kit::install(backend, vendrag_resource());
     kit::WInitialise("");
-    kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
-    kit::WMenu(30001);
+    kit::WindowOpen(35, 10, 125, -1, -1, ids::main_menu, {ids::tool_bar, 0, 0, 0},
+                    ids::main_dialog::dialog, "Vendra Graphical Editor");
+    kit::WMenu(ids::main_menu);
     kit::WMessageEnable(10, 1);
     vendrag_initialize::default_vendra_parameters();
     vp::exit_code = 0;
@@ -419,17 +424,18 @@ TEST_F(Pages, RowCountRule) {
 }
 
 TEST_F(Pages, FileDependentControls) {
+  const int file_items[] = {menu::close, menu::save, menu::save_as, menu::print, menu::run};
   vpr::show_disabled_options();
   auto& m = kit::core::the_model();
-  for (int item : {40007, 40008, 40009, 40010, 40002}) EXPECT_EQ(m.menu_enabled[item], 0) << item;
+  for (int item : file_items) EXPECT_EQ(m.menu_enabled[item], 0) << item;
   for (int id : {1046, 1047, 1048, 1049, 1050, 1051}) EXPECT_EQ(f(108, id).state, 0) << id;
   for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 0) << id;
   EXPECT_EQ(f(108, 1052).state, 1);
   EXPECT_EQ(f(108, 1045).page, 102);
   EXPECT_EQ(m.current_dialog, 108);
-  EXPECT_FALSE(kit::core::user_tool(40008));  // a greyed tool-bar Save does nothing
+  EXPECT_FALSE(kit::core::user_tool(menu::save));  // a greyed tool-bar Save does nothing
   vpr::show_enabled_options();
-  for (int item : {40007, 40008, 40009, 40010, 40002}) EXPECT_EQ(m.menu_enabled[item], 1) << item;
+  for (int item : file_items) EXPECT_EQ(m.menu_enabled[item], 1) << item;
   for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 1) << id;
 }
 
