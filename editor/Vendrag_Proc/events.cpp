@@ -7,6 +7,7 @@
 #include "Vendrag_Init.h"
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
+#include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 
@@ -14,6 +15,7 @@ namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 namespace vi = vendrag_initialize;
+namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
 using kvx_base::trimmed;
 
@@ -139,7 +141,7 @@ void main_procedure() {
       case kit::msg_push_button: evento_pushbutton(); break;
       case kit::msg_expose:
         vi::write_statusbar_info();
-        kit::WDialogSelect(108);
+        kit::WDialogSelect(main_dialog::dialog);
         break;
       case kit::msg_close_request:
         if (vp::ic_editor > 0 && vp::mensaje.win == vp::ic_editor) {
@@ -150,7 +152,7 @@ void main_procedure() {
         return;
       case kit::msg_field_changed:
         evento_fieldchanged();
-        kit::WDialogSelect(108);
+        kit::WDialogSelect(main_dialog::dialog);
         break;
       default:
         continue;
@@ -204,10 +206,10 @@ void evento_menu() {
 }
 
 void evento_pushbutton() {
-  kit::WDialogSelect(108);
-  if (vp::mensaje.value1 == 1051) save_action();
-  if (vp::mensaje.value1 == 1052) vp::exit_code = 1;
-  kit::WDialogSelect(108);
+  kit::WDialogSelect(main_dialog::dialog);
+  if (vp::mensaje.value1 == main_dialog::save) save_action();
+  if (vp::mensaje.value1 == main_dialog::exit) vp::exit_code = 1;
+  kit::WDialogSelect(main_dialog::dialog);
 }
 
 }  // namespace vendrag_procedures

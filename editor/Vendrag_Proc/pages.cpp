@@ -1,11 +1,13 @@
 // All pages at once: filling after a file was read, reading back on save.
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/main_dialog_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 using namespace detail;
+namespace main_dialog = vendrag_ids::main_dialog;
 
 void show_cdr_information() {
   // Page 103 before 109: the S-FFT page asks which data page 103 shows.
@@ -14,9 +16,9 @@ void show_cdr_information() {
   write_dialog_sfft();
   write_dialog_fourierrecycling();
   write_dialog_knowninformation();
-  kit::WDialogSelect(dlg_main);
-  kit::WDialogPutRadioButton(1046);
-  kit::WDialogSetTab(1045, dlg_crystal);
+  kit::WDialogSelect(main_dialog::dialog);
+  kit::WDialogPutRadioButton(main_dialog::crystal_data_button);
+  kit::WDialogSetTab(main_dialog::pages, dlg_crystal);
 }
 
 void save_cdr_information() {
@@ -25,7 +27,7 @@ void save_cdr_information() {
   read_dialog_sfft();
   read_dialog_fourierrecycling();
   read_dialog_knowninformation();
-  kit::WDialogSelect(dlg_main);
+  kit::WDialogSelect(main_dialog::dialog);
 }
 
 }  // namespace vendrag_procedures

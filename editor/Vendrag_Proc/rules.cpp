@@ -6,12 +6,14 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
+namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
 using namespace detail;
 
@@ -57,22 +59,24 @@ void evento_fieldchanged() {
     case dlg_intensity: evento_fc_intensitydata(); break;
     case dlg_known: evento_fc_knowninformation(); break;
     case dlg_fourier: evento_fc_fourierrecycling(); break;
-    case dlg_main: evento_fc_main(); break;
+    case main_dialog::dialog: evento_fc_main(); break;
     case dlg_sfft: evento_fc_sfft(); break;
     default: break;
   }
-  kit::WDialogSelect(dlg_main);
+  kit::WDialogSelect(main_dialog::dialog);
 }
 
 void evento_fc_main() {
-  kit::WDialogSelect(dlg_main);
+  kit::WDialogSelect(main_dialog::dialog);
   const int f = changed_field();
-  if (f < 1046 || f > 1050) return;
+  if (f < main_dialog::crystal_data_button || f > main_dialog::known_information_button) return;
   int position = 0;
   kit::WDialogGetRadioButton(f, position);
+  // The page of each button, in the order of the buttons.
   static constexpr std::array<int, 5> pages = {dlg_crystal, dlg_intensity, dlg_sfft, dlg_fourier,
                                                dlg_known};
-  if (position >= 1 && position <= 5) kit::WDialogSetTab(1045, pages[static_cast<size_t>(position - 1)]);
+  if (position >= 1 && position <= 5)
+    kit::WDialogSetTab(main_dialog::pages, pages[static_cast<size_t>(position - 1)]);
 }
 
 void evento_fc_crystaldata() {
@@ -172,14 +176,17 @@ void evento_fc_knowninformation() {
 namespace {
 
 void file_controls(int state) {
-  kit::WDialogSelect(dlg_main);
+  kit::WDialogSelect(main_dialog::dialog);
   for (int item : {menu::close, menu::save, menu::save_as, menu::print, menu::run})
     kit::WMenuSetState(item, 1, state);
-  set_states({1046, 1047, 1048, 1049, 1050, 1051}, state);
-  kit::WDialogSetTab(1045, dlg_crystal);
+  set_states({main_dialog::crystal_data_button, main_dialog::intensity_data_button,
+              main_dialog::sfft_button, main_dialog::fourier_button,
+              main_dialog::known_information_button, main_dialog::save},
+             state);
+  kit::WDialogSetTab(main_dialog::pages, dlg_crystal);
   kit::WDialogSelect(dlg_crystal);
   set_states({1044, 1002, 1006, 1008}, state);
-  kit::WDialogSelect(dlg_main);
+  kit::WDialogSelect(main_dialog::dialog);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The dialogs: main dialog 108, the five pages, the grid column 101 and the
 // about dialog 107. Positions and sizes in dialog units.
+#include "editor/rc/main_dialog_ids.h"
 #include "fields.h"
 
 namespace vendrag_rc {
@@ -19,19 +20,22 @@ using kit::f_vscroll;
 namespace {
 
 dialog_def main_dialog() {
-  dialog_def d{108, 532, 304, dialog_kind::child, "", {}};
+  namespace ids = vendrag_ids::main_dialog;
+  dialog_def d{ids::dialog, 532, 304, dialog_kind::child, "", {}};
+  field_def pages = make(ids::pages, field_kind::tab, 109, -16, 419, 312, "");
+  pages.pages = {{102, "CD"}, {109, "DM"}, {103, "ID"}, {105, "FR"}, {104, "RP"}};
   d.fields = {
-      radio(1046, 14, 18, 82, 14, "Crystal Data", f_group_start | f_push_like | f_set),
-      radio(1047, 14, 41, 82, 14, "Intensity Data", f_push_like),
-      radio(1048, 14, 66, 82, 14, "S-FFT", f_push_like),
-      radio(1049, 14, 91, 82, 14, "Fourier Recycling", f_push_like),
-      radio(1050, 14, 116, 82, 14, "Known Information", f_push_like),
-      make(1045, field_kind::tab, 109, -16, 419, 312, ""),
+      radio(ids::crystal_data_button, 14, 18, 82, 14, "Crystal Data",
+            f_group_start | f_push_like | f_set),
+      radio(ids::intensity_data_button, 14, 41, 82, 14, "Intensity Data", f_push_like),
+      radio(ids::sfft_button, 14, 66, 82, 14, "S-FFT", f_push_like),
+      radio(ids::fourier_button, 14, 91, 82, 14, "Fourier Recycling", f_push_like),
+      radio(ids::known_information_button, 14, 116, 82, 14, "Known Information", f_push_like),
+      pages,
       group(1009, 9, 9, 93, 225),
-      push(1051, 14, 245, 82, 14, "Save"),
-      push(1052, 14, 265, 82, 14, "Exit"),
+      push(ids::save, 14, 245, 82, 14, "Save"),
+      push(ids::exit, 14, 265, 82, 14, "Exit"),
   };
-  d.fields[5].pages = {{102, "CD"}, {109, "DM"}, {103, "ID"}, {105, "FR"}, {104, "RP"}};
   return d;
 }
 

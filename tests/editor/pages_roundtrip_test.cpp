@@ -21,6 +21,7 @@ namespace {
 
 namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
+namespace main_dialog = vendrag_ids::main_dialog;
 namespace vi = vendrag_initialize;
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -46,7 +47,7 @@ class OpenAndSave : public cdr_test::cdr_files {
     kit::install(backend, vendrag_resource());
     kit::WInitialise("");
     kit::WindowOpen(35, 10, 125, -1, -1, ids::main_menu, {ids::tool_bar, 0, 0, 0},
-                    ids::main_dialog::dialog, "Vendra Graphical Editor");
+                    main_dialog::dialog, "Vendra Graphical Editor");
   }
   void TearDown() override {
     kit::uninstall();
@@ -132,8 +133,8 @@ TEST_F(OpenAndSave, TheLowestDSpacingFollowsThePhaseBlock) {
   ASSERT_EQ(vp::n_model, 1);
   vendrag_procedures::show_cdr_information();
   kit::WMessageEnable(kit::msg_field_changed, 1);
-  kit::WDialogSelect(108);
-  kit::WDialogSetTab(1045, 104);
+  kit::WDialogSelect(main_dialog::dialog);
+  kit::WDialogSetTab(main_dialog::pages, 104);
 
   // Atoms to phases: the field shows the file's 0.30, not the resource's 0.25.
   click(104, 1033);

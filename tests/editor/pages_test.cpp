@@ -22,6 +22,7 @@ namespace {
 namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
 namespace menu = vendrag_ids::menu;
+namespace main_dialog = vendrag_ids::main_dialog;
 namespace vpr = vendrag_procedures;
 namespace sym = kvx_crystallographic_symmetry;
 
@@ -32,7 +33,7 @@ class Pages : public ::testing::Test {
     kit::install(backend, vendrag_resource());
     kit::WInitialise("");
     kit::WindowOpen(35, 10, 125, -1, -1, ids::main_menu, {ids::tool_bar, 0, 0, 0},
-                    ids::main_dialog::dialog, "Vendra Graphical Editor");
+                    main_dialog::dialog, "Vendra Graphical Editor");
     kit::WMenu(ids::main_menu);
     kit::WMessageEnable(10, 1);
     vendrag_initialize::default_vendra_parameters();
@@ -57,8 +58,8 @@ class Pages : public ::testing::Test {
     }
   }
   void show_page(int page) {
-    kit::WDialogSelect(108);
-    kit::WDialogSetTab(1045, page);
+    kit::WDialogSelect(main_dialog::dialog);
+    kit::WDialogSetTab(main_dialog::pages, page);
   }
   const kit::core::field& f(int dialog, int id) {
     const kit::core::field* p = kit::core::the_model().find_field(dialog, id);
@@ -271,7 +272,7 @@ TEST_F(Pages, Rules) {
     ASSERT_TRUE(kit::core::user_click(s.dialog, s.field)) << s.field;
     deliver();
     for (auto [id, state] : s.states) EXPECT_EQ(f(s.dialog, id).state, state) << s.field << " -> " << id;
-    EXPECT_EQ(kit::core::the_model().current_dialog, 108);
+    EXPECT_EQ(kit::core::the_model().current_dialog, main_dialog::dialog);
   }
   // "Angles" checks "Distances"; clearing "Distances" clears "Angles".
   EXPECT_EQ(f(105, 1016).checked, 0);
@@ -285,10 +286,13 @@ TEST_F(Pages, Rules) {
   deliver();
   EXPECT_EQ(f(105, 1034).checked, 1);
   // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
-  for (auto [button, page] : std::vector<std::pair<int, int>>{{1048, 109}, {1050, 104}, {1047, 103}}) {
-    kit::core::user_click(108, button);
+  const std::vector<std::pair<int, int>> buttons = {{main_dialog::sfft_button, 109},
+                                                    {main_dialog::known_information_button, 104},
+                                                    {main_dialog::intensity_data_button, 103}};
+  for (auto [button, page] : buttons) {
+    kit::core::user_click(main_dialog::dialog, button);
     deliver();
-    EXPECT_EQ(f(108, 1045).page, page) << button;
+    EXPECT_EQ(f(main_dialog::dialog, main_dialog::pages).page, page) << button;
   }
 }
 
@@ -428,11 +432,14 @@ TEST_F(Pages, FileDependentControls) {
   vpr::show_disabled_options();
   auto& m = kit::core::the_model();
   for (int item : file_items) EXPECT_EQ(m.menu_enabled[item], 0) << item;
-  for (int id : {1046, 1047, 1048, 1049, 1050, 1051}) EXPECT_EQ(f(108, id).state, 0) << id;
+  for (int id : {main_dialog::crystal_data_button, main_dialog::intensity_data_button,
+                 main_dialog::sfft_button, main_dialog::fourier_button,
+                 main_dialog::known_information_button, main_dialog::save})
+    EXPECT_EQ(f(main_dialog::dialog, id).state, 0) << id;
   for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 0) << id;
-  EXPECT_EQ(f(108, 1052).state, 1);
-  EXPECT_EQ(f(108, 1045).page, 102);
-  EXPECT_EQ(m.current_dialog, 108);
+  EXPECT_EQ(f(main_dialog::dialog, main_dialog::exit).state, 1);
+  EXPECT_EQ(f(main_dialog::dialog, main_dialog::pages).page, 102);
+  EXPECT_EQ(m.current_dialog, main_dialog::dialog);
   EXPECT_FALSE(kit::core::user_tool(menu::save));  // a greyed tool-bar Save does nothing
   vpr::show_enabled_options();
   for (int item : file_items) EXPECT_EQ(m.menu_enabled[item], 1) << item;
@@ -455,7 +462,7 @@ TEST_F(Pages, SaveReadsEveryPageAndShowsEachFailure) {
   EXPECT_EQ(boxes[0], "Wrong number of Cell parameters");
   EXPECT_EQ(boxes[1], "Problems reading information of MODEL");
   EXPECT_EQ(vp::exit_code, 1);
-  EXPECT_EQ(kit::core::the_model().current_dialog, 108);
+  EXPECT_EQ(kit::core::the_model().current_dialog, main_dialog::dialog);
 }
 
 }  // namespace
