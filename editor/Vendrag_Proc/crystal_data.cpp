@@ -11,12 +11,14 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/crystal_data_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 using namespace detail;
+namespace crystal_data = vendrag_ids::crystal_data;
 
 namespace {
 
@@ -31,8 +33,8 @@ int shown_operators(const kvx_crystallographic_symmetry::spacegroup_record& g) {
 }  // namespace
 
 void write_dialog_crystaldata() {
-  kit::WDialogSelect(dlg_crystal);
-  kit::WDialogPutString(1044, kvx_base::trimmed(vp::title));
+  kit::WDialogSelect(crystal_data::dialog);
+  kit::WDialogPutString(crystal_data::title, kvx_base::trimmed(vp::title));
   bool any = false;
   for (float v : vp::cell) any = any || v > 0.0f;
   if (any) {
@@ -40,42 +42,42 @@ void write_dialog_crystaldata() {
     for (int i = 0; i < 3; ++i) r.f(vp::cell[static_cast<size_t>(i)], 15, 4);
     r.x(3);
     for (int i = 3; i < 6; ++i) r.f(vp::cell[static_cast<size_t>(i)], 10, 3);
-    kit::WDialogPutString(1002, kvx_base::trimmed(kvx_base::fit(r.str(), 80)));
+    kit::WDialogPutString(crystal_data::cell, kvx_base::trimmed(kvx_base::fit(r.str(), 80)));
   } else {
-    kit::WDialogPutString(1002, "");
+    kit::WDialogPutString(crystal_data::cell, "");
   }
-  kit::WDialogPutRadioButton(1080);
-  kit::WDialogPutString(1006, kvx_base::trimmed(vp::spgname));
-  kit::WDialogFieldState(1004, state_off);
+  kit::WDialogPutRadioButton(crystal_data::by_space_group);
+  kit::WDialogPutString(crystal_data::space_group, kvx_base::trimmed(vp::spgname));
+  kit::WDialogFieldState(crystal_data::lattice, state_off);
   const int code = lattice_code(vp::spgr.lattice_char);
-  if (code > 0) kit::WDialogPutOption(1004, code);
+  if (code > 0) kit::WDialogPutOption(crystal_data::lattice, code);
   vp::lsymm.clear();
   const int n = shown_operators(vp::spgr);
   for (int k = 0; k < n; ++k)
     vp::lsymm += kvx_string_utilities::u_case(kvx_base::trimmed(vp::spgr.symop_symb[static_cast<size_t>(k)])) + "\r\n";
   if (kvx_base::trimmed(vp::lsymm).empty()) {
-    kit::WDialogClearField(1079);
+    kit::WDialogClearField(crystal_data::symmetry);
   } else {
-    kit::WDialogPutString(1079, vp::lsymm);
+    kit::WDialogPutString(crystal_data::symmetry, vp::lsymm);
   }
-  kit::WDialogFieldState(1079, state_off);
-  kit::WDialogFieldState(1083, state_off);
-  kit::WDialogPutCheckBox(1083, vp::spgr.centred == 2 ? 1 : 0);
+  kit::WDialogFieldState(crystal_data::symmetry, state_off);
+  kit::WDialogFieldState(crystal_data::centrosymmetric, state_off);
+  kit::WDialogPutCheckBox(crystal_data::centrosymmetric, vp::spgr.centred == 2 ? 1 : 0);
   std::string content;
   for (int i = 0; i < vp::n_type && i < vp::max_content; ++i) {
     const vp::content_entry_record& c = vp::content[static_cast<size_t>(i)];
     content += " " + kvx_base::trimmed(c.symbol) + std::to_string(c.count);
   }
-  kit::WDialogPutString(1008, content);
+  kit::WDialogPutString(crystal_data::content, content);
 }
 
 void read_dialog_crystaldata() {
-  kit::WDialogSelect(dlg_crystal);
+  kit::WDialogSelect(crystal_data::dialog);
   std::string text;
-  kit::WDialogGetString(1044, text);
+  kit::WDialogGetString(crystal_data::title, text);
   vp::title = kvx_base::trimmed(kvx_base::fit(text, 80));
 
-  kit::WDialogGetString(1002, text);
+  kit::WDialogGetString(crystal_data::cell, text);
   {
     std::array<float, 7> v{};
     std::array<int32_t, 7> iv{};
@@ -88,7 +90,7 @@ void read_dialog_crystaldata() {
     for (size_t i = 0; i < 6; ++i) vp::cell[i] = v[i];
   }
 
-  kit::WDialogGetString(1008, text);
+  kit::WDialogGetString(crystal_data::content, text);
   {
     kvx_base::text_array words(vp::max_content, 10);
     int32_t n = 0;
@@ -124,10 +126,10 @@ void read_dialog_crystaldata() {
   }
 
   int mode = 1;
-  kit::WDialogGetRadioButton(1080, mode);
+  kit::WDialogGetRadioButton(crystal_data::by_space_group, mode);
   if (mode == 1) {
     vp::lsymm.clear();
-    kit::WDialogGetString(1006, text);
+    kit::WDialogGetString(crystal_data::space_group, text);
     const std::string symbol = kvx_base::trimmed(kvx_base::fit(text, 30));
     // The group shown is kept as it is unless its symbol was changed: a
     // group read from a file (any origin, or one the tables do not name)
@@ -149,11 +151,11 @@ void read_dialog_crystaldata() {
     vp::nlat = vendrag_initialize::group_lattice(vp::spgr);
   } else {
     int option = 1;
-    kit::WDialogGetMenu(1004, option);
+    kit::WDialogGetMenu(crystal_data::lattice, option);
     int centric = 0;
-    kit::WDialogGetCheckBox(1083, centric);
+    kit::WDialogGetCheckBox(crystal_data::centrosymmetric, centric);
     vp::nlat = centric == 1 ? -option : option;
-    kit::WDialogGetString(1079, text);
+    kit::WDialogGetString(crystal_data::symmetry, text);
     vp::lsymm = text;
   }
 }

@@ -1,12 +1,14 @@
 // All pages at once: filling after a file was read, reading back on save.
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 using namespace detail;
+namespace crystal_data = vendrag_ids::crystal_data;
 namespace main_dialog = vendrag_ids::main_dialog;
 
 void show_cdr_information() {
@@ -18,7 +20,7 @@ void show_cdr_information() {
   write_dialog_knowninformation();
   kit::WDialogSelect(main_dialog::dialog);
   kit::WDialogPutRadioButton(main_dialog::crystal_data_button);
-  kit::WDialogSetTab(main_dialog::pages, dlg_crystal);
+  kit::WDialogSetTab(main_dialog::pages, crystal_data::dialog);
 }
 
 void save_cdr_information() {

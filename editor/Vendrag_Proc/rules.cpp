@@ -6,6 +6,7 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
@@ -13,6 +14,7 @@
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
+namespace crystal_data = vendrag_ids::crystal_data;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
 using namespace detail;
@@ -55,7 +57,7 @@ void switch_known_block(bool to_atoms) {
 
 void evento_fieldchanged() {
   switch (vp::mensaje.win) {
-    case dlg_crystal: evento_fc_crystaldata(); break;
+    case crystal_data::dialog: evento_fc_crystaldata(); break;
     case dlg_intensity: evento_fc_intensitydata(); break;
     case dlg_known: evento_fc_knowninformation(); break;
     case dlg_fourier: evento_fc_fourierrecycling(); break;
@@ -73,23 +75,26 @@ void evento_fc_main() {
   int position = 0;
   kit::WDialogGetRadioButton(f, position);
   // The page of each button, in the order of the buttons.
-  static constexpr std::array<int, 5> pages = {dlg_crystal, dlg_intensity, dlg_sfft, dlg_fourier,
-                                               dlg_known};
+  static constexpr std::array<int, 5> pages = {crystal_data::dialog, dlg_intensity, dlg_sfft,
+                                               dlg_fourier, dlg_known};
   if (position >= 1 && position <= 5)
     kit::WDialogSetTab(main_dialog::pages, pages[static_cast<size_t>(position - 1)]);
 }
 
 void evento_fc_crystaldata() {
-  kit::WDialogSelect(dlg_crystal);
+  kit::WDialogSelect(crystal_data::dialog);
   const int f = changed_field();
   int position = 0;
-  if (f == 1080 || f == 1081) kit::WDialogGetRadioButton(f, position);
-  if (f == 1080 && position == 1) {
-    kit::WDialogFieldState(1006, state_on);
-    set_states({1004, 1079, 1083}, state_off);
-  } else if (f == 1081 && position == 2) {
-    kit::WDialogFieldState(1006, state_off);
-    set_states({1004, 1079, 1083}, state_on);
+  if (f == crystal_data::by_space_group || f == crystal_data::by_operators)
+    kit::WDialogGetRadioButton(f, position);
+  if (f == crystal_data::by_space_group && position == 1) {
+    kit::WDialogFieldState(crystal_data::space_group, state_on);
+    set_states({crystal_data::lattice, crystal_data::symmetry, crystal_data::centrosymmetric},
+               state_off);
+  } else if (f == crystal_data::by_operators && position == 2) {
+    kit::WDialogFieldState(crystal_data::space_group, state_off);
+    set_states({crystal_data::lattice, crystal_data::symmetry, crystal_data::centrosymmetric},
+               state_on);
   }
 }
 
@@ -183,9 +188,11 @@ void file_controls(int state) {
               main_dialog::sfft_button, main_dialog::fourier_button,
               main_dialog::known_information_button, main_dialog::save},
              state);
-  kit::WDialogSetTab(main_dialog::pages, dlg_crystal);
-  kit::WDialogSelect(dlg_crystal);
-  set_states({1044, 1002, 1006, 1008}, state);
+  kit::WDialogSetTab(main_dialog::pages, crystal_data::dialog);
+  kit::WDialogSelect(crystal_data::dialog);
+  set_states(
+      {crystal_data::title, crystal_data::cell, crystal_data::space_group, crystal_data::content},
+      state);
   kit::WDialogSelect(main_dialog::dialog);
 }
 

@@ -1,5 +1,6 @@
 // The dialogs: main dialog 108, the five pages, the grid column 101 and the
 // about dialog 107. Positions and sizes in dialog units.
+#include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "fields.h"
 
@@ -23,7 +24,11 @@ dialog_def main_dialog() {
   namespace ids = vendrag_ids::main_dialog;
   dialog_def d{ids::dialog, 532, 304, dialog_kind::child, "", {}};
   field_def pages = make(ids::pages, field_kind::tab, 109, -16, 419, 312, "");
-  pages.pages = {{102, "CD"}, {109, "DM"}, {103, "ID"}, {105, "FR"}, {104, "RP"}};
+  pages.pages = {{vendrag_ids::crystal_data::dialog, "CD"},
+                 {109, "DM"},
+                 {103, "ID"},
+                 {105, "FR"},
+                 {104, "RP"}};
   d.fields = {
       radio(ids::crystal_data_button, 14, 18, 82, 14, "Crystal Data",
             f_group_start | f_push_like | f_set),
@@ -40,7 +45,8 @@ dialog_def main_dialog() {
 }
 
 dialog_def crystal_data() {
-  dialog_def d{102, 412, 292, dialog_kind::child_page, "", {}};
+  namespace ids = vendrag_ids::crystal_data;
+  dialog_def d{ids::dialog, 412, 292, dialog_kind::child_page, "", {}};
   d.fields = {
       label(1001, 18, 59, 54, 12, "Cell Parameters:"),
       label(1003, 20, 139, 24, 12, "Lattice:"),
@@ -48,15 +54,15 @@ dialog_def crystal_data() {
       label(1007, 19, 78, 40, 12, "Cell content:"),
       group(1009, 12, 44, 379, 183, "Crystal Data"),
       label(1023, 11, 21, 19, 12, "Title:"),
-      text(1044, 35, 20, 357, 14, 80),
-      text(1002, 77, 57, 308, 14),
-      text(1008, 77, 76, 308, 14),
-      radio(1080, 116, 96, 55, 14, "Space Group", f_group_start | f_set),
-      radio(1081, 231, 96, 55, 14, "User define"),
-      text(1006, 77, 116, 95, 14),
-      options(1004, 49, 137, 28, 57, {"P", "A", "B", "C", "F", "I", "R"}, f_disabled),
-      text(1079, 178, 137, 205, 65, 0, f_multi_line | f_vscroll | f_disabled),
-      check(1083, 179, 207, 69, 14, "Centrosymmetric", f_disabled),
+      text(ids::title, 35, 20, 357, 14, 80),
+      text(ids::cell, 77, 57, 308, 14),
+      text(ids::content, 77, 76, 308, 14),
+      radio(ids::by_space_group, 116, 96, 55, 14, "Space Group", f_group_start | f_set),
+      radio(ids::by_operators, 231, 96, 55, 14, "User define"),
+      text(ids::space_group, 77, 116, 95, 14),
+      options(ids::lattice, 49, 137, 28, 57, {"P", "A", "B", "C", "F", "I", "R"}, f_disabled),
+      text(ids::symmetry, 178, 137, 205, 65, 0, f_multi_line | f_vscroll | f_disabled),
+      check(ids::centrosymmetric, 179, 207, 69, 14, "Centrosymmetric", f_disabled),
       group(1053, 2, 9, 400, 270),
       label(1026, 19, 98, 87, 12, "Symmtery information from:"),
       label(1028, 114, 138, 59, 12, "Symm. Operators:"),

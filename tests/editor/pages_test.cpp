@@ -11,6 +11,7 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "editor/rc/Vendrag_Rc.h"
+#include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
@@ -21,6 +22,7 @@ namespace {
 
 namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
+namespace crystal_data = vendrag_ids::crystal_data;
 namespace menu = vendrag_ids::menu;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace vpr = vendrag_procedures;
@@ -96,21 +98,22 @@ TEST_F(Pages, CrystalDataFill) {
   vp::content[0] = {"C ", 6, 12};
   vp::content[1] = {"O ", 8, 12345};
   vpr::write_dialog_crystaldata();
-  EXPECT_EQ(text(102, 1044), "quartz");
+  EXPECT_EQ(text(crystal_data::dialog, crystal_data::title), "quartz");
   // 3F15.4, 3X, 3F10.3
-  EXPECT_EQ(text(102, 1002),
+  EXPECT_EQ(text(crystal_data::dialog, crystal_data::cell),
             "         4.9130         4.9130         5.4050       90.000    90.000   120.000");
-  EXPECT_EQ(text(102, 1006), "P 1 21/C 1");
-  EXPECT_EQ(text(102, 1008), " C12 O12345");  // every digit of a count
-  EXPECT_EQ(f(102, 1004).option, 1);
-  EXPECT_EQ(f(102, 1004).state, 0);
-  EXPECT_EQ(f(102, 1083).checked, 1);
-  EXPECT_EQ(f(102, 1080).checked, 1);
+  EXPECT_EQ(text(crystal_data::dialog, crystal_data::space_group), "P 1 21/C 1");
+  // Every digit of a count.
+  EXPECT_EQ(text(crystal_data::dialog, crystal_data::content), " C12 O12345");
+  EXPECT_EQ(f(crystal_data::dialog, crystal_data::lattice).option, 1);
+  EXPECT_EQ(f(crystal_data::dialog, crystal_data::lattice).state, 0);
+  EXPECT_EQ(f(crystal_data::dialog, crystal_data::centrosymmetric).checked, 1);
+  EXPECT_EQ(f(crystal_data::dialog, crystal_data::by_space_group).checked, 1);
   EXPECT_EQ(vp::lsymm, "X,Y,Z\r\n-X,Y+1/2,-Z+1/2\r\n");
   // A new document shows no cell.
   vp::cell = {};
   vpr::write_dialog_crystaldata();
-  EXPECT_EQ(text(102, 1002), "");
+  EXPECT_EQ(text(crystal_data::dialog, crystal_data::cell), "");
 }
 
 TEST_F(Pages, CrystalDataReadBack) {
@@ -132,8 +135,8 @@ TEST_F(Pages, CrystalDataReadBack) {
     group("P 1");
     vp::spgname = "P 1";
     vpr::write_dialog_crystaldata();
-    put(102, 1002, c.cell);
-    put(102, 1008, c.content);
+    put(crystal_data::dialog, crystal_data::cell, c.cell);
+    put(crystal_data::dialog, crystal_data::content, c.content);
     vpr::read_dialog_crystaldata();
     if (c.message.empty()) {
       EXPECT_TRUE(boxes.empty()) << c.cell;
@@ -151,8 +154,8 @@ TEST_F(Pages, CrystalDataReadBack) {
   }
   // Cl4: symbol "Cl", count after the two letters; the row symbol stays.
   vp::content[0].symbol = "C ";
-  put(102, 1002, "10 10 10 90 90 90");
-  put(102, 1008, "Cl4");
+  put(crystal_data::dialog, crystal_data::cell, "10 10 10 90 90 90");
+  put(crystal_data::dialog, crystal_data::content, "Cl4");
   boxes.clear();
   vpr::read_dialog_crystaldata();
   EXPECT_TRUE(boxes.empty());
@@ -169,12 +172,12 @@ TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
   vp::spgname = "P N N N:1";
   const sym::spacegroup_record before = vp::spgr;
   vpr::write_dialog_crystaldata();
-  EXPECT_EQ(f(102, 1083).checked, 0);
+  EXPECT_EQ(f(crystal_data::dialog, crystal_data::centrosymmetric).checked, 0);
   size_t lines = 0;
   for (size_t p = 0; (p = vp::lsymm.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   EXPECT_EQ(lines, 8u);
-  put(102, 1002, "10 10 10 90 90 90");
-  put(102, 1008, "C1");
+  put(crystal_data::dialog, crystal_data::cell, "10 10 10 90 90 90");
+  put(crystal_data::dialog, crystal_data::content, "C1");
   vpr::read_dialog_crystaldata();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(vp::nlat, 1);
@@ -183,7 +186,7 @@ TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
   for (int k = 0; k < before.multip; ++k) EXPECT_EQ(vp::spgr.symop_symb[k], before.symop_symb[k]);
 
   // A changed symbol builds the new group; a centre at the origin negates.
-  put(102, 1006, "P -1");
+  put(crystal_data::dialog, crystal_data::space_group, "P -1");
   vpr::read_dialog_crystaldata();
   EXPECT_EQ(vp::spgr.multip, 2);
   EXPECT_EQ(vp::nlat, -1);
@@ -192,7 +195,7 @@ TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
   // A refused symbol keeps the group and shows a message, never an empty box.
   for (const char* bad : {"Q 99 z", "R -3 c:H"}) {
     boxes.clear();
-    put(102, 1006, bad);
+    put(crystal_data::dialog, crystal_data::space_group, bad);
     vpr::read_dialog_crystaldata();
     ASSERT_EQ(boxes.size(), 1u) << bad;
     EXPECT_FALSE(boxes[0].empty());
@@ -204,13 +207,13 @@ TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
 TEST_F(Pages, UserDefinedOperators) {
   group("P 1");
   vpr::write_dialog_crystaldata();
-  kit::WDialogSelect(102);
-  kit::WDialogPutRadioButton(1081);
-  kit::WDialogPutOption(1004, 6);
-  kit::WDialogPutCheckBox(1083, 1);
-  kit::WDialogPutString(1079, "x,y,z\r\n-x,y,-z\r\n");
-  put(102, 1002, "10 10 10 90 90 90");
-  put(102, 1008, "C1");
+  kit::WDialogSelect(crystal_data::dialog);
+  kit::WDialogPutRadioButton(crystal_data::by_operators);
+  kit::WDialogPutOption(crystal_data::lattice, 6);
+  kit::WDialogPutCheckBox(crystal_data::centrosymmetric, 1);
+  kit::WDialogPutString(crystal_data::symmetry, "x,y,z\r\n-x,y,-z\r\n");
+  put(crystal_data::dialog, crystal_data::cell, "10 10 10 90 90 90");
+  put(crystal_data::dialog, crystal_data::content, "C1");
   vpr::read_dialog_crystaldata();
   EXPECT_EQ(vp::nlat, -6);
   EXPECT_EQ(vp::lsymm, "x,y,z\r\n-x,y,-z\r\n");
@@ -259,8 +262,20 @@ TEST_F(Pages, Rules) {
     std::vector<std::pair<int, int>> states;  // (field, state) after
   };
   const std::vector<Step> steps = {
-      {102, 102, 1081, {{1006, 0}, {1004, 1}, {1079, 1}, {1083, 1}}},
-      {102, 102, 1080, {{1006, 1}, {1004, 0}, {1079, 0}, {1083, 0}}},
+      {crystal_data::dialog,
+       crystal_data::dialog,
+       crystal_data::by_operators,
+       {{crystal_data::space_group, 0},
+        {crystal_data::lattice, 1},
+        {crystal_data::symmetry, 1},
+        {crystal_data::centrosymmetric, 1}}},
+      {crystal_data::dialog,
+       crystal_data::dialog,
+       crystal_data::by_space_group,
+       {{crystal_data::space_group, 1},
+        {crystal_data::lattice, 0},
+        {crystal_data::symmetry, 0},
+        {crystal_data::centrosymmetric, 0}}},
       {103, 103, 1055, {{1058, 0}, {1056, 1}}},  // the default ibo is 1: the click clears it
       {103, 103, 1055, {{1058, 1}, {1056, 0}}},
       {105, 105, 1016, {{1036, 1}, {1038, 1}}},
@@ -436,22 +451,26 @@ TEST_F(Pages, FileDependentControls) {
                  main_dialog::sfft_button, main_dialog::fourier_button,
                  main_dialog::known_information_button, main_dialog::save})
     EXPECT_EQ(f(main_dialog::dialog, id).state, 0) << id;
-  for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 0) << id;
+  for (int id :
+       {crystal_data::title, crystal_data::cell, crystal_data::space_group, crystal_data::content})
+    EXPECT_EQ(f(crystal_data::dialog, id).state, 0) << id;
   EXPECT_EQ(f(main_dialog::dialog, main_dialog::exit).state, 1);
-  EXPECT_EQ(f(main_dialog::dialog, main_dialog::pages).page, 102);
+  EXPECT_EQ(f(main_dialog::dialog, main_dialog::pages).page, crystal_data::dialog);
   EXPECT_EQ(m.current_dialog, main_dialog::dialog);
   EXPECT_FALSE(kit::core::user_tool(menu::save));  // a greyed tool-bar Save does nothing
   vpr::show_enabled_options();
   for (int item : file_items) EXPECT_EQ(m.menu_enabled[item], 1) << item;
-  for (int id : {1044, 1002, 1006, 1008}) EXPECT_EQ(f(102, id).state, 1) << id;
+  for (int id :
+       {crystal_data::title, crystal_data::cell, crystal_data::space_group, crystal_data::content})
+    EXPECT_EQ(f(crystal_data::dialog, id).state, 1) << id;
 }
 
 TEST_F(Pages, SaveReadsEveryPageAndShowsEachFailure) {
   group("P 1");
   vp::spgname = "P 1";
   vpr::show_cdr_information();
-  put(102, 1002, "1 2 3 4 5");
-  put(102, 1008, "C");
+  put(crystal_data::dialog, crystal_data::cell, "1 2 3 4 5");
+  put(crystal_data::dialog, crystal_data::content, "C");
   vp::karle = 1;
   kit::WDialogSelect(104);
   kit::WDialogPutCheckBox(1012, 1);
