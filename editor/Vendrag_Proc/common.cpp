@@ -9,11 +9,13 @@
 #include "KVX_String_Util.h"
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/intensity_data_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures::detail {
 
 namespace vp = vendrag_parameters;
+namespace intensity_data = vendrag_ids::intensity_data;
 
 const char* const atom_heading =
     "   N          Atom Type               x/a               y/b               z/c             Mult";
@@ -26,9 +28,9 @@ void fail(std::string_view message) {
 }
 
 bool powder_selected() {
-  kit::WDialogSelect(dlg_intensity);
+  kit::WDialogSelect(intensity_data::dialog);
   int position = 1;
-  kit::WDialogGetRadioButton(1075, position);
+  kit::WDialogGetRadioButton(intensity_data::single_crystal, position);
   return position == 2;
 }
 

@@ -2,60 +2,63 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/intensity_data_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 using namespace detail;
+namespace intensity_data = vendrag_ids::intensity_data;
 
 void write_dialog_intensitydata() {
-  kit::WDialogSelect(dlg_intensity);
-  if (vp::ipow == 0) kit::WDialogPutRadioButton(1075);
-  if (vp::ipow == 1) kit::WDialogPutRadioButton(1076);
-  if (vp::ihkl == 0 || vp::ihkl == 1) kit::WDialogPutOption(1010, vp::ihkl + 1);
-  if (vp::ifform >= 0 && vp::ifform <= 2) kit::WDialogPutOption(1014, vp::ifform + 1);
-  kit::WDialogPutReal(1074, vp::facdf);
+  kit::WDialogSelect(intensity_data::dialog);
+  if (vp::ipow == 0) kit::WDialogPutRadioButton(intensity_data::single_crystal);
+  if (vp::ipow == 1) kit::WDialogPutRadioButton(intensity_data::powder);
+  if (vp::ihkl == 0 || vp::ihkl == 1) kit::WDialogPutOption(intensity_data::ihkl, vp::ihkl + 1);
+  if (vp::ifform >= 0 && vp::ifform <= 2)
+    kit::WDialogPutOption(intensity_data::ifform, vp::ifform + 1);
+  kit::WDialogPutReal(intensity_data::facdf, vp::facdf);
   if (vp::isk == 0) {
-    kit::WDialogPutCheckBox(1054, 0);
-    kit::WDialogFieldState(1082, state_on);
-    kit::WDialogPutReal(1082, vp::sk);
+    kit::WDialogPutCheckBox(intensity_data::isk, 0);
+    kit::WDialogFieldState(intensity_data::sk, state_on);
+    kit::WDialogPutReal(intensity_data::sk, vp::sk);
   } else if (vp::isk == 1) {
-    kit::WDialogPutCheckBox(1054, 1);
-    kit::WDialogFieldState(1082, state_off);
+    kit::WDialogPutCheckBox(intensity_data::isk, 1);
+    kit::WDialogFieldState(intensity_data::sk, state_off);
   }
   if (vp::ibo == 0) {
-    kit::WDialogPutCheckBox(1055, 0);
-    kit::WDialogFieldState(1058, state_off);
-    kit::WDialogFieldState(1056, state_on);
-    kit::WDialogPutReal(1056, vp::bo);
+    kit::WDialogPutCheckBox(intensity_data::ibo, 0);
+    kit::WDialogFieldState(intensity_data::nshell, state_off);
+    kit::WDialogFieldState(intensity_data::bo, state_on);
+    kit::WDialogPutReal(intensity_data::bo, vp::bo);
   } else if (vp::ibo == 1) {
-    kit::WDialogPutCheckBox(1055, 1);
-    kit::WDialogFieldState(1058, state_on);
-    kit::WDialogPutInteger(1058, vp::nshell);
-    kit::WDialogFieldState(1056, state_off);
+    kit::WDialogPutCheckBox(intensity_data::ibo, 1);
+    kit::WDialogFieldState(intensity_data::nshell, state_on);
+    kit::WDialogPutInteger(intensity_data::nshell, vp::nshell);
+    kit::WDialogFieldState(intensity_data::bo, state_off);
   }
 }
 
 void read_dialog_intensitydata() {
-  kit::WDialogSelect(dlg_intensity);
+  kit::WDialogSelect(intensity_data::dialog);
   int v = 1;
-  kit::WDialogGetRadioButton(1075, v);
+  kit::WDialogGetRadioButton(intensity_data::single_crystal, v);
   vp::ipow = v - 1;
-  kit::WDialogGetMenu(1010, v);
+  kit::WDialogGetMenu(intensity_data::ihkl, v);
   vp::ihkl = v - 1;
-  kit::WDialogGetMenu(1014, v);
+  kit::WDialogGetMenu(intensity_data::ifform, v);
   vp::ifform = v - 1;
-  kit::WDialogGetReal(1074, vp::facdf);
-  kit::WDialogGetCheckBox(1054, v);
+  kit::WDialogGetReal(intensity_data::facdf, vp::facdf);
+  kit::WDialogGetCheckBox(intensity_data::isk, v);
   vp::isk = v;
-  if (vp::isk == 0) kit::WDialogGetReal(1082, vp::sk);
-  kit::WDialogGetCheckBox(1055, v);
+  if (vp::isk == 0) kit::WDialogGetReal(intensity_data::sk, vp::sk);
+  kit::WDialogGetCheckBox(intensity_data::ibo, v);
   vp::ibo = v;
   if (vp::ibo == 0) {
-    kit::WDialogGetReal(1056, vp::bo);
+    kit::WDialogGetReal(intensity_data::bo, vp::bo);
   } else {
-    kit::WDialogGetInteger(1058, v);
+    kit::WDialogGetInteger(intensity_data::nshell, v);
     vp::nshell = v;
   }
 }

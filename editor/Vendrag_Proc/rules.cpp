@@ -7,6 +7,7 @@
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
 #include "editor/rc/crystal_data_ids.h"
+#include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
@@ -15,6 +16,7 @@ namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 namespace crystal_data = vendrag_ids::crystal_data;
+namespace intensity_data = vendrag_ids::intensity_data;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
 using namespace detail;
@@ -58,7 +60,7 @@ void switch_known_block(bool to_atoms) {
 void evento_fieldchanged() {
   switch (vp::mensaje.win) {
     case crystal_data::dialog: evento_fc_crystaldata(); break;
-    case dlg_intensity: evento_fc_intensitydata(); break;
+    case intensity_data::dialog: evento_fc_intensitydata(); break;
     case dlg_known: evento_fc_knowninformation(); break;
     case dlg_fourier: evento_fc_fourierrecycling(); break;
     case main_dialog::dialog: evento_fc_main(); break;
@@ -75,8 +77,8 @@ void evento_fc_main() {
   int position = 0;
   kit::WDialogGetRadioButton(f, position);
   // The page of each button, in the order of the buttons.
-  static constexpr std::array<int, 5> pages = {crystal_data::dialog, dlg_intensity, dlg_sfft,
-                                               dlg_fourier, dlg_known};
+  static constexpr std::array<int, 5> pages = {crystal_data::dialog, intensity_data::dialog,
+                                               dlg_sfft, dlg_fourier, dlg_known};
   if (position >= 1 && position <= 5)
     kit::WDialogSetTab(main_dialog::pages, pages[static_cast<size_t>(position - 1)]);
 }
@@ -99,12 +101,14 @@ void evento_fc_crystaldata() {
 }
 
 void evento_fc_intensitydata() {
-  kit::WDialogSelect(dlg_intensity);
+  kit::WDialogSelect(intensity_data::dialog);
   const int f = changed_field();
   int position = 0;
-  if (f == 1075 || f == 1076) kit::WDialogGetRadioButton(f, position);
-  if ((f == 1075 && position == 1) || (f == 1076 && position == 2)) {
-    if (f == 1075) {
+  if (f == intensity_data::single_crystal || f == intensity_data::powder)
+    kit::WDialogGetRadioButton(f, position);
+  if ((f == intensity_data::single_crystal && position == 1) ||
+      (f == intensity_data::powder && position == 2)) {
+    if (f == intensity_data::single_crystal) {
       vendrag_initialize::default_vendrasc_param();
     } else {
       vendrag_initialize::default_vendrapow_param();
@@ -113,10 +117,10 @@ void evento_fc_intensitydata() {
     write_dialog_fourierrecycling();
     return;
   }
-  if (f == 1055) {
-    const bool on = checked(1055);
-    kit::WDialogFieldState(1058, on ? state_on : state_off);
-    kit::WDialogFieldState(1056, on ? state_off : state_on);
+  if (f == intensity_data::ibo) {
+    const bool on = checked(intensity_data::ibo);
+    kit::WDialogFieldState(intensity_data::nshell, on ? state_on : state_off);
+    kit::WDialogFieldState(intensity_data::bo, on ? state_off : state_on);
   }
 }
 

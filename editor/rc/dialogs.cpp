@@ -1,6 +1,7 @@
 // The dialogs: main dialog 108, the five pages, the grid column 101 and the
 // about dialog 107. Positions and sizes in dialog units.
 #include "editor/rc/crystal_data_ids.h"
+#include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "fields.h"
 
@@ -26,7 +27,7 @@ dialog_def main_dialog() {
   field_def pages = make(ids::pages, field_kind::tab, 109, -16, 419, 312, "");
   pages.pages = {{vendrag_ids::crystal_data::dialog, "CD"},
                  {109, "DM"},
-                 {103, "ID"},
+                 {vendrag_ids::intensity_data::dialog, "ID"},
                  {105, "FR"},
                  {104, "RP"}};
   d.fields = {
@@ -71,7 +72,8 @@ dialog_def crystal_data() {
 }
 
 dialog_def intensity_data() {
-  dialog_def d{103, 412, 292, dialog_kind::child_page, "", {}};
+  namespace ids = vendrag_ids::intensity_data;
+  dialog_def d{ids::dialog, 412, 292, dialog_kind::child_page, "", {}};
   d.fields = {
       label(1001, 127, 30, 41, 12, "Data format:"),
       label(1013, 245, 30, 46, 12, "Form Factors:"),
@@ -80,16 +82,16 @@ dialog_def intensity_data() {
       group(1053, 2, 9, 400, 270),
       label(1005, 20, 115, 27, 12, "B value:"),
       label(1007, 127, 52, 137, 12, "Reflection observed if greater than sigma x"),
-      radio(1075, 20, 28, 78, 14, "Single Crystal Data", f_group_start | f_set),
-      radio(1076, 20, 48, 60, 14, "Powder Data"),
-      options(1010, 171, 28, 34, 40, {"F", "F**2"}),
-      options(1014, 295, 29, 64, 56, {"X Rays", "Neutrons", "Electrons"}),
-      real(1074, 267, 50, 25, 14, "2.0", "(f8.1)"),
-      real(1082, 67, 95, 40, 14, "1.0000", ""),
-      real(1056, 67, 114, 40, 14, "0.000", "(f8.3)"),
-      check(1054, 133, 95, 80, 14, "Refine Scale Factor", f_set),
-      check(1055, 133, 113, 95, 14, "B value from Wilson Plot", f_set),
-      integer(1058, 314, 115, 28, 14, "5", 1, 10),
+      radio(ids::single_crystal, 20, 28, 78, 14, "Single Crystal Data", f_group_start | f_set),
+      radio(ids::powder, 20, 48, 60, 14, "Powder Data"),
+      options(ids::ihkl, 171, 28, 34, 40, {"F", "F**2"}),
+      options(ids::ifform, 295, 29, 64, 56, {"X Rays", "Neutrons", "Electrons"}),
+      real(ids::facdf, 267, 50, 25, 14, "2.0", "(f8.1)"),
+      real(ids::sk, 67, 95, 40, 14, "1.0000", ""),
+      real(ids::bo, 67, 114, 40, 14, "0.000", "(f8.3)"),
+      check(ids::isk, 133, 95, 80, 14, "Refine Scale Factor", f_set),
+      check(ids::ibo, 133, 113, 95, 14, "B value from Wilson Plot", f_set),
+      integer(ids::nshell, 314, 115, 28, 14, "5", 1, 10),
       group(1077, 14, 20, 92, 48),
       group(1078, 122, 20, 270, 48),
       label(1023, 20, 96, 45, 12, "Scale Factor:"),

@@ -12,6 +12,7 @@
 #include "Vendrag_Proc.h"
 #include "editor/rc/Vendrag_Rc.h"
 #include "editor/rc/crystal_data_ids.h"
+#include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
@@ -23,6 +24,7 @@ namespace {
 namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
 namespace crystal_data = vendrag_ids::crystal_data;
+namespace intensity_data = vendrag_ids::intensity_data;
 namespace menu = vendrag_ids::menu;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace vpr = vendrag_procedures;
@@ -276,8 +278,15 @@ TEST_F(Pages, Rules) {
         {crystal_data::lattice, 0},
         {crystal_data::symmetry, 0},
         {crystal_data::centrosymmetric, 0}}},
-      {103, 103, 1055, {{1058, 0}, {1056, 1}}},  // the default ibo is 1: the click clears it
-      {103, 103, 1055, {{1058, 1}, {1056, 0}}},
+      // The default ibo is 1: the click clears it.
+      {intensity_data::dialog,
+       intensity_data::dialog,
+       intensity_data::ibo,
+       {{intensity_data::nshell, 0}, {intensity_data::bo, 1}}},
+      {intensity_data::dialog,
+       intensity_data::dialog,
+       intensity_data::ibo,
+       {{intensity_data::nshell, 1}, {intensity_data::bo, 0}}},
       {105, 105, 1016, {{1036, 1}, {1038, 1}}},
       {105, 105, 1034, {{1036, 0}, {1038, 0}}},
       {105, 105, 1043, {{1040, 1}, {1042, 1}}},
@@ -301,9 +310,10 @@ TEST_F(Pages, Rules) {
   deliver();
   EXPECT_EQ(f(105, 1034).checked, 1);
   // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
-  const std::vector<std::pair<int, int>> buttons = {{main_dialog::sfft_button, 109},
-                                                    {main_dialog::known_information_button, 104},
-                                                    {main_dialog::intensity_data_button, 103}};
+  const std::vector<std::pair<int, int>> buttons = {
+      {main_dialog::sfft_button, 109},
+      {main_dialog::known_information_button, 104},
+      {main_dialog::intensity_data_button, intensity_data::dialog}};
   for (auto [button, page] : buttons) {
     kit::core::user_click(main_dialog::dialog, button);
     deliver();
@@ -313,8 +323,8 @@ TEST_F(Pages, Rules) {
 
 TEST_F(Pages, PowderSwitchLoadsItsSet) {
   vpr::show_cdr_information();
-  show_page(103);
-  kit::core::user_click(103, 1076);
+  show_page(intensity_data::dialog);
+  kit::core::user_click(intensity_data::dialog, intensity_data::powder);
   deliver();
   // The powder set: nset 50, niter 1, shown at once.
   EXPECT_EQ(vp::nset, 50);
@@ -322,7 +332,7 @@ TEST_F(Pages, PowderSwitchLoadsItsSet) {
   EXPECT_EQ(f(109, 1063).int_value, 50);
   EXPECT_EQ(f(105, 1066).int_value, 1);
   EXPECT_EQ(f(109, 1084).state, 1);
-  kit::core::user_click(103, 1075);
+  kit::core::user_click(intensity_data::dialog, intensity_data::single_crystal);
   deliver();
   EXPECT_EQ(f(109, 1084).state, 3);
 }
