@@ -6,7 +6,6 @@
 namespace vendrag_procedures::detail {
 
 // Dialog identifiers.
-inline constexpr int dlg_sfft = 109;
 inline constexpr int dlg_fourier = 105;
 inline constexpr int dlg_known = 104;
 

@@ -10,6 +10,7 @@
 #include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
+#include "editor/rc/sfft_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
@@ -19,6 +20,7 @@ namespace crystal_data = vendrag_ids::crystal_data;
 namespace intensity_data = vendrag_ids::intensity_data;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
+namespace sfft = vendrag_ids::sfft;
 using namespace detail;
 
 namespace {
@@ -64,7 +66,7 @@ void evento_fieldchanged() {
     case dlg_known: evento_fc_knowninformation(); break;
     case dlg_fourier: evento_fc_fourierrecycling(); break;
     case main_dialog::dialog: evento_fc_main(); break;
-    case dlg_sfft: evento_fc_sfft(); break;
+    case sfft::dialog: evento_fc_sfft(); break;
     default: break;
   }
   kit::WDialogSelect(main_dialog::dialog);
@@ -78,7 +80,7 @@ void evento_fc_main() {
   kit::WDialogGetRadioButton(f, position);
   // The page of each button, in the order of the buttons.
   static constexpr std::array<int, 5> pages = {crystal_data::dialog, intensity_data::dialog,
-                                               dlg_sfft, dlg_fourier, dlg_known};
+                                               sfft::dialog, dlg_fourier, dlg_known};
   if (position >= 1 && position <= 5)
     kit::WDialogSetTab(main_dialog::pages, pages[static_cast<size_t>(position - 1)]);
 }
@@ -125,10 +127,12 @@ void evento_fc_intensitydata() {
 }
 
 void evento_fc_sfft() {
-  kit::WDialogSelect(dlg_sfft);
+  kit::WDialogSelect(sfft::dialog);
   const int f = changed_field();
-  if (f == 1086) set_states({1089, 1090}, checked(1086) ? state_on : state_off);
-  if (f == 1070) set_states({1088, 1087}, checked(1070) ? state_on : state_off);
+  if (f == sfft::irodm)
+    set_states({sfft::rocutl, sfft::rocuth}, checked(sfft::irodm) ? state_on : state_off);
+  if (f == sfft::negpks)
+    set_states({sfft::rotlv_label, sfft::rotlv}, checked(sfft::negpks) ? state_on : state_off);
 }
 
 void evento_fc_fourierrecycling() {

@@ -4,78 +4,82 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
+#include "editor/rc/sfft_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 using namespace detail;
+namespace sfft = vendrag_ids::sfft;
 
 namespace {
 
-constexpr std::array<int, 8> powder_fields = {1027, 1085, 1084, 1062, 1065, 1086, 1089, 1090};
+constexpr std::array<int, 8> powder_fields = {sfft::ipicup_label, sfft::ipicup_unit,  sfft::ipicup,
+                                              sfft::rocutl_label, sfft::rocuth_label, sfft::irodm,
+                                              sfft::rocutl,       sfft::rocuth};
 
 }  // namespace
 
 void write_dialog_sfft() {
   const bool powder = powder_selected();
-  kit::WDialogSelect(dlg_sfft);
-  kit::WDialogPutInteger(1063, vp::nset);
-  kit::WDialogPutReal(1061, vp::cctlv);
-  kit::WDialogPutReal(1064, vp::binit);
-  kit::WDialogPutReal(1059, vp::elim);
-  kit::WDialogPutReal(1060, vp::dsdm);
-  kit::WDialogPutReal(1020, vp::eratio);
-  kit::WDialogPutCheckBox(1070, vp::negpks);
+  kit::WDialogSelect(sfft::dialog);
+  kit::WDialogPutInteger(sfft::nset, vp::nset);
+  kit::WDialogPutReal(sfft::cctlv, vp::cctlv);
+  kit::WDialogPutReal(sfft::binit, vp::binit);
+  kit::WDialogPutReal(sfft::elim, vp::elim);
+  kit::WDialogPutReal(sfft::dsdm, vp::dsdm);
+  kit::WDialogPutReal(sfft::eratio, vp::eratio);
+  kit::WDialogPutCheckBox(sfft::negpks, vp::negpks);
   if (vp::negpks == 0) {
-    kit::WDialogFieldState(1088, state_off);
-    kit::WDialogFieldState(1087, state_off);
+    kit::WDialogFieldState(sfft::rotlv_label, state_off);
+    kit::WDialogFieldState(sfft::rotlv, state_off);
   } else {
-    kit::WDialogFieldState(1088, state_on);
-    kit::WDialogFieldState(1087, state_on);
-    kit::WDialogPutReal(1087, vp::rotlv);
+    kit::WDialogFieldState(sfft::rotlv_label, state_on);
+    kit::WDialogFieldState(sfft::rotlv, state_on);
+    kit::WDialogPutReal(sfft::rotlv, vp::rotlv);
   }
   if (!powder) {
     for (int f : powder_fields) kit::WDialogFieldState(f, state_hidden);
     return;
   }
   for (int f : powder_fields) kit::WDialogFieldState(f, state_on);
-  kit::WDialogPutInteger(1084, vp::ipicup);
+  kit::WDialogPutInteger(sfft::ipicup, vp::ipicup);
   if (vp::irodm == 0) {
-    kit::WDialogPutCheckBox(1086, 0);
-    kit::WDialogFieldState(1089, state_off);
-    kit::WDialogFieldState(1090, state_off);
+    kit::WDialogPutCheckBox(sfft::irodm, 0);
+    kit::WDialogFieldState(sfft::rocutl, state_off);
+    kit::WDialogFieldState(sfft::rocuth, state_off);
   } else if (vp::irodm == 1) {
-    kit::WDialogPutCheckBox(1086, 1);
-    kit::WDialogFieldState(1089, state_on);
-    kit::WDialogFieldState(1090, state_on);
-    kit::WDialogPutReal(1089, vp::rocutl);
-    kit::WDialogPutReal(1090, vp::rocuth);
+    kit::WDialogPutCheckBox(sfft::irodm, 1);
+    kit::WDialogFieldState(sfft::rocutl, state_on);
+    kit::WDialogFieldState(sfft::rocuth, state_on);
+    kit::WDialogPutReal(sfft::rocutl, vp::rocutl);
+    kit::WDialogPutReal(sfft::rocuth, vp::rocuth);
   }
 }
 
 void read_dialog_sfft() {
   const bool powder = powder_selected();
-  kit::WDialogSelect(dlg_sfft);
+  kit::WDialogSelect(sfft::dialog);
   int v = 0;
-  kit::WDialogGetInteger(1063, v);
+  kit::WDialogGetInteger(sfft::nset, v);
   vp::nset = v;
-  kit::WDialogGetReal(1061, vp::cctlv);
-  kit::WDialogGetReal(1064, vp::binit);
-  kit::WDialogGetReal(1059, vp::elim);
-  kit::WDialogGetReal(1060, vp::dsdm);
-  kit::WDialogGetReal(1020, vp::eratio);
-  kit::WDialogGetCheckBox(1070, v);
+  kit::WDialogGetReal(sfft::cctlv, vp::cctlv);
+  kit::WDialogGetReal(sfft::binit, vp::binit);
+  kit::WDialogGetReal(sfft::elim, vp::elim);
+  kit::WDialogGetReal(sfft::dsdm, vp::dsdm);
+  kit::WDialogGetReal(sfft::eratio, vp::eratio);
+  kit::WDialogGetCheckBox(sfft::negpks, v);
   vp::negpks = v;
-  if (vp::negpks == 1) kit::WDialogGetReal(1087, vp::rotlv);
+  if (vp::negpks == 1) kit::WDialogGetReal(sfft::rotlv, vp::rotlv);
   if (!powder) return;
-  kit::WDialogGetInteger(1084, v);
+  kit::WDialogGetInteger(sfft::ipicup, v);
   vp::ipicup = v;
-  kit::WDialogGetCheckBox(1086, v);
+  kit::WDialogGetCheckBox(sfft::irodm, v);
   vp::irodm = v;
   if (vp::irodm == 1) {
-    kit::WDialogGetReal(1089, vp::rocutl);
-    kit::WDialogGetReal(1090, vp::rocuth);
+    kit::WDialogGetReal(sfft::rocutl, vp::rocutl);
+    kit::WDialogGetReal(sfft::rocuth, vp::rocuth);
   }
 }
 

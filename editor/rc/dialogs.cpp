@@ -3,6 +3,7 @@
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
+#include "editor/rc/sfft_ids.h"
 #include "fields.h"
 
 namespace vendrag_rc {
@@ -26,7 +27,7 @@ dialog_def main_dialog() {
   dialog_def d{ids::dialog, 532, 304, dialog_kind::child, "", {}};
   field_def pages = make(ids::pages, field_kind::tab, 109, -16, 419, 312, "");
   pages.pages = {{vendrag_ids::crystal_data::dialog, "CD"},
-                 {109, "DM"},
+                 {vendrag_ids::sfft::dialog, "DM"},
                  {vendrag_ids::intensity_data::dialog, "ID"},
                  {105, "FR"},
                  {104, "RP"}};
@@ -100,19 +101,20 @@ dialog_def intensity_data() {
 }
 
 dialog_def sfft() {
-  dialog_def d{109, 412, 292, dialog_kind::child_page, "", {}};
+  namespace ids = vendrag_ids::sfft;
+  dialog_def d{ids::dialog, 412, 292, dialog_kind::child_page, "", {}};
   d.fields = {
       label(1001, 16, 102, 133, 12, "Refine phases of  reflections with E > Elim:"),
-      integer(1063, 138, 26, 33, 14, "25", 0, 500),
-      real(1061, 138, 43, 34, 14, "0.00", "(f8.2)"),
-      real(1064, 138, 62, 34, 14, "0.0000", ""),
-      real(1059, 156, 100, 32, 14, "1.350", "(f8.3)"),
-      real(1060, 156, 118, 32, 14, "0.00", "(f8.2)"),
-      real(1020, 156, 135, 32, 14, "-1.00", "(f8.2)"),
-      integer(1084, 284, 179, 35, 14, "2", 1, max_int),
-      check(1086, 205, 197, 79, 14, "Density Modification", f_set),
-      real(1089, 307, 214, 31, 14, "0.50", "(f8.2)"),
-      real(1090, 307, 233, 31, 14, "15.00", "(f8.2)"),
+      integer(ids::nset, 138, 26, 33, 14, "25", 0, 500),
+      real(ids::cctlv, 138, 43, 34, 14, "0.00", "(f8.2)"),
+      real(ids::binit, 138, 62, 34, 14, "0.0000", ""),
+      real(ids::elim, 156, 100, 32, 14, "1.350", "(f8.3)"),
+      real(ids::dsdm, 156, 118, 32, 14, "0.00", "(f8.2)"),
+      real(ids::eratio, 156, 135, 32, 14, "-1.00", "(f8.2)"),
+      integer(ids::ipicup, 284, 179, 35, 14, "2", 1, max_int),
+      check(ids::irodm, 205, 197, 79, 14, "Density Modification", f_set),
+      real(ids::rocutl, 307, 214, 31, 14, "0.50", "(f8.2)"),
+      real(ids::rocuth, 307, 233, 31, 14, "15.00", "(f8.2)"),
       label(1018, 16, 119, 139, 12, "Only reflections with d-spacing greater than:"),
       label(1013, 16, 137, 100, 12, "Ratio large-to-weak reflections:"),
       label(1003, 16, 46, 87, 12, "Correlation coefficient TLV:"),
@@ -121,13 +123,13 @@ dialog_def sfft() {
       group(1009, 2, 9, 400, 270),
       group(1053, 10, 86, 382, 68, "Reciprocal Space Part"),
       group(1011, 11, 165, 381, 89, "Direct Space Part"),
-      label(1062, 216, 215, 85, 12, "Min. Density (Sigma units):"),
-      label(1065, 216, 234, 85, 12, "Max. Density (Sigma units):"),
-      label(1027, 205, 180, 77, 12, "Search for peaks every"),
-      label(1085, 322, 180, 40, 12, "cycles"),
-      check(1070, 17, 180, 103, 14, "Negative Constraints Peaks"),
-      real(1087, 82, 199, 30, 14, "0.00", "(F8.2)"),
-      label(1088, 28, 201, 50, 10, "Threshold limit:"),
+      label(ids::rocutl_label, 216, 215, 85, 12, "Min. Density (Sigma units):"),
+      label(ids::rocuth_label, 216, 234, 85, 12, "Max. Density (Sigma units):"),
+      label(ids::ipicup_label, 205, 180, 77, 12, "Search for peaks every"),
+      label(ids::ipicup_unit, 322, 180, 40, 12, "cycles"),
+      check(ids::negpks, 17, 180, 103, 14, "Negative Constraints Peaks"),
+      real(ids::rotlv, 82, 199, 30, 14, "0.00", "(F8.2)"),
+      label(ids::rotlv_label, 28, 201, 50, 10, "Threshold limit:"),
   };
   return d;
 }

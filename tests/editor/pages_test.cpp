@@ -15,6 +15,7 @@
 #include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
+#include "editor/rc/sfft_ids.h"
 #include "kit/Kit.h"
 #include "kit/core/Model.h"
 #include "kit/headless/Headless.h"
@@ -27,6 +28,7 @@ namespace crystal_data = vendrag_ids::crystal_data;
 namespace intensity_data = vendrag_ids::intensity_data;
 namespace menu = vendrag_ids::menu;
 namespace main_dialog = vendrag_ids::main_dialog;
+namespace sfft = vendrag_ids::sfft;
 namespace vpr = vendrag_procedures;
 namespace sym = kvx_crystallographic_symmetry;
 
@@ -228,13 +230,15 @@ TEST_F(Pages, PowderFieldsFollowTheDataKind) {
   vp::rocutl = 0.25f;
   vpr::write_dialog_intensitydata();
   vpr::write_dialog_sfft();
-  EXPECT_EQ(f(109, 1084).state, 1);
-  EXPECT_EQ(f(109, 1084).int_value, 7);
-  EXPECT_EQ(f(109, 1089).state, 1);
+  EXPECT_EQ(f(sfft::dialog, sfft::ipicup).state, 1);
+  EXPECT_EQ(f(sfft::dialog, sfft::ipicup).int_value, 7);
+  EXPECT_EQ(f(sfft::dialog, sfft::rocutl).state, 1);
   vp::ipow = 0;
   vpr::write_dialog_intensitydata();
   vpr::write_dialog_sfft();
-  for (int id : {1027, 1085, 1084, 1062, 1065, 1086, 1089, 1090}) EXPECT_EQ(f(109, id).state, 3) << id;
+  for (int id : {sfft::ipicup_label, sfft::ipicup_unit, sfft::ipicup, sfft::rocutl_label,
+                 sfft::rocuth_label, sfft::irodm, sfft::rocutl, sfft::rocuth})
+    EXPECT_EQ(f(sfft::dialog, id).state, 3) << id;
   vp::ipicup = 99;
   vpr::read_dialog_sfft();
   EXPECT_EQ(vp::ipicup, 99);  // kept for single-crystal data
@@ -311,7 +315,7 @@ TEST_F(Pages, Rules) {
   EXPECT_EQ(f(105, 1034).checked, 1);
   // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
   const std::vector<std::pair<int, int>> buttons = {
-      {main_dialog::sfft_button, 109},
+      {main_dialog::sfft_button, sfft::dialog},
       {main_dialog::known_information_button, 104},
       {main_dialog::intensity_data_button, intensity_data::dialog}};
   for (auto [button, page] : buttons) {
@@ -329,12 +333,12 @@ TEST_F(Pages, PowderSwitchLoadsItsSet) {
   // The powder set: nset 50, niter 1, shown at once.
   EXPECT_EQ(vp::nset, 50);
   EXPECT_EQ(vp::niter, 1);
-  EXPECT_EQ(f(109, 1063).int_value, 50);
+  EXPECT_EQ(f(sfft::dialog, sfft::nset).int_value, 50);
   EXPECT_EQ(f(105, 1066).int_value, 1);
-  EXPECT_EQ(f(109, 1084).state, 1);
+  EXPECT_EQ(f(sfft::dialog, sfft::ipicup).state, 1);
   kit::core::user_click(intensity_data::dialog, intensity_data::single_crystal);
   deliver();
-  EXPECT_EQ(f(109, 1084).state, 3);
+  EXPECT_EQ(f(sfft::dialog, sfft::ipicup).state, 3);
 }
 
 TEST_F(Pages, KnownAtomsInTheGrid) {
