@@ -7,6 +7,7 @@
 #include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
 #include "editor/rc/crystal_data_ids.h"
+#include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
@@ -17,6 +18,7 @@ namespace vendrag_procedures {
 
 namespace vp = vendrag_parameters;
 namespace crystal_data = vendrag_ids::crystal_data;
+namespace fourier = vendrag_ids::fourier;
 namespace intensity_data = vendrag_ids::intensity_data;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
@@ -64,7 +66,7 @@ void evento_fieldchanged() {
     case crystal_data::dialog: evento_fc_crystaldata(); break;
     case intensity_data::dialog: evento_fc_intensitydata(); break;
     case dlg_known: evento_fc_knowninformation(); break;
-    case dlg_fourier: evento_fc_fourierrecycling(); break;
+    case fourier::dialog: evento_fc_fourierrecycling(); break;
     case main_dialog::dialog: evento_fc_main(); break;
     case sfft::dialog: evento_fc_sfft(); break;
     default: break;
@@ -80,7 +82,7 @@ void evento_fc_main() {
   kit::WDialogGetRadioButton(f, position);
   // The page of each button, in the order of the buttons.
   static constexpr std::array<int, 5> pages = {crystal_data::dialog, intensity_data::dialog,
-                                               sfft::dialog, dlg_fourier, dlg_known};
+                                               sfft::dialog, fourier::dialog, dlg_known};
   if (position >= 1 && position <= 5)
     kit::WDialogSetTab(main_dialog::pages, pages[static_cast<size_t>(position - 1)]);
 }
@@ -136,27 +138,27 @@ void evento_fc_sfft() {
 }
 
 void evento_fc_fourierrecycling() {
-  kit::WDialogSelect(dlg_fourier);
-  if (vp::mensaje.value1 == 1022) {
+  kit::WDialogSelect(fourier::dialog);
+  if (vp::mensaje.value1 == fourier::exfac) {
     float factor = 0.0f;
-    kit::WDialogGetReal(1022, factor);
-    kit::WDialogPutInteger(1038, last_peak_suggestion(factor));
+    kit::WDialogGetReal(fourier::exfac, factor);
+    kit::WDialogPutInteger(fourier::ilast, last_peak_suggestion(factor));
   }
   const int f = changed_field();
-  if (f == 1034) {
-    if (checked(1034)) {
-      set_states({1036, 1038}, state_on);
+  if (f == fourier::idist) {
+    if (checked(fourier::idist)) {
+      set_states({fourier::ifirst, fourier::ilast}, state_on);
     } else {
-      kit::WDialogPutCheckBox(1016, 0);
-      set_states({1036, 1038}, state_off);
+      kit::WDialogPutCheckBox(fourier::iang, 0);
+      set_states({fourier::ifirst, fourier::ilast}, state_off);
     }
-  } else if (f == 1016) {
-    if (checked(1016)) {
-      kit::WDialogPutCheckBox(1034, 1);
-      set_states({1036, 1038}, state_on);
+  } else if (f == fourier::iang) {
+    if (checked(fourier::iang)) {
+      kit::WDialogPutCheckBox(fourier::idist, 1);
+      set_states({fourier::ifirst, fourier::ilast}, state_on);
     }
-  } else if (f == 1043) {
-    set_states({1040, 1042}, checked(1043) ? state_on : state_off);
+  } else if (f == fourier::iconn) {
+    set_states({fourier::sepmin, fourier::sepmax}, checked(fourier::iconn) ? state_on : state_off);
   }
 }
 

@@ -1,6 +1,7 @@
 // The dialogs: main dialog 108, the five pages, the grid column 101 and the
 // about dialog 107. Positions and sizes in dialog units.
 #include "editor/rc/crystal_data_ids.h"
+#include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/sfft_ids.h"
@@ -29,7 +30,7 @@ dialog_def main_dialog() {
   pages.pages = {{vendrag_ids::crystal_data::dialog, "CD"},
                  {vendrag_ids::sfft::dialog, "DM"},
                  {vendrag_ids::intensity_data::dialog, "ID"},
-                 {105, "FR"},
+                 {vendrag_ids::fourier::dialog, "FR"},
                  {104, "RP"}};
   d.fields = {
       radio(ids::crystal_data_button, 14, 18, 82, 14, "Crystal Data",
@@ -135,30 +136,31 @@ dialog_def sfft() {
 }
 
 dialog_def fourier_recycling() {
-  dialog_def d{105, 412, 292, dialog_kind::child_page, "", {}};
-  field_def rvmin = real(1068, 159, 98, 28, 14, "30.0", "(f8.1)");
+  namespace ids = vendrag_ids::fourier;
+  dialog_def d{ids::dialog, 412, 292, dialog_kind::child_page, "", {}};
+  field_def rvmin = real(ids::rvmin, 159, 98, 28, 14, "30.0", "(f8.1)");
   rvmin.flags |= f_range;
   rvmin.range_min = 0;
   rvmin.range_max = 99.99;
   d.fields = {
-      integer(1066, 82, 19, 33, 14, "10"),
-      integer(1024, 186, 35, 33, 14, "1"),
-      real(1017, 158, 52, 30, 14, "0.000", "(f8.3)"),
-      real(1019, 158, 71, 29, 14, "0.700", "(f8.3)"),
-      real(1025, 254, 70, 25, 14, "0.33", "(f8.2)"),
+      integer(ids::niter, 82, 19, 33, 14, "10"),
+      integer(ids::nmap, 186, 35, 33, 14, "1"),
+      real(ids::dsfou, 158, 52, 30, 14, "0.000", "(f8.3)"),
+      real(ids::etrunc, 158, 71, 29, 14, "0.700", "(f8.3)"),
+      real(ids::grid, 254, 70, 25, 14, "0.33", "(f8.2)"),
       rvmin,
-      check(1069, 220, 95, 163, 14, "Stop Fourier recycling if Rmin or less is reached"),
-      real(1022, 187, 139, 25, 14, "1.20", "(f8.2)"),
-      check(1034, 18, 162, 137, 14, "Distances between the following peaks"),
-      check(1016, 18, 181, 139, 14, "Angles between the following peaks"),
-      integer(1036, 222, 171, 30, 14, "0", 0, max_int),
-      integer(1038, 315, 171, 30, 14, "0", 0, max_int),
-      real(1021, 132, 200, 25, 14, "0.33", "(f8.2)"),
-      check(1043, 17, 219, 301, 14,
+      check(ids::irvout, 220, 95, 163, 14, "Stop Fourier recycling if Rmin or less is reached"),
+      real(ids::exfac, 187, 139, 25, 14, "1.20", "(f8.2)"),
+      check(ids::idist, 18, 162, 137, 14, "Distances between the following peaks"),
+      check(ids::iang, 18, 181, 139, 14, "Angles between the following peaks"),
+      integer(ids::ifirst, 222, 171, 30, 14, "0", 0, max_int),
+      integer(ids::ilast, 315, 171, 30, 14, "0", 0, max_int),
+      real(ids::peq, 132, 200, 25, 14, "0.33", "(f8.2)"),
+      check(ids::iconn, 17, 219, 301, 14,
             "All peaks with separations comprised in the following interval are grouped into "
             "clusters."),
-      real(1040, 96, 237, 23, 14, "1.20", "(f8.2)"),
-      real(1042, 236, 237, 23, 14, "1.75", "(f8.2)"),
+      real(ids::sepmin, 96, 237, 23, 14, "1.20", "(f8.2)"),
+      real(ids::sepmax, 236, 237, 23, 14, "1.75", "(f8.2)"),
       label(1001, 11, 54, 142, 12, "Only reflections with d-spacing greater than:"),
       label(1018, 11, 72, 111, 12, "Smallest E value to be considered:"),
       label(1013, 220, 72, 31, 12, "Grid size:"),

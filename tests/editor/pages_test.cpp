@@ -12,6 +12,7 @@
 #include "Vendrag_Proc.h"
 #include "editor/rc/Vendrag_Rc.h"
 #include "editor/rc/crystal_data_ids.h"
+#include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
@@ -25,6 +26,7 @@ namespace {
 namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
 namespace crystal_data = vendrag_ids::crystal_data;
+namespace fourier = vendrag_ids::fourier;
 namespace intensity_data = vendrag_ids::intensity_data;
 namespace menu = vendrag_ids::menu;
 namespace main_dialog = vendrag_ids::main_dialog;
@@ -249,16 +251,16 @@ TEST_F(Pages, LastPeakShownOrSuggested) {
   vp::exfac = 1.25f;
   vp::ilast = 0;
   vpr::write_dialog_fourierrecycling();
-  EXPECT_EQ(f(105, 1038).int_value, 14);  // 13.75
+  EXPECT_EQ(f(fourier::dialog, fourier::ilast).int_value, 14);  // 13.75
   vp::ilast = 30;
   vpr::write_dialog_fourierrecycling();
-  EXPECT_EQ(f(105, 1038).int_value, 30);
-  // Typing 1.5 into 1022 and leaving it: 16.5 rounds away from zero.
-  show_page(105);
-  kit::core::user_type(105, 1022, "1.5");
-  kit::core::user_leave(105, 1022, 1021);
+  EXPECT_EQ(f(fourier::dialog, fourier::ilast).int_value, 30);
+  // Typing 1.5 into EXFAC and leaving it: 16.5 rounds away from zero.
+  show_page(fourier::dialog);
+  kit::core::user_type(fourier::dialog, fourier::exfac, "1.5");
+  kit::core::user_leave(fourier::dialog, fourier::exfac, fourier::peq);
   deliver();
-  EXPECT_EQ(f(105, 1038).int_value, 17);
+  EXPECT_EQ(f(fourier::dialog, fourier::ilast).int_value, 17);
 }
 
 TEST_F(Pages, Rules) {
@@ -291,9 +293,18 @@ TEST_F(Pages, Rules) {
        intensity_data::dialog,
        intensity_data::ibo,
        {{intensity_data::nshell, 1}, {intensity_data::bo, 0}}},
-      {105, 105, 1016, {{1036, 1}, {1038, 1}}},
-      {105, 105, 1034, {{1036, 0}, {1038, 0}}},
-      {105, 105, 1043, {{1040, 1}, {1042, 1}}},
+      {fourier::dialog,
+       fourier::dialog,
+       fourier::iang,
+       {{fourier::ifirst, 1}, {fourier::ilast, 1}}},
+      {fourier::dialog,
+       fourier::dialog,
+       fourier::idist,
+       {{fourier::ifirst, 0}, {fourier::ilast, 0}}},
+      {fourier::dialog,
+       fourier::dialog,
+       fourier::iconn,
+       {{fourier::sepmin, 1}, {fourier::sepmax, 1}}},
   };
   for (const Step& s : steps) {
     show_page(s.page);
@@ -303,16 +314,16 @@ TEST_F(Pages, Rules) {
     EXPECT_EQ(kit::core::the_model().current_dialog, main_dialog::dialog);
   }
   // "Angles" checks "Distances"; clearing "Distances" clears "Angles".
-  EXPECT_EQ(f(105, 1016).checked, 0);
-  show_page(105);
-  kit::core::user_click(105, 1016);
+  EXPECT_EQ(f(fourier::dialog, fourier::iang).checked, 0);
+  show_page(fourier::dialog);
+  kit::core::user_click(fourier::dialog, fourier::iang);
   deliver();
-  EXPECT_EQ(f(105, 1034).checked, 1);
+  EXPECT_EQ(f(fourier::dialog, fourier::idist).checked, 1);
   // A focus move fires nothing.
-  kit::core::user_leave(105, 1034, 1016);
-  kit::core::user_leave(105, 1016, 1043);
+  kit::core::user_leave(fourier::dialog, fourier::idist, fourier::iang);
+  kit::core::user_leave(fourier::dialog, fourier::iang, fourier::iconn);
   deliver();
-  EXPECT_EQ(f(105, 1034).checked, 1);
+  EXPECT_EQ(f(fourier::dialog, fourier::idist).checked, 1);
   // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
   const std::vector<std::pair<int, int>> buttons = {
       {main_dialog::sfft_button, sfft::dialog},
@@ -334,7 +345,7 @@ TEST_F(Pages, PowderSwitchLoadsItsSet) {
   EXPECT_EQ(vp::nset, 50);
   EXPECT_EQ(vp::niter, 1);
   EXPECT_EQ(f(sfft::dialog, sfft::nset).int_value, 50);
-  EXPECT_EQ(f(105, 1066).int_value, 1);
+  EXPECT_EQ(f(fourier::dialog, fourier::niter).int_value, 1);
   EXPECT_EQ(f(sfft::dialog, sfft::ipicup).state, 1);
   kit::core::user_click(intensity_data::dialog, intensity_data::single_crystal);
   deliver();
