@@ -10,12 +10,14 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc/internal.h"
 #include "editor/rc/intensity_data_ids.h"
+#include "editor/rc/known_information_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_procedures::detail {
 
 namespace vp = vendrag_parameters;
 namespace intensity_data = vendrag_ids::intensity_data;
+namespace known_information = vendrag_ids::known_information;
 
 const char* const atom_heading =
     "   N          Atom Type               x/a               y/b               z/c             Mult";
@@ -57,14 +59,14 @@ std::string mask_row_text(int i) {
 
 void grid_rows_for(int n) {
   n = std::min(std::max(n, 0), 100);
-  kit::WGridRows(1030, std::max(n, 10));
+  kit::WGridRows(known_information::grid, std::max(n, 10));
   for (int i = 1; i <= n; ++i) {
-    kit::WGridLabelRow(1030, i, kvx_base::fmt_i(i, 3));
-    kit::WGridStateCell(1030, 1, i, kit::cell_enabled);
+    kit::WGridLabelRow(known_information::grid, i, kvx_base::fmt_i(i, 3));
+    kit::WGridStateCell(known_information::grid, 1, i, kit::cell_enabled);
   }
   for (int i = n + 1; i <= 10; ++i) {
-    kit::WGridLabelRow(1030, i, "");
-    kit::WGridStateCell(1030, 1, i, kit::cell_read_only);
+    kit::WGridLabelRow(known_information::grid, i, "");
+    kit::WGridStateCell(known_information::grid, 1, i, kit::cell_read_only);
   }
 }
 
@@ -82,7 +84,7 @@ bool read_grid_block(bool atoms, int n, bool all_or_nothing) {
   auto mask = vp::mask;
   for (int i = 1; i <= n; ++i) {
     std::string text;
-    kit::WGridGetCellString(1030, 1, i, text);
+    kit::WGridGetCellString(known_information::grid, 1, i, text);
     std::array<float, 6> v{};
     std::array<int32_t, 6> iv{};
     int32_t count = 0;

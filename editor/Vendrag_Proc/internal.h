@@ -6,7 +6,6 @@
 namespace vendrag_procedures::detail {
 
 // Dialog identifiers.
-inline constexpr int dlg_known = 104;
 
 inline constexpr int state_off = 0;
 inline constexpr int state_on = 1;

@@ -9,6 +9,7 @@
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
+#include "editor/rc/known_information_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "editor/rc/sfft_ids.h"
@@ -20,6 +21,7 @@ namespace vp = vendrag_parameters;
 namespace crystal_data = vendrag_ids::crystal_data;
 namespace fourier = vendrag_ids::fourier;
 namespace intensity_data = vendrag_ids::intensity_data;
+namespace known_information = vendrag_ids::known_information;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace menu = vendrag_ids::menu;
 namespace sfft = vendrag_ids::sfft;
@@ -48,13 +50,13 @@ void set_states(std::initializer_list<int> fields, int state) {
 // the radio button back.
 void switch_known_block(bool to_atoms) {
   int n = 0;
-  kit::WDialogGetInteger(1015, n);
+  kit::WDialogGetInteger(known_information::count, n);
   if (!read_grid_block(!to_atoms, n, true)) {
     vp::exit_code = 0;  // a refused switch ends nothing
-    kit::WDialogPutRadioButton(to_atoms ? 1033 : 1032);
+    kit::WDialogPutRadioButton(to_atoms ? known_information::phases : known_information::atoms);
     return;
   }
-  if (to_atoms) kit::WDialogGetReal(1072, vp::dsmsk);
+  if (to_atoms) kit::WDialogGetReal(known_information::dsmsk, vp::dsmsk);
   fill_known_block(to_atoms);
   known_states(true, to_atoms, to_atoms ? vp::n_model : vp::n_mask);
 }
@@ -65,7 +67,7 @@ void evento_fieldchanged() {
   switch (vp::mensaje.win) {
     case crystal_data::dialog: evento_fc_crystaldata(); break;
     case intensity_data::dialog: evento_fc_intensitydata(); break;
-    case dlg_known: evento_fc_knowninformation(); break;
+    case known_information::dialog: evento_fc_knowninformation(); break;
     case fourier::dialog: evento_fc_fourierrecycling(); break;
     case main_dialog::dialog: evento_fc_main(); break;
     case sfft::dialog: evento_fc_sfft(); break;
@@ -82,7 +84,8 @@ void evento_fc_main() {
   kit::WDialogGetRadioButton(f, position);
   // The page of each button, in the order of the buttons.
   static constexpr std::array<int, 5> pages = {crystal_data::dialog, intensity_data::dialog,
-                                               sfft::dialog, fourier::dialog, dlg_known};
+                                               sfft::dialog, fourier::dialog,
+                                               known_information::dialog};
   if (position >= 1 && position <= 5)
     kit::WDialogSetTab(main_dialog::pages, pages[static_cast<size_t>(position - 1)]);
 }
@@ -165,24 +168,26 @@ void evento_fc_fourierrecycling() {
 void evento_fc_knowninformation() {
   const int f = changed_field();
   if (f == 0) return;
-  kit::WDialogSelect(dlg_known);
+  kit::WDialogSelect(known_information::dialog);
   int position = 1;
-  if (f == 1012) {
-    kit::WDialogGetRadioButton(1032, position);
+  if (f == known_information::karle) {
+    kit::WDialogGetRadioButton(known_information::atoms, position);
     int n = 0;
-    kit::WDialogGetInteger(1015, n);
-    known_states(checked(1012), position == 1, n);
-  } else if (f == 1032 || f == 1033) {
+    kit::WDialogGetInteger(known_information::count, n);
+    known_states(checked(known_information::karle), position == 1, n);
+  } else if (f == known_information::atoms || f == known_information::phases) {
     kit::WDialogGetRadioButton(f, position);
-    if ((f == 1032 && position == 1) || (f == 1033 && position == 2)) switch_known_block(f == 1032);
-  } else if (f == 1015) {
+    if ((f == known_information::atoms && position == 1) ||
+        (f == known_information::phases && position == 2))
+      switch_known_block(f == known_information::atoms);
+  } else if (f == known_information::count) {
     int n = 0;
-    kit::WDialogGetInteger(1015, n);
+    kit::WDialogGetInteger(known_information::count, n);
     if (n == 0) {
-      kit::WGridLabelRow(1030, 1, "");
-      kit::WDialogFieldState(1030, state_off);
+      kit::WGridLabelRow(known_information::grid, 1, "");
+      kit::WDialogFieldState(known_information::grid, state_off);
     } else if (n > 0) {
-      kit::WDialogFieldState(1030, state_on);
+      kit::WDialogFieldState(known_information::grid, state_on);
       grid_rows_for(n);
     }
   }

@@ -3,6 +3,7 @@
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
+#include "editor/rc/known_information_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/sfft_ids.h"
 #include "fields.h"
@@ -31,7 +32,7 @@ dialog_def main_dialog() {
                  {vendrag_ids::sfft::dialog, "DM"},
                  {vendrag_ids::intensity_data::dialog, "ID"},
                  {vendrag_ids::fourier::dialog, "FR"},
-                 {104, "RP"}};
+                 {vendrag_ids::known_information::dialog, "RP"}};
   d.fields = {
       radio(ids::crystal_data_button, 14, 18, 82, 14, "Crystal Data",
             f_group_start | f_push_like | f_set),
@@ -180,23 +181,25 @@ dialog_def fourier_recycling() {
 }
 
 dialog_def known_information() {
-  dialog_def d{104, 412, 292, dialog_kind::child_page, "", {}};
-  field_def grid = make(1030, field_kind::grid, 12, 101, 377, 123, "");
-  grid.grid_column_dialog = 101;
+  namespace ids = vendrag_ids::known_information;
+  dialog_def d{ids::dialog, 412, 292, dialog_kind::child_page, "", {}};
+  field_def grid = make(ids::grid, field_kind::grid, 12, 101, 377, 123, "");
+  grid.grid_column_dialog = vendrag_ids::grid_column::dialog;
   grid.grid_max_rows = 100;
   grid.grid_label_width = 25;
   grid.grid_labelled_rows = 10;
   d.fields = {
-      label(1073, 12, 68, 62, 12, "Number of Atoms:"),
-      check(1012, 11, 21, 77, 14, "Known Information"),
-      radio(1032, 12, 43, 76, 14, "Atoms Information", f_group_start | f_set),
-      radio(1033, 138, 44, 76, 14, "Phase Information"),
-      integer(1015, 75, 66, 33, 14, "0", 0, max_int),
+      label(ids::count_label, 12, 68, 62, 12, "Number of Atoms:"),
+      check(ids::karle, 11, 21, 77, 14, "Known Information"),
+      radio(ids::atoms, 12, 43, 76, 14, "Atoms Information", f_group_start | f_set),
+      radio(ids::phases, 138, 44, 76, 14, "Phase Information"),
+      integer(ids::count, 75, 66, 33, 14, "0", 0, max_int),
       grid,
-      real(1072, 198, 243, 26, 14, "0.25", "(f8.2)"),
+      real(ids::dsmsk, 198, 243, 26, 14, "0.25", "(f8.2)"),
       group(1009, 2, 9, 400, 270),
-      label(1071, 13, 244, 183, 12, "The lowest d-spacing of the reflections to be considered :"),
-      label(1057, 12, 88, 376, 12,
+      label(ids::dsmsk_label, 13, 244, 183, 12,
+            "The lowest d-spacing of the reflections to be considered :"),
+      label(ids::heading, 12, 88, 376, 12,
             "   N          Atom Type                x/a               y/b               z/c     "
             "          Mult",
             f_framed),
@@ -205,8 +208,9 @@ dialog_def known_information() {
 }
 
 dialog_def grid_column() {
-  dialog_def d{101, 1000, 16, dialog_kind::column, "", {}};
-  field_def cell = text(1031, 0, 0, 380, 14, 120);
+  namespace ids = vendrag_ids::grid_column;
+  dialog_def d{ids::dialog, 1000, 16, dialog_kind::column, "", {}};
+  field_def cell = text(ids::cell, 0, 0, 380, 14, 120);
   cell.text = "Atom Type           x/a           y/b           z/c           Mult";
   d.fields = {cell};
   return d;

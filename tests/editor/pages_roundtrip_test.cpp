@@ -11,6 +11,7 @@
 #include "Vendrag_Proc.h"
 #include "cdr_test_util.h"
 #include "editor/rc/Vendrag_Rc.h"
+#include "editor/rc/known_information_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "kit/Kit.h"
@@ -22,6 +23,7 @@ namespace {
 namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
 namespace main_dialog = vendrag_ids::main_dialog;
+namespace known_information = vendrag_ids::known_information;
 namespace vi = vendrag_initialize;
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -134,11 +136,11 @@ TEST_F(OpenAndSave, TheLowestDSpacingFollowsThePhaseBlock) {
   vendrag_procedures::show_cdr_information();
   kit::WMessageEnable(kit::msg_field_changed, 1);
   kit::WDialogSelect(main_dialog::dialog);
-  kit::WDialogSetTab(main_dialog::pages, 104);
+  kit::WDialogSetTab(main_dialog::pages, known_information::dialog);
 
   // Atoms to phases: the field shows the file's 0.30, not the resource's 0.25.
-  click(104, 1033);
-  EXPECT_FLOAT_EQ(shown_real(104, 1072), 0.30f);
+  click(known_information::dialog, known_information::phases);
+  EXPECT_FLOAT_EQ(shown_real(known_information::dialog, known_information::dsmsk), 0.30f);
   vendrag_procedures::save_cdr_information();
   ASSERT_EQ(vp::exit_code, 0) << (messages.empty() ? "" : messages[0]);
   vi::write_cdrfile(folder + "k2");
@@ -147,15 +149,15 @@ TEST_F(OpenAndSave, TheLowestDSpacingFollowsThePhaseBlock) {
 
   // A value typed on the phases survives a turn to the atoms and back, and
   // a save made while the atoms are shown.
-  kit::WDialogSelect(104);
-  kit::WDialogPutReal(1072, 0.45f);
-  click(104, 1032);
+  kit::WDialogSelect(known_information::dialog);
+  kit::WDialogPutReal(known_information::dsmsk, 0.45f);
+  click(known_information::dialog, known_information::atoms);
   vendrag_procedures::save_cdr_information();
   ASSERT_EQ(vp::exit_code, 0);
   vi::write_cdrfile(folder + "k3");
   EXPECT_EQ(control_line("k3"), "&CONTROL KARLE=1, DSMSK=0.45/");
-  click(104, 1033);
-  EXPECT_FLOAT_EQ(shown_real(104, 1072), 0.45f);
+  click(known_information::dialog, known_information::phases);
+  EXPECT_FLOAT_EQ(shown_real(known_information::dialog, known_information::dsmsk), 0.45f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
+#include "editor/rc/known_information_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
 #include "editor/rc/sfft_ids.h"
@@ -28,6 +29,7 @@ namespace ids = vendrag_ids;
 namespace crystal_data = vendrag_ids::crystal_data;
 namespace fourier = vendrag_ids::fourier;
 namespace intensity_data = vendrag_ids::intensity_data;
+namespace known_information = vendrag_ids::known_information;
 namespace menu = vendrag_ids::menu;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace sfft = vendrag_ids::sfft;
@@ -327,7 +329,7 @@ TEST_F(Pages, Rules) {
   // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
   const std::vector<std::pair<int, int>> buttons = {
       {main_dialog::sfft_button, sfft::dialog},
-      {main_dialog::known_information_button, 104},
+      {main_dialog::known_information_button, known_information::dialog},
       {main_dialog::intensity_data_button, intensity_data::dialog}};
   for (auto [button, page] : buttons) {
     kit::core::user_click(main_dialog::dialog, button);
@@ -359,11 +361,12 @@ TEST_F(Pages, KnownAtomsInTheGrid) {
   vp::model[1] = {8, 0.25f, 0.5f, 0.75f, 1.0f};
   vp::model[2] = {26, 0.0f, 0.0f, 0.0f, 1.0f};
   vpr::write_dialog_knowninformation();
-  const kit::core::field& g = f(104, 1030);
-  EXPECT_EQ(f(104, 1012).checked, 1);
-  EXPECT_EQ(f(104, 1032).checked, 1);
-  EXPECT_EQ(f(104, 1057).text,
-            "   N          Atom Type               x/a               y/b               z/c             Mult");
+  const kit::core::field& g = f(known_information::dialog, known_information::grid);
+  EXPECT_EQ(f(known_information::dialog, known_information::karle).checked, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::atoms).checked, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::heading).text,
+            "   N          Atom Type               x/a               y/b               z/c         "
+            "    Mult");
   EXPECT_EQ(g.rows, 10);
   EXPECT_EQ(g.labels[0], "  1");
   EXPECT_EQ(g.labels[3], "");
@@ -372,21 +375,21 @@ TEST_F(Pages, KnownAtomsInTheGrid) {
   EXPECT_EQ(g.cells[0],
             "            6                    0.1000         0.2000         0.3000         0.5000");
   EXPECT_EQ(g.cells[0].size(), 84u);
-  EXPECT_EQ(f(104, 1071).state, 3);
+  EXPECT_EQ(f(known_information::dialog, known_information::dsmsk_label).state, 3);
   // Edit row 2 and read back; the multiplicity 0.5 of row 1 survives.
-  kit::WDialogSelect(104);
-  kit::WGridPutCellString(1030, 1, 2, "7 0.5 0.5 0.5 2");
+  kit::WDialogSelect(known_information::dialog);
+  kit::WGridPutCellString(known_information::grid, 1, 2, "7 0.5 0.5 0.5 2");
   vpr::read_dialog_knowninformation();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(vp::model[0].multiplicity, 0.5f);
   EXPECT_EQ(vp::model[1].atomic_number, 7);
   EXPECT_EQ(vp::model[1].multiplicity, 2.0f);
   // A row of four numbers, or a count above 100, is refused.
-  kit::WGridPutCellString(1030, 1, 3, "26 0 0 0");
+  kit::WGridPutCellString(known_information::grid, 1, 3, "26 0 0 0");
   vpr::read_dialog_knowninformation();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Problems reading information of MODEL");
-  kit::WDialogPutInteger(1015, 101);
+  kit::WDialogPutInteger(known_information::count, 101);
   vpr::read_dialog_knowninformation();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1], "Problems reading information of MODEL");
@@ -395,18 +398,18 @@ TEST_F(Pages, KnownAtomsInTheGrid) {
 TEST_F(Pages, KnownInformationFlagWithoutBlock) {
   vp::karle = 1;
   vpr::write_dialog_knowninformation();
-  EXPECT_EQ(f(104, 1012).checked, 1);
-  EXPECT_EQ(f(104, 1032).checked, 1);
-  EXPECT_EQ(f(104, 1015).int_value, 0);
-  EXPECT_EQ(f(104, 1030).rows, 10);
-  EXPECT_EQ(f(104, 1030).state, 0);
+  EXPECT_EQ(f(known_information::dialog, known_information::karle).checked, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::atoms).checked, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::count).int_value, 0);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).rows, 10);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).state, 0);
   vp::karle = 0;
   vpr::read_dialog_knowninformation();
   EXPECT_EQ(vp::karle, 1);  // survives a read-back
   vp::karle = 0;
   vpr::write_dialog_knowninformation();
-  EXPECT_EQ(f(104, 1012).checked, 0);
-  EXPECT_EQ(f(104, 1032).state, 0);
+  EXPECT_EQ(f(known_information::dialog, known_information::karle).checked, 0);
+  EXPECT_EQ(f(known_information::dialog, known_information::atoms).state, 0);
 }
 
 TEST_F(Pages, SwitchingBetweenAtomsAndPhasesKeepsBothBlocks) {
@@ -417,54 +420,55 @@ TEST_F(Pages, SwitchingBetweenAtomsAndPhasesKeepsBothBlocks) {
   vp::n_mask = 1;
   vp::mask[0] = {1, 2, 3, 45.5f, 90.0f};
   vpr::show_cdr_information();
-  show_page(104);
-  kit::core::user_click(104, 1033);
+  show_page(known_information::dialog);
+  kit::core::user_click(known_information::dialog, known_information::phases);
   deliver();
-  EXPECT_EQ(f(104, 1015).int_value, 1);
-  EXPECT_EQ(f(104, 1073).text, "Number of Phases:");
+  EXPECT_EQ(f(known_information::dialog, known_information::count).int_value, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::count_label).text, "Number of Phases:");
   // 3I5, 3X, F15.3, 3X, F8.2
-  EXPECT_EQ(f(104, 1030).cells[0], "    1    2    3            45.500      90.00");
-  EXPECT_EQ(f(104, 1030).cells[1], "");
-  EXPECT_EQ(f(104, 1072).state, 1);
-  kit::core::user_click(104, 1032);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).cells[0],
+            "    1    2    3            45.500      90.00");
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).cells[1], "");
+  EXPECT_EQ(f(known_information::dialog, known_information::dsmsk).state, 1);
+  kit::core::user_click(known_information::dialog, known_information::atoms);
   deliver();
-  EXPECT_EQ(f(104, 1015).int_value, 2);
+  EXPECT_EQ(f(known_information::dialog, known_information::count).int_value, 2);
   EXPECT_EQ(vp::n_mask, 1);
   EXPECT_EQ(vp::mask[0].phase, 90.0f);
   EXPECT_EQ(vp::n_model, 2);
   // A bad row stops the switch: message, the button back, the grid kept.
-  kit::core::user_cell(104, 1030, 2, "8 0.4 0.5");
-  kit::core::user_click(104, 1033);
+  kit::core::user_cell(known_information::dialog, known_information::grid, 2, "8 0.4 0.5");
+  kit::core::user_click(known_information::dialog, known_information::phases);
   deliver();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Problems reading information of MODEL");
-  EXPECT_EQ(f(104, 1032).checked, 1);
-  EXPECT_EQ(f(104, 1030).cells[1], "8 0.4 0.5");
+  EXPECT_EQ(f(known_information::dialog, known_information::atoms).checked, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).cells[1], "8 0.4 0.5");
   EXPECT_EQ(vp::exit_code, 0);
 }
 
 TEST_F(Pages, RowCountRule) {
   vp::karle = 1;
   vpr::show_cdr_information();
-  show_page(104);
-  kit::core::user_type(104, 1015, "3");
-  kit::core::user_enter(104, 1015);
+  show_page(known_information::dialog);
+  kit::core::user_type(known_information::dialog, known_information::count, "3");
+  kit::core::user_enter(known_information::dialog, known_information::count);
   deliver();
-  EXPECT_EQ(f(104, 1030).rows, 10);
-  EXPECT_EQ(f(104, 1030).state, 1);
-  EXPECT_EQ(f(104, 1030).labels[2], "  3");
-  EXPECT_EQ(f(104, 1030).cell_states[3], 2);
-  kit::core::user_type(104, 1015, "150");
-  kit::core::user_enter(104, 1015);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).rows, 10);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).state, 1);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).labels[2], "  3");
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).cell_states[3], 2);
+  kit::core::user_type(known_information::dialog, known_information::count, "150");
+  kit::core::user_enter(known_information::dialog, known_information::count);
   deliver();
-  EXPECT_EQ(f(104, 1030).rows, 100);
-  EXPECT_EQ(f(104, 1030).labels[99], "100");
-  kit::core::user_type(104, 1015, "0");
-  kit::core::user_enter(104, 1015);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).rows, 100);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).labels[99], "100");
+  kit::core::user_type(known_information::dialog, known_information::count, "0");
+  kit::core::user_enter(known_information::dialog, known_information::count);
   deliver();
-  EXPECT_EQ(f(104, 1030).state, 0);
-  EXPECT_EQ(f(104, 1030).labels[0], "");
-  EXPECT_EQ(f(104, 1030).labels[1], "  2");
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).state, 0);
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).labels[0], "");
+  EXPECT_EQ(f(known_information::dialog, known_information::grid).labels[1], "  2");
 }
 
 TEST_F(Pages, FileDependentControls) {
@@ -497,10 +501,10 @@ TEST_F(Pages, SaveReadsEveryPageAndShowsEachFailure) {
   put(crystal_data::dialog, crystal_data::cell, "1 2 3 4 5");
   put(crystal_data::dialog, crystal_data::content, "C");
   vp::karle = 1;
-  kit::WDialogSelect(104);
-  kit::WDialogPutCheckBox(1012, 1);
-  kit::WDialogPutInteger(1015, 1);
-  kit::WGridPutCellString(1030, 1, 1, "6 0 0");
+  kit::WDialogSelect(known_information::dialog);
+  kit::WDialogPutCheckBox(known_information::karle, 1);
+  kit::WDialogPutInteger(known_information::count, 1);
+  kit::WGridPutCellString(known_information::grid, 1, 1, "6 0 0");
   vpr::save_cdr_information();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "Wrong number of Cell parameters");
