@@ -7,11 +7,13 @@
 #include "KVX_Base/texts.h"
 #include "Vendrag_Init.h"
 #include "Vendrag_Par.h"
+#include "editor/rc/about_dialog_ids.h"
 #include "kit/Kit.h"
 
 namespace vendrag_initialize {
 
 namespace vp = vendrag_parameters;
+namespace about_dialog = vendrag_ids::about_dialog;
 using kvx_base::trimmed;
 
 void selecting_file(std::string_view filter, std::string& path) {
@@ -52,10 +54,10 @@ void print_cdrfile() {
 }
 
 void about() {
-  kit::WDialogLoad(107);
-  kit::WDialogPutString(1162, trimmed(vp::version));
-  kit::WDialogPutString(1163, trimmed(vp::mmaa));
-  kit::WDialogPutString(1164, trimmed(vp::rights_notice));
+  kit::WDialogLoad(about_dialog::dialog);
+  kit::WDialogPutString(about_dialog::program, trimmed(vp::version));
+  kit::WDialogPutString(about_dialog::release, trimmed(vp::mmaa));
+  kit::WDialogPutString(about_dialog::rights, trimmed(vp::rights_notice));
   kit::WDialogShow(-1, -1, 0, 1);
 }
 

@@ -1,5 +1,6 @@
 // The dialogs: main dialog 108, the five pages, the grid column 101 and the
 // about dialog 107. Positions and sizes in dialog units.
+#include "editor/rc/about_dialog_ids.h"
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/fourier_ids.h"
 #include "editor/rc/intensity_data_ids.h"
@@ -217,13 +218,14 @@ dialog_def grid_column() {
 }
 
 dialog_def about() {
-  dialog_def d{107, 328, 108, dialog_kind::modal_popup, "About...", {}};
-  field_def version = label(1163, 8, 22, 80, 10, "Version", f_colour);
+  namespace ids = vendrag_ids::about_dialog;
+  dialog_def d{ids::dialog, 328, 108, dialog_kind::modal_popup, "About...", {}};
+  field_def version = label(ids::release, 8, 22, 80, 10, "Version", f_colour);
   version.red = 255;
-  field_def rights = label(1164, 131, 22, 136, 10, "", f_colour);
+  field_def rights = label(ids::rights, 131, 22, 136, 10, "", f_colour);
   rights.blue = 191;
   d.fields = {
-      label(1162, 8, 8, 152, 10, "Vendrag Program"),
+      label(ids::program, 8, 8, 152, 10, "Vendrag Program"),
       version,
       rights,
       // Two authors side by side, as the project's own lines (no person named).
@@ -232,7 +234,7 @@ dialog_def about() {
       label(1005, 14, 76, 235, 8, "The Korvex project                 The Korvex project"),
       label(1007, 14, 88, 235, 8, "Contact: see README.md             Licence: see NOTICE.md"),
       group(1009, 8, 40, 264, 62, "Authors"),
-      push(1, 278, 86, 40, 14, "OK"),
+      push(ids::ok, 278, 86, 40, 14, "OK"),
   };
   return d;
 }
