@@ -2,9 +2,9 @@
 // consistent while the user edits. Every operation works on the document
 // (vendrag_parameters) and on the fields through the window kit.
 //
-// Pages: 102 Crystal Data, 103 Intensity Data, 109 S-FFT, 105 Fourier
-// Recycling, 104 Known Information, in the tab field 1045 of the main
-// dialog 108.
+// Pages: Crystal Data, Intensity Data, S-FFT, Fourier Recycling and Known
+// Information, shown one at a time in the page field of the main dialog
+// (their identifiers: editor/rc/*_ids.h).
 #pragma once
 
 namespace vendrag_procedures {
@@ -15,7 +15,7 @@ void write_dialog_intensitydata();
 void write_dialog_sfft();
 void write_dialog_fourierrecycling();
 void write_dialog_knowninformation();
-// Fill all five pages, then show page 102 with its page button set.
+// Fill all five pages, then show Crystal Data with its page button set.
 void show_cdr_information();
 
 // Read one page back into the document; a failure shows its message and
@@ -25,11 +25,12 @@ void read_dialog_intensitydata();
 void read_dialog_sfft();
 void read_dialog_fourierrecycling();
 void read_dialog_knowninformation();
-// Read every page back (even after a failure); 108 current afterwards.
+// Read every page back (even after a failure); the main dialog current
+// afterwards.
 void save_cdr_information();
 
-// Field-changed message (mensaje): the rules of its dialog; 108 current
-// afterwards.
+// Field-changed message (mensaje): the rules of its dialog; the main dialog
+// current afterwards.
 void evento_fieldchanged();
 void evento_fc_main();
 void evento_fc_crystaldata();
@@ -52,7 +53,7 @@ namespace vendrag_procedures {
 void main_procedure();
 // The action of the menu item or tool-bar button named by mensaje.
 void evento_menu();
-// The action of the dialog-108 button named by mensaje.
+// The action of the main dialog's button named by mensaje.
 void evento_pushbutton();
 
 }  // namespace vendrag_procedures

@@ -5,8 +5,7 @@
 
 namespace vendrag_procedures::detail {
 
-// Dialog identifiers.
-
+// Field states, as WDialogFieldState takes them.
 inline constexpr int state_off = 0;
 inline constexpr int state_on = 1;
 inline constexpr int state_hidden = 3;
@@ -14,7 +13,7 @@ inline constexpr int state_hidden = 3;
 // Shows a read-back failure and sets exit_code.
 void fail(std::string_view message);
 
-// Powder data set on page 103 (button 1076)?
+// Powder data set on the Intensity Data page?
 bool powder_selected();
 
 // The nearest integer to ncell times the factor, in single precision with
@@ -26,7 +25,7 @@ extern const char* const atom_heading;
 extern const char* const phase_heading;
 std::string model_row_text(int i);
 std::string mask_row_text(int i);
-// Grid 1030 rows: max(n, 10) rows, 1..n labelled and enabled, n+1..10
+// Rows of the known-information grid: max(n, 10) rows, 1..n labelled and enabled, n+1..10
 // unlabelled and read-only (n is cut to 100).
 void grid_rows_for(int n);
 // Reads grid rows 1..n back into model (atoms) or mask (phases) and sets
@@ -35,10 +34,10 @@ void grid_rows_for(int n);
 // changes nothing; otherwise the rows before the bad one stay stored.
 bool read_grid_block(bool atoms, int n, bool all_or_nothing);
 
-// Page 104: field states for the check box 1012, the block shown (atoms
-// or phases) and its count; the labels of the block; the count, rows and
-// texts of a block (rows beyond its count emptied; the phases with their
-// lowest d-spacing, 1072).
+// Known Information: field states for the KARLE check box, the block shown
+// (atoms or phases) and its count; the labels of the block; the count, rows
+// and texts of a block (rows beyond its count emptied; the phases with their
+// lowest d-spacing, DSMSK).
 void known_states(bool checked, bool atoms, int count);
 void known_labels(bool atoms);
 void fill_known_block(bool atoms);

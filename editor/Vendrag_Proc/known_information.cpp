@@ -1,5 +1,5 @@
 // Page 104, Known Information: the known atoms (MODEL) or the known phases
-// (FIXED) in grid 1030.
+// (FIXED) in its grid.
 #include <string>
 
 #include "Vendrag_Par.h"
@@ -16,7 +16,7 @@ namespace known_information = vendrag_ids::known_information;
 
 namespace detail {
 
-// Field states for the check box known_information::karle, the block shown and its count.
+// Field states for the KARLE check box, the block shown and its count.
 void known_states(bool checked, bool atoms, int count) {
   const int s = checked ? state_on : state_off;
   kit::WDialogFieldState(known_information::atoms, s);

@@ -44,8 +44,8 @@ void set_states(std::initializer_list<int> fields, int state) {
   for (int f : fields) kit::WDialogFieldState(f, state);
 }
 
-// Known atoms (1032) or phases (1033) chosen: the grid's rows go back into
-// the block being left (for the phases with their lowest d-spacing, 1072),
+// Known atoms or phases chosen: the grid's rows go back into the block
+// being left (for the phases with their lowest d-spacing, DSMSK),
 // then the page shows the other block. A bad row keeps the grid and sets
 // the radio button back.
 void switch_known_block(bool to_atoms) {

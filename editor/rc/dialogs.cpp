@@ -1,5 +1,6 @@
-// The dialogs: main dialog 108, the five pages, the grid column 101 and the
-// about dialog 107. Positions and sizes in dialog units.
+// The dialogs: the main dialog, the five pages, the grid column and the
+// about dialog. Positions and sizes in dialog units; the identifiers of
+// fields the editor never addresses (labels and frames) stand as numbers.
 #include "editor/rc/about_dialog_ids.h"
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/fourier_ids.h"
