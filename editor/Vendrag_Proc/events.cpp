@@ -38,6 +38,22 @@ void no_document() {
   show_disabled_options();
 }
 
+// New and Close: the pages show an unnamed document of the defaults; after
+// New it is open for editing, after Close the window holds no document.
+// Nothing is written.
+void default_document(bool open) {
+  vp::exit_code = 0;
+  vp::filenam.clear();
+  vi::default_vendra_parameters();
+  show_cdr_information();
+  if (open) {
+    show_enabled_options();
+  } else {
+    show_disabled_options();
+  }
+  vi::write_statusbar_info();
+}
+
 // Save As: names the document, then writes it; the name and folder change
 // only once the file is written.
 void save_as_named() {
@@ -70,6 +86,16 @@ void save_action() {
       vp::exit_code = 0;  // the writer has shown why; nothing else changes
       return;
     }
+    vi::write_statusbar_info();
+    return;
+  }
+  save_as_named();
+}
+
+void save_as_action() {
+  save_cdr_information();
+  if (vp::exit_code != 0) {
+    vp::exit_code = 0;
     vi::write_statusbar_info();
     return;
   }
@@ -163,33 +189,11 @@ void main_procedure() {
 
 void evento_menu() {
   switch (vp::mensaje.value1) {
-    case menu::new_file:
-      vp::exit_code = 0;
-      vp::filenam.clear();
-      vi::default_vendra_parameters();
-      show_enabled_options();
-      show_cdr_information();
-      vi::write_statusbar_info();
-      break;
+    case menu::new_file: default_document(true); break;
     case menu::open: open_action(); break;
-    case menu::close:
-      vp::exit_code = 0;
-      vp::filenam.clear();
-      vi::default_vendra_parameters();
-      show_cdr_information();
-      show_disabled_options();
-      vi::write_statusbar_info();
-      break;
+    case menu::close: default_document(false); break;
     case menu::save: save_action(); break;
-    case menu::save_as:
-      save_cdr_information();
-      if (vp::exit_code != 0) {
-        vp::exit_code = 0;
-        vi::write_statusbar_info();
-        break;
-      }
-      save_as_named();
-      break;
+    case menu::save_as: save_as_action(); break;
     case menu::exit: vp::exit_code = 1; break;
     case menu::run: run_action(); break;
     case menu::view: {

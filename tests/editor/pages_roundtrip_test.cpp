@@ -11,9 +11,11 @@
 #include "Vendrag_Proc.h"
 #include "cdr_test_util.h"
 #include "editor/rc/Vendrag_Rc.h"
+#include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/known_information_ids.h"
 #include "editor/rc/main_dialog_ids.h"
 #include "editor/rc/menu_ids.h"
+#include "editor/rc/sfft_ids.h"
 #include "kit/Kit.h"
 #include "kit/core/Model.h"
 #include "kit/headless/Headless.h"
@@ -24,6 +26,9 @@ namespace vp = vendrag_parameters;
 namespace ids = vendrag_ids;
 namespace main_dialog = vendrag_ids::main_dialog;
 namespace known_information = vendrag_ids::known_information;
+namespace crystal_data = vendrag_ids::crystal_data;
+namespace menu = vendrag_ids::menu;
+namespace sfft = vendrag_ids::sfft;
 namespace vi = vendrag_initialize;
 namespace cs = kvx_crystallographic_symmetry;
 
@@ -158,6 +163,41 @@ TEST_F(OpenAndSave, TheLowestDSpacingFollowsThePhaseBlock) {
   EXPECT_EQ(control_line("k3"), "&CONTROL KARLE=1, DSMSK=0.45/");
   click(known_information::dialog, known_information::phases);
   EXPECT_FLOAT_EQ(shown_real(known_information::dialog, known_information::dsmsk), 0.45f);
+}
+
+// New and Close both leave an unnamed document of the defaults on the
+// pages; only New leaves it open for editing.
+TEST_F(OpenAndSave, NewAndCloseShowTheDefaults) {
+  const std::string file =
+      "Test structure\nCELL\n  10.0000   10.0000   12.0000    90.00     90.00     90.00\n"
+      "LATTICE\n 1\nSYMMETRY\nx,y,z\nCONTENT\n  6     12\n&CONTROL NSET=30/\n";
+  auto& m = kit::core::the_model();
+  for (const int item : {menu::new_file, menu::close}) {
+    open("p", file);
+    ASSERT_TRUE(messages.empty()) << messages[0];
+    vendrag_procedures::show_enabled_options();
+    vendrag_procedures::show_cdr_information();
+    ASSERT_EQ(vp::nset, 30);
+    vp::mensaje.value1 = item;
+    vendrag_procedures::evento_menu();
+    const int editable = item == menu::new_file ? 1 : 0;
+    EXPECT_EQ(vp::exit_code, 0) << item;
+    EXPECT_EQ(m.current_dialog, main_dialog::dialog) << item;
+    EXPECT_EQ(vp::filenam, "") << item;
+    EXPECT_EQ(vp::nset, 25) << item;
+    kit::WDialogSelect(sfft::dialog);
+    int nset = 0;
+    kit::WDialogGetInteger(sfft::nset, nset);
+    EXPECT_EQ(nset, 25) << item;
+    kit::WDialogSelect(crystal_data::dialog);
+    std::string title;
+    kit::WDialogGetString(crystal_data::title, title);
+    EXPECT_EQ(title, "") << item;
+    EXPECT_EQ(m.find_field(crystal_data::dialog, crystal_data::title)->state, editable) << item;
+    EXPECT_EQ(m.find_field(main_dialog::dialog, main_dialog::save)->state, editable) << item;
+    EXPECT_EQ(m.menu_enabled[menu::save], editable) << item;
+    EXPECT_EQ(m.find_field(main_dialog::dialog, main_dialog::pages)->page, crystal_data::dialog);
+  }
 }
 
 }  // namespace
