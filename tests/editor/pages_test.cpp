@@ -267,49 +267,26 @@ TEST_F(Pages, LastPeakShownOrSuggested) {
 
 TEST_F(Pages, Rules) {
   vpr::show_cdr_information();
+  namespace cd = crystal_data;
+  namespace id = intensity_data;
+  namespace fr = fourier;
   struct Step {
-    int page, dialog, field;
+    int dialog, field;
     std::vector<std::pair<int, int>> states;  // (field, state) after
   };
   const std::vector<Step> steps = {
-      {crystal_data::dialog,
-       crystal_data::dialog,
-       crystal_data::by_operators,
-       {{crystal_data::space_group, 0},
-        {crystal_data::lattice, 1},
-        {crystal_data::symmetry, 1},
-        {crystal_data::centrosymmetric, 1}}},
-      {crystal_data::dialog,
-       crystal_data::dialog,
-       crystal_data::by_space_group,
-       {{crystal_data::space_group, 1},
-        {crystal_data::lattice, 0},
-        {crystal_data::symmetry, 0},
-        {crystal_data::centrosymmetric, 0}}},
-      // The default ibo is 1: the click clears it.
-      {intensity_data::dialog,
-       intensity_data::dialog,
-       intensity_data::ibo,
-       {{intensity_data::nshell, 0}, {intensity_data::bo, 1}}},
-      {intensity_data::dialog,
-       intensity_data::dialog,
-       intensity_data::ibo,
-       {{intensity_data::nshell, 1}, {intensity_data::bo, 0}}},
-      {fourier::dialog,
-       fourier::dialog,
-       fourier::iang,
-       {{fourier::ifirst, 1}, {fourier::ilast, 1}}},
-      {fourier::dialog,
-       fourier::dialog,
-       fourier::idist,
-       {{fourier::ifirst, 0}, {fourier::ilast, 0}}},
-      {fourier::dialog,
-       fourier::dialog,
-       fourier::iconn,
-       {{fourier::sepmin, 1}, {fourier::sepmax, 1}}},
+      {cd::dialog, cd::by_operators,
+       {{cd::space_group, 0}, {cd::lattice, 1}, {cd::symmetry, 1}, {cd::centrosymmetric, 1}}},
+      {cd::dialog, cd::by_space_group,
+       {{cd::space_group, 1}, {cd::lattice, 0}, {cd::symmetry, 0}, {cd::centrosymmetric, 0}}},
+      {id::dialog, id::ibo, {{id::nshell, 0}, {id::bo, 1}}},  // the default ibo is 1: cleared
+      {id::dialog, id::ibo, {{id::nshell, 1}, {id::bo, 0}}},
+      {fr::dialog, fr::iang, {{fr::ifirst, 1}, {fr::ilast, 1}}},
+      {fr::dialog, fr::idist, {{fr::ifirst, 0}, {fr::ilast, 0}}},
+      {fr::dialog, fr::iconn, {{fr::sepmin, 1}, {fr::sepmax, 1}}},
   };
   for (const Step& s : steps) {
-    show_page(s.page);
+    show_page(s.dialog);
     ASSERT_TRUE(kit::core::user_click(s.dialog, s.field)) << s.field;
     deliver();
     for (auto [id, state] : s.states) EXPECT_EQ(f(s.dialog, id).state, state) << s.field << " -> " << id;
@@ -326,7 +303,7 @@ TEST_F(Pages, Rules) {
   kit::core::user_leave(fourier::dialog, fourier::iang, fourier::iconn);
   deliver();
   EXPECT_EQ(f(fourier::dialog, fourier::idist).checked, 1);
-  // Page buttons: positions 1-5 are pages 102, 103, 109, 105, 104.
+  // Page buttons: each shows its page.
   const std::vector<std::pair<int, int>> buttons = {
       {main_dialog::sfft_button, sfft::dialog},
       {main_dialog::known_information_button, known_information::dialog},
