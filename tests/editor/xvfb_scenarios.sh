@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
-# and data switch) and F (new document), checks the files written and the
-# windows shown, and keeps a screenshot of every page and of the about
-# dialog.
+# and data switch), F (new document) and K (known phases, powder data),
+# checks the files written and the windows shown, and keeps a screenshot of
+# every page and of the about dialog.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
 
@@ -316,7 +316,36 @@ scenario_f() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f}; do
+# Known information: the phase block shows the file's lowest d-spacing and
+# a save keeps it; the S-FFT page of powder data. A screenshot of each.
+scenario_k() {
+  scenario=K
+  local d=$root/k
+  mkdir -p "$d"
+  sample "&CONTROL DSMSK=0.30, KARLE=1/" >"$d/k.cdr"
+  printf '%s\n' "MODEL" "1" "  6  0.1000  0.2000  0.3000  1.0000" >>"$d/k.cdr"
+  start "$d" "$d/k.cdr" || return
+  click vendrag:108:1050
+  click vendrag:104:1033
+  wait_text vendrag:104:1072 0.30
+  shot page-104-phases
+  click vendrag:108:1051
+  local line=
+  for _ in $(seq $patience); do
+    line=$(grep '^&CONTROL' "$d/k.cdr")
+    [ "$line" != "&CONTROL DSMSK=0.30, KARLE=1/" ] && break
+    sleep 0.1
+  done
+  [ "$line" = "&CONTROL KARLE=1, DSMSK=0.30/" ] || fail "control line '$line'"
+  click vendrag:108:1047
+  click vendrag:103:1076
+  click vendrag:108:1048
+  wait_win vendrag:109:1084 visible >/dev/null || fail "no peak search on the S-FFT page for powder data"
+  shot page-109-powder
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k}; do
   "scenario_$s"
   stop
 done
@@ -325,4 +354,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B and F passed; screenshots in $shots"
+echo "scenarios J, A, B, F and K passed; screenshots in $shots"
