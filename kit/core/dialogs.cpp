@@ -102,6 +102,25 @@ namespace {
 
 void changed(const field& f) { notify(change::field, f.dialog, f.id); }
 
+bool parse_number(const std::string& text, int& value) { return parse_integer(text, value); }
+bool parse_number(const std::string& text, float& value) { return parse_real(text, value); }
+
+// The value of an integer or real field as a number of type T (an integer
+// takes the integer part of a real), settled from its text first; of any
+// other field, its text when that reads as such a number.
+template <typename T>
+void get_number(int id, T& value) {
+  field* f = current_field(id);
+  if (!f) return;
+  if (f->kind == field_kind::integer || f->kind == field_kind::real) {
+    settle(*f);
+    value = f->kind == field_kind::integer ? static_cast<T>(f->int_value) : static_cast<T>(f->real_value);
+    return;
+  }
+  T v{};
+  if (parse_number(f->text, v)) value = v;
+}
+
 }  // namespace
 }  // namespace core
 
@@ -154,20 +173,7 @@ void WDialogPutString(int id, const std::string& value) {
   changed(*f);
 }
 
-void WDialogGetInteger(int id, int& value) {
-  field* f = current_field(id);
-  if (!f) return;
-  if (f->kind == field_kind::integer) {
-    settle(*f);
-    value = f->int_value;
-  } else if (f->kind == field_kind::real) {
-    settle(*f);
-    value = static_cast<int>(f->real_value);
-  } else {
-    int v = 0;
-    if (parse_integer(f->text, v)) value = v;
-  }
-}
+void WDialogGetInteger(int id, int& value) { get_number(id, value); }
 
 void WDialogPutInteger(int id, int value) {
   field* f = current_field(id);
@@ -182,20 +188,7 @@ void WDialogPutInteger(int id, int value) {
   changed(*f);
 }
 
-void WDialogGetReal(int id, float& value) {
-  field* f = current_field(id);
-  if (!f) return;
-  if (f->kind == field_kind::real) {
-    settle(*f);
-    value = f->real_value;
-  } else if (f->kind == field_kind::integer) {
-    settle(*f);
-    value = static_cast<float>(f->int_value);
-  } else {
-    float v = 0;
-    if (parse_real(f->text, v)) value = v;
-  }
-}
+void WDialogGetReal(int id, float& value) { get_number(id, value); }
 
 void WDialogPutReal(int id, float value, const std::string& format) {
   field* f = current_field(id);
