@@ -82,7 +82,8 @@ bool dialog_visible(int id) {
   return false;
 }
 
-void settle(field& f) {
+bool settle(field& f) {
+  const std::string before = f.text;
   if (f.kind == field_kind::integer) {
     int v = 0;
     if (parse_integer(f.text, v))
@@ -96,6 +97,8 @@ void settle(field& f) {
     else
       f.text = real_field_text(f, f.real_value, "");
   }
+  keep_in_range(f);
+  return f.text != before;
 }
 
 namespace {
@@ -113,7 +116,7 @@ void get_number(int id, T& value) {
   field* f = current_field(id);
   if (!f) return;
   if (f->kind == field_kind::integer || f->kind == field_kind::real) {
-    settle(*f);
+    if (settle(*f)) changed(*f);  // the field shows what is read
     value = f->kind == field_kind::integer ? static_cast<T>(f->int_value) : static_cast<T>(f->real_value);
     return;
   }
@@ -161,7 +164,7 @@ void WDialogShow(int /*x*/, int /*y*/, int /*button*/, int type) {
 void WDialogGetString(int id, std::string& value) {
   field* f = current_field(id);
   if (!f) return;
-  if (f->kind == field_kind::integer || f->kind == field_kind::real) settle(*f);
+  if ((f->kind == field_kind::integer || f->kind == field_kind::real) && settle(*f)) changed(*f);
   value = f->text;
 }
 
@@ -185,6 +188,7 @@ void WDialogPutInteger(int id, int value) {
     f->int_value = value;
     f->text = integer_text(value);
   }
+  keep_in_range(*f);
   changed(*f);
 }
 
@@ -195,6 +199,7 @@ void WDialogPutReal(int id, float value, const std::string& format) {
   if (!f) return;
   f->real_value = value;
   f->text = real_field_text(*f, value, format);
+  keep_in_range(*f);
   changed(*f);
 }
 
