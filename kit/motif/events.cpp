@@ -153,18 +153,16 @@ void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
   self->sync_field(r->dialog, r->id);
 }
 
-void motif_backend::on_real_verify(Widget, XtPointer cd, XtPointer call) {
+// What cannot be part of the number a field takes is refused as it is typed.
+void motif_backend::on_number_verify(Widget, XtPointer cd, XtPointer call) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
   auto* cbs = static_cast<XmTextVerifyCallbackStruct*>(call);
-  if (!cbs->text || !cbs->text->ptr) return;
-  for (int i = 0; i < cbs->text->length; ++i) {
-    const char c = cbs->text->ptr[i];
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || c == ' ')) {
-      cbs->doit = False;
-      return;
-    }
-  }
+  if (!cbs->text || !cbs->text->ptr || cbs->text->length <= 0) return;
+  const core::field* f = the_model().find_field(r->dialog, r->id);
+  if (!f) return;
+  const std::string typed(cbs->text->ptr, static_cast<size_t>(cbs->text->length));
+  if (!core::typed_text_allowed(f->kind, typed)) cbs->doit = False;
 }
 
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {

@@ -184,9 +184,8 @@ void motif_backend::build_number(Widget board, field_widgets& fw, const field_de
     XtAddCallback(down, XmNactivateCallback, &motif_backend::on_arrow, ref(fw.dialog, fd.id, 0));
     fw.tops.push_back(up);
     fw.tops.push_back(down);
-  } else {
-    XtAddCallback(fw.main, XmNmodifyVerifyCallback, &motif_backend::on_real_verify, ref(fw.dialog, fd.id));
   }
+  XtAddCallback(fw.main, XmNmodifyVerifyCallback, &motif_backend::on_number_verify, ref(fw.dialog, fd.id));
   add_typing_callbacks(fw.main, fw.dialog, fd.id, true);
 }
 
