@@ -171,6 +171,7 @@ void file_controls(int state) {
   kit::WDialogSelect(dlg_main);
   for (int item : {40007, 40008, 40009, 40010, 40002}) kit::WMenuSetState(item, 1, state);
   set_states({1046, 1047, 1048, 1049, 1050, 1051}, state);
+  kit::WDialogPutRadioButton(1046);  // the pressed page button names the page shown
   kit::WDialogSetTab(1045, dlg_crystal);
   kit::WDialogSelect(dlg_crystal);
   set_states({1044, 1002, 1006, 1008}, state);
