@@ -38,14 +38,16 @@ void box_closed(Widget, XtPointer cd, XtPointer) {
 }
 void modal_close(Widget, XtPointer cd, XtPointer) { *static_cast<bool*>(cd) = true; }
 
-// The Motif dialog type of a box's icon code (1 stop, 2 question,
-// 3 exclamation, 4 information).
-unsigned char dialog_type(int icon) {
+// The box of an icon code, with Motif's own symbol: 1 stop (the error
+// symbol), 2 question, 3 exclamation (the warning symbol), 4 information.
+// (A message dialog takes no other type: it shows no symbol.)
+using box_create = Widget (*)(Widget, String, ArgList, Cardinal);
+box_create box_creator(int icon) {
   switch (icon) {
-    case 1: return XmDIALOG_ERROR;
-    case 2: return XmDIALOG_QUESTION;
-    case 3: return XmDIALOG_WARNING;
-    default: return XmDIALOG_INFORMATION;
+    case 1: return XmCreateErrorDialog;
+    case 2: return XmCreateQuestionDialog;
+    case 3: return XmCreateWarningDialog;
+    default: return XmCreateInformationDialog;
   }
 }
 
@@ -93,13 +95,12 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
   const bool yes_no = buttons == 3;
   xm_string msg(crlf_to_lf(message));
   xm_string ttl(title);
-  Arg args[4];
+  Arg args[3];
   Cardinal n = 0;
   XtSetArg(args[n], XmNmessageString, msg.get()); ++n;
   XtSetArg(args[n], XmNdialogTitle, ttl.get()); ++n;
-  XtSetArg(args[n], XmNdialogType, dialog_type(icon)); ++n;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); ++n;
-  Widget box = XmCreateMessageDialog(dialog_parent(), const_cast<char*>("box"), args, n);
+  Widget box = box_creator(icon)(dialog_parent(), const_cast<char*>("box"), args, n);
   // The box's own buttons are gadgets, without windows of their own: they
   // give way to push-button widgets.
   XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));

@@ -1,0 +1,144 @@
+// How the window's parts look, checked from inside the process that shows
+// them (the back end's own widgets under an X server): message boxes show
+// the symbol of their kind.
+// Run under an X server (tests/editor/xvfb_layout.sh runs it); prints one
+// line per fault, keeps screenshots in $LAYOUT_SHOTS, exits 1 on a fault.
+#include <X11/Intrinsic.h>
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/StringDefs.h>
+#include <Xm/MessageB.h>
+#include <Xm/Xm.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/rc/Vendrag_Rc.h"
+#include "kit/Kit.h"
+#include "kit/core/Model.h"
+#include "kit/motif/Motif.h"
+
+namespace {
+Display* probe_display = nullptr;
+}
+
+extern "C" Display* __real_XtOpenDisplay(XtAppContext, _Xconst _XtString, _Xconst _XtString, _Xconst _XtString,
+                                         XrmOptionDescRec*, Cardinal, int*, _XtString*);
+extern "C" Display* __wrap_XtOpenDisplay(XtAppContext app, _Xconst _XtString display, _Xconst _XtString name,
+                                         _Xconst _XtString cls, XrmOptionDescRec* options, Cardinal n,
+                                         int* argc, _XtString* argv) {
+  probe_display = __real_XtOpenDisplay(app, display, name, cls, options, n, argc, argv);
+  return probe_display;
+}
+
+namespace {
+
+int faults = 0;
+int checked = 0;
+
+void check(bool ok, const std::string& what) {
+  ++checked;
+  if (!ok) {
+    std::printf("FAIL %s\n", what.c_str());
+    ++faults;
+  }
+}
+
+std::map<std::string, Widget> by_name;
+
+void collect(Widget w) {
+  by_name[XtName(w)] = w;
+  if (XtIsComposite(w)) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; ++i) collect(kids[i]);
+  }
+  if (XtIsWidget(w))
+    for (Cardinal i = 0; i < w->core.num_popups; ++i) collect(w->core.popup_list[i]);
+}
+
+void collect_all() {
+  by_name.clear();
+  Window root = DefaultRootWindow(probe_display), parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(probe_display, root, &root, &parent, &kids, &n)) return;
+  for (unsigned i = 0; i < n; ++i)
+    if (Widget w = XtWindowToWidget(probe_display, kids[i])) collect(w);
+  XFree(kids);
+}
+
+Widget find(const std::string& name) {
+  collect_all();
+  auto it = by_name.find(name);
+  return it == by_name.end() ? nullptr : it->second;
+}
+
+void screenshot(const std::string& name) {
+  const char* folder = std::getenv("LAYOUT_SHOTS");
+  if (!folder) return;
+  XSync(probe_display, False);
+  const std::string cmd = "xwd -root 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >'" + std::string(folder) + "/" +
+                          name + ".png' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) check(false, "screenshot " + name);
+}
+
+// Let the back end draw: events are handled for a while.
+void settle_for(int ms) {
+  XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  bool done = false;
+  XtAppAddTimeOut(app, static_cast<unsigned long>(ms), [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; },
+                  &done);
+  while (!done) XtAppProcessEvent(app, XtIMAll);
+}
+
+// A message box of each icon: its symbol shows.
+int box_icon = 0;
+void check_box(XtPointer, XtIntervalId*) {
+  const unsigned char want[] = {0, XmDIALOG_ERROR, XmDIALOG_QUESTION, XmDIALOG_WARNING, XmDIALOG_INFORMATION};
+  const std::string what = "message box of icon " + std::to_string(box_icon);
+  Widget box = find("box");
+  check(box != nullptr, "no " + what);
+  if (!box) return;
+  unsigned char type = 0;
+  XtVaGetValues(box, XmNdialogType, &type, nullptr);
+  check(type == want[box_icon], what + " is of dialog type " + std::to_string(type));
+  Widget symbol = XmMessageBoxGetChild(box, XmDIALOG_SYMBOL_LABEL);
+  Pixmap pm = XmUNSPECIFIED_PIXMAP;
+  Dimension w = 0, h = 0;
+  if (symbol) XtVaGetValues(symbol, XmNlabelPixmap, &pm, XmNwidth, &w, XmNheight, &h, nullptr);
+  const bool shown = symbol && XtIsManaged(symbol) && pm != XmUNSPECIFIED_PIXMAP && pm != None && w > 8 && h > 8;
+  check(shown, what + " shows no symbol");
+  screenshot("box-" + std::to_string(box_icon));
+  Widget button = find(box_icon <= 2 ? "yes" : "ok");
+  if (!button) button = find("yes");
+  if (button) XtCallCallbacks(button, XmNactivateCallback, nullptr);
+}
+
+}  // namespace
+
+int main() {
+  std::unique_ptr<kit::backend> backend = kit::motif::open_display("vendrag");
+  if (!backend || !probe_display) {
+    std::printf("FAIL no display\n");
+    return 1;
+  }
+  kit::core::reset();
+  kit::install(*backend, vendrag_resource());
+  kit::WInitialise("");
+  kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
+  kit::WMenu(30001);
+  kit::WindowStatusBarParts(2, {630, -1}, {0, 1});
+  settle_for(500);
+  XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  for (box_icon = 1; box_icon <= 4; ++box_icon) {
+    XtAppAddTimeOut(app, 300, check_box, nullptr);
+    kit::WMessageBox(box_icon <= 2 ? 3 : 0, box_icon, 1, "A message of the kind " + std::to_string(box_icon),
+                     "Message");
+  }
+  std::printf("%d faults in %d checks\n", faults, checked);
+  return faults ? 1 : 0;
+}
