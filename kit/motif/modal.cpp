@@ -58,6 +58,11 @@ Widget box_button(Widget box, const char* name, const std::string& label) {
   return XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, box, XmNlabelString, s.get(), nullptr);
 }
 
+// The file selector's width and the width its list of files asks for,
+// in pixels.
+constexpr Dimension selector_width = 720;
+constexpr Dimension selector_files_width = 400;
+
 struct select_state {
   bool done = false;
   bool ok = false;
@@ -137,13 +142,17 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   xm_string pat(filter_pattern(filter));
   xm_string dir(folder);
   xm_string ttl(title);
-  Arg args[5];
+  Arg args[6];
   Cardinal n = 0;
   XtSetArg(args[n], XmNpattern, pat.get()); ++n;
   XtSetArg(args[n], XmNdirectory, dir.get()); ++n;
   XtSetArg(args[n], XmNdialogTitle, ttl.get()); ++n;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); ++n;
-  XtSetArg(args[n], XmNwidth, 720); ++n;
+  XtSetArg(args[n], XmNwidth, selector_width); ++n;
+  // Folders by their own names, the folder shown above the lists: the
+  // list of files, which the user picks from, takes the width the list of
+  // folders does not need (with full paths the folders took nearly all).
+  XtSetArg(args[n], XmNpathMode, XmPATH_MODE_RELATIVE); ++n;
   Widget fsb = XmCreateFileSelectionDialog(dialog_parent(), const_cast<char*>("selector"), args, n);
   select_state st;
   st.text = XmFileSelectionBoxGetChild(fsb, XmDIALOG_TEXT);
@@ -174,6 +183,9 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   }
   set_widget_text(st.text, start);
   XtRealizeWidget(shell);
+  // The list of files asks for the larger share of the width; the column
+  // of the filter and the folders takes what is left.
+  XtVaSetValues(XmFileSelectionBoxGetChild(fsb, XmDIALOG_LIST), XmNwidth, selector_files_width, nullptr);
   name_window(st.text, "vendrag:select:text");
   name_window(ok, "vendrag:select:ok");
   name_window(cancel, "vendrag:select:cancel");

@@ -1,6 +1,7 @@
 // How the window's parts look, checked from inside the process that shows
 // them (the back end's own widgets under an X server): message boxes show
-// the symbol of their kind.
+// the symbol of their kind, and the file selector gives its list of files
+// at least half the width of the lists.
 // Run under an X server (tests/editor/xvfb_layout.sh runs it); prints one
 // line per fault, keeps screenshots in $LAYOUT_SHOTS, exits 1 on a fault.
 #include <X11/Intrinsic.h>
@@ -9,9 +10,12 @@
 #include <X11/StringDefs.h>
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -118,6 +122,20 @@ void check_box(XtPointer, XtIntervalId*) {
   if (button) XtCallCallbacks(button, XmNactivateCallback, nullptr);
 }
 
+// The file selector on a folder of short names and a folder.
+void check_selector(XtPointer, XtIntervalId*) {
+  Widget files = find("ItemsList"), dirs = find("DirList");
+  check(files && dirs, "the file selector has no lists");
+  if (files && dirs) {
+    Dimension fw = 0, dw = 0;
+    XtVaGetValues(XtParent(files), XmNwidth, &fw, nullptr);
+    XtVaGetValues(XtParent(dirs), XmNwidth, &dw, nullptr);
+    check(fw >= dw, "the list of files is " + std::to_string(fw) + " pixels wide, the folders' " + std::to_string(dw));
+  }
+  screenshot("selector-short-names");
+  if (Widget cancel = find("cancel")) XtCallCallbacks(cancel, XmNactivateCallback, nullptr);
+}
+
 }  // namespace
 
 int main() {
@@ -139,6 +157,21 @@ int main() {
     kit::WMessageBox(box_icon <= 2 ? 3 : 0, box_icon, 1, "A message of the kind " + std::to_string(box_icon),
                      "Message");
   }
+  char folder[] = "/tmp/vendrag-look.XXXXXX";
+  if (!::mkdtemp(folder) || ::chdir(folder) != 0) {
+    std::printf("FAIL no folder\n");
+    return 1;
+  }
+  ::mkdir("structures", 0755);
+  for (const char* f : {"a.cdr", "b.cdr"}) std::ofstream(f) << "x\n";
+  XtAppAddTimeOut(app, 300, check_selector, nullptr);
+  std::string path;
+  kit::WSelectFile("Vendra Input File (*.cdr)|*.cdr|", 10, path, "Select Vendra Files");
+  std::remove("a.cdr");
+  std::remove("b.cdr");
+  ::rmdir("structures");
+  ::chdir("/");
+  ::rmdir(folder);
   std::printf("%d faults in %d checks\n", faults, checked);
   return faults ? 1 : 0;
 }
