@@ -3,6 +3,7 @@
 // them.
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kit/motif/internal.h"
@@ -34,9 +35,21 @@ unsigned long channel(unsigned value, unsigned long mask) {
   return (static_cast<unsigned long>(value) >> (8 - bits)) << shift_of(mask);
 }
 
+// The grey of a pixel of a greyed image over a background: the background's
+// grey, darkened by how far the pixel's colour lies from the background
+// (at most to 60 of 255). Every shape shows, in greys, with its detail and
+// modest contrast; what has the background's colour stays background.
+unsigned greyed_level(unsigned r, unsigned g, unsigned b, const XColor& bg) {
+  const int br = bg.red >> 8, bgr = bg.green >> 8, bb = bg.blue >> 8;
+  const int distance = (std::abs(static_cast<int>(r) - br) + std::abs(static_cast<int>(g) - bgr) +
+                        std::abs(static_cast<int>(b) - bb)) / 3;
+  const int level = (299 * br + 587 * bgr + 114 * bb) / 1000 - distance * 3 / 5;
+  return static_cast<unsigned>(std::max(60, level));
+}
+
 }  // namespace
 
-Pixmap motif_backend::make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from) {
+Pixmap motif_backend::make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from, bool greyed) {
   Screen* scr = XtScreen(top_);
   const int depth = DefaultDepthOfScreen(scr);
   Visual* vis = DefaultVisualOfScreen(scr);
@@ -52,9 +65,10 @@ Pixmap motif_backend::make_pixmap(const rgba_image& img, int x0, int w, int h, W
     for (int x = 0; x < w; ++x) {
       const size_t o = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x0 + x)) * 4;
       const unsigned a = img.pixels[o + 3];
+      unsigned red = img.pixels[o], green = img.pixels[o + 1], blue = img.pixels[o + 2];
+      if (greyed) red = green = blue = greyed_level(red, green, blue, bgc);
       auto mix = [&](unsigned c, unsigned short back) { return (c * a + (back >> 8) * (255 - a)) / 255; };
-      const unsigned r = mix(img.pixels[o], bgc.red), g = mix(img.pixels[o + 1], bgc.green),
-                     b = mix(img.pixels[o + 2], bgc.blue);
+      const unsigned r = mix(red, bgc.red), g = mix(green, bgc.green), b = mix(blue, bgc.blue);
       XPutPixel(xi, x, y, channel(r, vis->red_mask) | channel(g, vis->green_mask) | channel(b, vis->blue_mask));
     }
   }

@@ -138,8 +138,9 @@ class motif_backend : public kit::backend {
   void add_typing_callbacks(Widget w, int dialog, int id, bool activates);
 
   // ---- images (images.cpp) ----
-  // Tile [x0, x0 + w) of an image over the background of a widget.
-  Pixmap make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from);
+  // Tile [x0, x0 + w) of an image over the background of a widget; greyed:
+  // in greys only, as a disabled button shows it.
+  Pixmap make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from, bool greyed = false);
 
   // ---- showing the model (sync.cpp) ----
   void sync_field(int dialog, int id);

@@ -84,8 +84,10 @@ void motif_backend::build_toolbar(Widget parent) {
       Widget b = XtVaCreateManagedWidget(name.c_str(), xmPushButtonWidgetClass, row, nullptr);
       const int x0 = tile * tb->button_width;
       if (!strip.pixels.empty() && x0 + tb->button_width <= strip.width && tb->button_height <= strip.height) {
+        // A greyed button shows its tile in greys, every button alike.
         Pixmap pm = make_pixmap(strip, x0, tb->button_width, tb->button_height, b);
-        XtVaSetValues(b, XmNlabelType, XmPIXMAP, XmNlabelPixmap, pm, nullptr);
+        Pixmap grey = make_pixmap(strip, x0, tb->button_width, tb->button_height, b, true);
+        XtVaSetValues(b, XmNlabelType, XmPIXMAP, XmNlabelPixmap, pm, XmNlabelInsensitivePixmap, grey, nullptr);
       }
       ++tile;
       if (const std::string* tip = m.res->string(slot)) {

@@ -1,18 +1,21 @@
 // How the window's parts look, checked from inside the process that shows
 // them (the back end's own widgets under an X server): message boxes show
-// the symbol of their kind, and the file selector gives its list of files
-// at least half the width of the lists.
+// the symbol of their kind, the file selector gives its list of files at
+// least half the width of the lists, and a greyed tool-bar button looks
+// greyed like every other (grey, not a faint outline).
 // Run under an X server (tests/editor/xvfb_layout.sh runs it); prints one
 // line per fault, keeps screenshots in $LAYOUT_SHOTS, exits 1 on a fault.
 #include <X11/Intrinsic.h>
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
 #include <X11/StringDefs.h>
+#include <X11/Xutil.h>
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +102,82 @@ void settle_for(int ms) {
   while (!done) XtAppProcessEvent(app, XtIMAll);
 }
 
+struct rgb {
+  int r, g, b;
+  int luminance() const { return (299 * r + 587 * g + 114 * b) / 1000; }
+};
+
+rgb colour_of(Pixel p) {
+  XColor c{};
+  c.pixel = p;
+  XQueryColor(probe_display, DefaultColormap(probe_display, DefaultScreen(probe_display)), &c);
+  return {c.red >> 8, c.green >> 8, c.blue >> 8};
+}
+
+Pixel background(Widget w) {
+  Pixel p = 0;
+  XtVaGetValues(w, XmNbackground, &p, nullptr);
+  return p;
+}
+
+// What a tool-bar button shows: the pixels that differ from its background
+// and, of those, the ones in colour (not a grey).
+struct look {
+  int marked = 0;
+  int coloured = 0;
+  long contrast = 0;  // sum over the marked pixels of |luminance - background's|
+  long mean_contrast() const { return marked ? contrast / marked : 0; }
+};
+
+look look_of(Widget w) {
+  look l;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  XImage* img = XGetImage(probe_display, XtWindow(w), 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!img) return l;
+  const rgb bg = colour_of(background(w));
+  // The inside, without the button's own shadows.
+  for (int y = 4; y < height - 4; ++y) {
+    for (int x = 4; x < width - 4; ++x) {
+      const rgb c = colour_of(XGetPixel(img, x, y));
+      const int diff = std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b);
+      if (diff > 36) {
+        ++l.marked;
+        l.contrast += std::abs(c.luminance() - bg.luminance());
+      }
+      if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40) ++l.coloured;
+    }
+  }
+  XDestroyImage(img);
+  return l;
+}
+
+const int file_items[] = {40007, 40008, 40009, 40010, 40002};
+const int tool_items[] = {40007, 40008, 40010, 40002};
+
+void check_toolbar() {
+  std::map<int, look> on;
+  for (int item : tool_items) on[item] = look_of(find(kit::core::tool_name(item)));
+  for (int item : file_items) kit::WMenuSetState(item, 1, 0);
+  settle_for(300);
+  screenshot("toolbar-greyed");
+  for (int item : tool_items) {
+    const std::string name = kit::core::tool_name(item);
+    const look off = look_of(find(name));
+    check(off.coloured == 0, name + " greyed still shows " + std::to_string(off.coloured) + " pixels in colour");
+    // Greyed, every button shows its shape with the same modest contrast,
+    // less than a black drawing on the window's grey.
+    check(off.mean_contrast() >= 25 && off.mean_contrast() <= 100,
+          name + " greyed draws its shape with a contrast of " + std::to_string(off.mean_contrast()) +
+              " (not within 25 to 100)");
+    check(off.marked * 2 >= on[item].marked,
+          name + " greyed is a faint outline: " + std::to_string(off.marked) + " pixels drawn of " +
+              std::to_string(on[item].marked));
+  }
+  for (int item : file_items) kit::WMenuSetState(item, 1, 1);
+  settle_for(200);
+}
+
 // A message box of each icon: its symbol shows.
 int box_icon = 0;
 void check_box(XtPointer, XtIntervalId*) {
@@ -152,6 +231,7 @@ int main() {
   kit::WindowStatusBarParts(2, {630, -1}, {0, 1});
   settle_for(500);
   XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  check_toolbar();
   for (box_icon = 1; box_icon <= 4; ++box_icon) {
     XtAppAddTimeOut(app, 300, check_box, nullptr);
     kit::WMessageBox(box_icon <= 2 ? 3 : 0, box_icon, 1, "A message of the kind " + std::to_string(box_icon),
