@@ -141,6 +141,8 @@ class motif_backend : public kit::backend {
   // Tile [x0, x0 + w) of an image over the background of a widget; greyed:
   // in greys only, as a disabled button shows it.
   Pixmap make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from, bool greyed = false);
+  // The tool-bar tip: a border and a light background.
+  void style_tip();
 
   // ---- showing the model (sync.cpp) ----
   void sync_field(int dialog, int id);

@@ -9,6 +9,7 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Separator.h>
+#include <Xm/VendorS.h>
 
 #include <algorithm>
 
@@ -98,6 +99,22 @@ void motif_backend::build_toolbar(Widget parent) {
       menu_items_[slot].push_back(b);
     }
   }
+}
+
+// The tip a tool-bar button shows: black text on a pale yellow, in a
+// black border, so that it stands apart from the window under it.
+void motif_backend::style_tip() {
+  Widget label = XmToolTipGetLabel(top_);
+  if (!label) return;
+  Colormap cmap = DefaultColormapOfScreen(XtScreen(top_));
+  auto pixel = [&](const char* name, Pixel fallback) {
+    XColor c{}, exact{};
+    return XAllocNamedColor(dpy_, cmap, name, &c, &exact) ? c.pixel : fallback;
+  };
+  const Pixel black = BlackPixelOfScreen(XtScreen(top_));
+  XtVaSetValues(label, XmNbackground, pixel("#ffffe1", WhitePixelOfScreen(XtScreen(top_))), XmNforeground, black,
+                XmNmarginWidth, 4, XmNmarginHeight, 2, nullptr);
+  XtVaSetValues(XtParent(label), XmNborderWidth, 1, XmNborderColor, black, nullptr);
 }
 
 void motif_backend::build_status() {
@@ -218,6 +235,7 @@ void motif_backend::build_main() {
   if (work) XtAddEventHandler(work, ExposureMask, False, &motif_backend::on_expose, this);
   add_close(top_, 0);
   set_program_icon();
+  style_tip();
   built_ = true;
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   sync_menu_states();

@@ -1,8 +1,9 @@
 // How the window's parts look, checked from inside the process that shows
 // them (the back end's own widgets under an X server): message boxes show
 // the symbol of their kind, the file selector gives its list of files at
-// least half the width of the lists, and a greyed tool-bar button looks
-// greyed like every other (grey, not a faint outline).
+// least half the width of the lists, a greyed tool-bar button looks
+// greyed like every other (grey, not a faint outline), and the tool-bar tip
+// has a border and a background lighter than the window's.
 // Run under an X server (tests/editor/xvfb_layout.sh runs it); prints one
 // line per fault, keeps screenshots in $LAYOUT_SHOTS, exits 1 on a fault.
 #include <X11/Intrinsic.h>
@@ -11,6 +12,7 @@
 #include <X11/StringDefs.h>
 #include <X11/Xutil.h>
 #include <Xm/MessageB.h>
+#include <Xm/VendorS.h>
 #include <Xm/Xm.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +180,36 @@ void check_toolbar() {
   settle_for(200);
 }
 
+// The tip of the tool bar: a border, and a background lighter than the
+// window's; shown when the pointer rests on a button.
+void check_tip(Widget top) {
+  Widget label = XmToolTipGetLabel(top);
+  check(label != nullptr, "no tool-bar tip");
+  if (!label) return;
+  Widget shell = XtParent(label);
+  Dimension border = 0;
+  XtVaGetValues(shell, XmNborderWidth, &border, nullptr);
+  check(border >= 1, "the tool-bar tip has no border");
+  const rgb tip = colour_of(background(label));
+  const rgb window = colour_of(background(find("main")));
+  check(tip.luminance() > window.luminance() + 20,
+        "the tool-bar tip's background (" + std::to_string(tip.luminance()) + ") is not lighter than the window's (" +
+            std::to_string(window.luminance()) + ")");
+  Widget b = find(kit::core::tool_name(40006));
+  Position x = 0, y = 0;
+  XtTranslateCoords(b, 10, 10, &x, &y);
+  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
+  settle_for(200);
+  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, x, y);
+  settle_for(6000);
+  XWindowAttributes a{};
+  XGetWindowAttributes(probe_display, XtWindow(shell), &a);
+  check(a.map_state == IsViewable, "the tool-bar tip does not show under the pointer");
+  screenshot("tooltip");
+  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
+  settle_for(300);
+}
+
 // A message box of each icon: its symbol shows.
 int box_icon = 0;
 void check_box(XtPointer, XtIntervalId*) {
@@ -232,6 +264,10 @@ int main() {
   settle_for(500);
   XtAppContext app = XtDisplayToApplicationContext(probe_display);
   check_toolbar();
+  collect_all();
+  Widget top = nullptr;
+  for (Widget w = find("main"); w; w = XtParent(w)) top = w;
+  check_tip(top);
   for (box_icon = 1; box_icon <= 4; ++box_icon) {
     XtAppAddTimeOut(app, 300, check_box, nullptr);
     kit::WMessageBox(box_icon <= 2 ? 3 : 0, box_icon, 1, "A message of the kind " + std::to_string(box_icon),
