@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
-# and data switch) and F (new document), checks the files written and the
-# windows shown, and keeps a screenshot of every page and of the about
-# dialog.
+# and data switch), F (new document) and K (number fields), checks the
+# files written and the windows shown, and keeps a screenshot of every page
+# and of the about dialog.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
 
@@ -316,7 +316,64 @@ scenario_f() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f}; do
+# Number fields as the user types into them: letters are refused as typed,
+# a number outside the range shows the nearest bound once the field is left
+# and is saved so; the pages with powder data and with known phases, and a
+# refused Open after the "Known Information" page, in screenshots.
+scenario_k() {
+  scenario=K
+  local d=$root/k
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1, DSMSK=0.30/" >"$d/k.cdr"
+  printf '%s\n' "MASK" "1" "    1    2    3         10.000      90.00" >>"$d/k.cdr"
+  start "$d" "$d/k.cdr" || return
+  click vendrag:108:1048
+  replace_text vendrag:109:1063 "12x"
+  wait_text vendrag:109:1063 12
+  replace_text vendrag:109:1063 600
+  click vendrag:109:1061
+  wait_text vendrag:109:1063 500
+  click vendrag:108:1049
+  replace_text vendrag:105:1068 150
+  click vendrag:105:1021
+  wait_text vendrag:105:1068 99.9
+  click vendrag:108:1050
+  shot page-104-phases
+  click vendrag:108:1051
+  for _ in $(seq $patience); do
+    grep -q "NSET=500" "$d/k.cdr" && break
+    sleep 0.1
+  done
+  grep -q "NSET=500" "$d/k.cdr" || fail "NSET not saved at 500: $(grep CONTROL "$d/k.cdr")"
+  grep -q "RVMIN=99.9" "$d/k.cdr" || fail "RVMIN not saved at 99.9: $(grep CONTROL "$d/k.cdr")"
+  click vendrag:108:1047
+  click vendrag:103:1076
+  click vendrag:108:1048
+  shot page-109-powder
+  # A refused file, opened while "Known Information" shows.
+  click vendrag:108:1050
+  printf '%s\n' "t" "LATTICE" "1 2" >"$d/bad.cdr"
+  click vendrag:tool:40006
+  if wait_win vendrag:select:text visible >/dev/null; then
+    shot selector-open
+    replace_text vendrag:select:text "$d/bad.cdr"
+    click vendrag:select:ok
+    if wait_win vendrag:box:ok visible >/dev/null; then
+      shot box-error
+      click vendrag:box:ok
+    else
+      fail "no error box for the refused file"
+    fi
+  else
+    fail "no file selector"
+  fi
+  wait_gone vendrag:box:ok || fail "the error box stays"
+  sleep 0.5
+  shot after-refused-open
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k}; do
   "scenario_$s"
   stop
 done
@@ -325,4 +382,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B and F passed; screenshots in $shots"
+echo "scenarios J, A, B, F and K passed; screenshots in $shots"
