@@ -355,11 +355,11 @@ scenario_k() {
   printf '%s\n' "t" "LATTICE" "1 2" >"$d/bad.cdr"
   click vendrag:tool:40006
   if wait_win vendrag:select:text visible >/dev/null; then
-    shot selector-open
+    shot selector-open "$(wait_win "Select Vendra Files" visible)"
     replace_text vendrag:select:text "$d/bad.cdr"
     click vendrag:select:ok
     if wait_win vendrag:box:ok visible >/dev/null; then
-      shot box-error
+      shot box-error "$(wait_win "Error Message" visible)"
       click vendrag:box:ok
     else
       fail "no error box for the refused file"
