@@ -165,6 +165,22 @@ void motif_backend::on_number_verify(Widget, XtPointer cd, XtPointer call) {
   if (!core::typed_text_allowed(f->kind, typed)) cbs->doit = False;
 }
 
+// A grid cell the user typed into: the model takes the text (a cell that
+// is not enabled shows the model's text again).
+void motif_backend::on_cell_changed(Widget w, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  motif_backend* self = r->self;
+  if (self->quiet_) return;
+  quiet q(self->quiet_);
+  if (!core::user_cell(r->dialog, r->id, r->extra, widget_text(w))) self->sync_field(r->dialog, r->id);
+}
+
+// The insertion cursor of a grid cell shows only while the cell has the focus.
+void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
+  auto* cbs = static_cast<XmAnyCallbackStruct*>(call);
+  XtVaSetValues(w, XmNcursorPositionVisible, cbs && cbs->reason == XmCR_FOCUS ? True : False, nullptr);
+}
+
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   r->self->flush_leave();

@@ -233,7 +233,8 @@ void motif_backend::build_tab(Widget board, field_widgets& fw, const field_def& 
 }
 
 // A scrolled window of 100 rows (a label and a one-line cell each), of
-// which the rows the grid shows are managed.
+// which the rows the grid shows are managed; a cell's window is named
+// "vendrag:<dialog>:<field>:<row>".
 void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def& fd) {
   Widget sw = XtVaCreateManagedWidget("grid", xmScrolledWindowWidgetClass, board, XmNx, px(fd.x), XmNy, py(fd.y),
                                       XmNwidth, dx(fd.width), XmNheight, dy(fd.height), XmNscrollingPolicy,
@@ -261,6 +262,10 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
                                           XmNcursorPositionVisible, False, XmNmarginHeight, 1, XmNleftAttachment,
                                           XmATTACH_WIDGET, XmNleftWidget, label, XmNtopAttachment, XmATTACH_FORM,
                                           nullptr);
+    // A cell takes typing while its state is enabled (see sync_grid).
+    XtAddCallback(cell, XmNvalueChangedCallback, &motif_backend::on_cell_changed, ref(fw.dialog, fd.id, r + 1));
+    XtAddCallback(cell, XmNfocusCallback, &motif_backend::on_cell_focus, nullptr);
+    XtAddCallback(cell, XmNlosingFocusCallback, &motif_backend::on_cell_focus, nullptr);
     fw.row_forms.push_back(row);
     fw.row_labels.push_back(label);
     fw.row_cells.push_back(cell);

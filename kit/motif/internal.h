@@ -180,6 +180,8 @@ class motif_backend : public kit::backend {
   static void on_losing_focus(Widget, XtPointer, XtPointer);
   static void on_arrow(Widget, XtPointer, XtPointer);
   static void on_number_verify(Widget, XtPointer, XtPointer);
+  static void on_cell_changed(Widget, XtPointer, XtPointer);
+  static void on_cell_focus(Widget, XtPointer, XtPointer);
   static void on_close(Widget, XtPointer, XtPointer);
   static void on_expose(Widget, XtPointer, XEvent*, Boolean*);
   static void on_child(XtPointer, int*, XtInputId*);

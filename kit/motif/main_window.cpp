@@ -193,6 +193,8 @@ void motif_backend::name_fields() {
   std::vector<field_widgets*> boxes;
   for (auto& [key, fw] : fields_) {
     name_window(fw.main, core::window_name(key.first, key.second));
+    for (size_t r = 0; r < fw.row_cells.size(); ++r)
+      name_window(fw.row_cells[r], core::window_name(key.first, key.second) + ":" + std::to_string(r + 1));
     if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
   }
   // A group box lies below the fields it encloses, however it was realized,

@@ -69,7 +69,9 @@ void motif_backend::sync_grid(field_widgets& fw, const core::field& f) {
     if (r < f.rows) {
       set_label(fw.row_labels[i], f.labels[i].empty() ? " " : f.labels[i]);
       set_widget_text(fw.row_cells[i], f.cells[i]);
+      text_property(fw.row_cells[i], f.cells[i]);
       XtSetSensitive(fw.row_cells[i], f.cell_states[i] != 0);
+      XtVaSetValues(fw.row_cells[i], XmNeditable, f.cell_states[i] == cell_enabled ? True : False, nullptr);
       if (!XtIsManaged(fw.row_forms[i])) XtManageChild(fw.row_forms[i]);
     } else if (XtIsManaged(fw.row_forms[i])) {
       XtUnmanageChild(fw.row_forms[i]);

@@ -318,7 +318,7 @@ scenario_f() {
 
 # Number fields as the user types into them: letters are refused as typed,
 # a number outside the range shows the nearest bound once the field is left
-# and is saved so; the pages with powder data and with known phases, and a
+# and is saved so; a grid cell takes typing; the pages with powder data and with known phases, and a
 # refused Open after the "Known Information" page, in screenshots.
 scenario_k() {
   scenario=K
@@ -339,6 +339,12 @@ scenario_k() {
   wait_text vendrag:105:1068 99.9
   click vendrag:108:1050
   shot page-104-phases
+  # A known phase edited in its grid cell.
+  click vendrag:104:1030:1 || return
+  xdotool key End
+  xdotool key --repeat 60 --delay 5 BackSpace
+  xdotool type --delay 20 "1 2 3 20.5 45"
+  wait_text vendrag:104:1030:1 "1 2 3 20.5 45"
   click vendrag:108:1051
   for _ in $(seq $patience); do
     grep -q "NSET=500" "$d/k.cdr" && break
@@ -346,6 +352,9 @@ scenario_k() {
   done
   grep -q "NSET=500" "$d/k.cdr" || fail "NSET not saved at 500: $(grep CONTROL "$d/k.cdr")"
   grep -q "RVMIN=99.9" "$d/k.cdr" || fail "RVMIN not saved at 99.9: $(grep CONTROL "$d/k.cdr")"
+  # The phases are written as the FIXED block.
+  [ "$(awk '/^(MASK|FIXED)$/ { getline; getline; print $4, $5 }' "$d/k.cdr")" = "20.500 45.00" ] ||
+    fail "the edited phase is saved as: $(tail -n 3 "$d/k.cdr" | tr "\n" "|")"
   click vendrag:108:1047
   click vendrag:103:1076
   click vendrag:108:1048
