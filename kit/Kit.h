@@ -96,7 +96,9 @@ void WDialogShow(int x, int y, int button, int type);
 // Text fields and the captions of labels, group boxes and buttons.
 void WDialogGetString(int field, std::string& value);
 void WDialogPutString(int field, const std::string& value);
-// Integer fields (no clamping to the range; only the spin arrows keep it).
+// Integer fields. A number outside an integer or real field's range is set
+// to the nearest bound the field can show (0 to 99.99 shown with one
+// decimal: 0.0 to 99.9) when it is put, left, confirmed or read.
 void WDialogGetInteger(int field, int& value);
 void WDialogPutInteger(int field, int value);
 // Real fields, shown in the given format ("(f8.3)"), else in the field's

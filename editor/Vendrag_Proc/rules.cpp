@@ -203,6 +203,7 @@ void file_controls(int state) {
               main_dialog::sfft_button, main_dialog::fourier_button,
               main_dialog::known_information_button, main_dialog::save},
              state);
+  kit::WDialogPutRadioButton(main_dialog::crystal_data_button);  // the pressed page button names the page shown
   kit::WDialogSetTab(main_dialog::pages, crystal_data::dialog);
   kit::WDialogSelect(crystal_data::dialog);
   set_states(

@@ -159,6 +159,13 @@ bool kind_enabled(int kind);
 // Text of a real value in a format "(fw.d)" (any case; 4 decimals without
 // one): as many characters as needed, never asterisks.
 std::string real_text(float value, const std::string& format);
+// The decimals real_text shows for a format (4 without one).
+int real_decimals(const std::string& format);
+// Whether a text typed into a field of this kind holds only characters that
+// can be part of what the field takes: sign, digits and blanks in an
+// integer field; also the point and the exponent E in a real field; any
+// text elsewhere.
+bool typed_text_allowed(field_kind kind, const std::string& text);
 // Parse the text of an integer or real field (blanks around allowed, E
 // exponent accepted); false when it is not a number.
 bool parse_integer(const std::string& text, int& value);

@@ -82,7 +82,8 @@ bool dialog_visible(int id) {
   return false;
 }
 
-void settle(field& f) {
+bool settle(field& f) {
+  const std::string before = f.text;
   if (f.kind == field_kind::integer) {
     int v = 0;
     if (parse_integer(f.text, v))
@@ -96,11 +97,32 @@ void settle(field& f) {
     else
       f.text = real_field_text(f, f.real_value, "");
   }
+  keep_in_range(f);
+  return f.text != before;
 }
 
 namespace {
 
 void changed(const field& f) { notify(change::field, f.dialog, f.id); }
+
+bool parse_number(const std::string& text, int& value) { return parse_integer(text, value); }
+bool parse_number(const std::string& text, float& value) { return parse_real(text, value); }
+
+// The value of an integer or real field as a number of type T (an integer
+// takes the integer part of a real), settled from its text first; of any
+// other field, its text when that reads as such a number.
+template <typename T>
+void get_number(int id, T& value) {
+  field* f = current_field(id);
+  if (!f) return;
+  if (f->kind == field_kind::integer || f->kind == field_kind::real) {
+    if (settle(*f)) changed(*f);  // the field shows what is read
+    value = f->kind == field_kind::integer ? static_cast<T>(f->int_value) : static_cast<T>(f->real_value);
+    return;
+  }
+  T v{};
+  if (parse_number(f->text, v)) value = v;
+}
 
 }  // namespace
 }  // namespace core
@@ -142,7 +164,7 @@ void WDialogShow(int /*x*/, int /*y*/, int /*button*/, int type) {
 void WDialogGetString(int id, std::string& value) {
   field* f = current_field(id);
   if (!f) return;
-  if (f->kind == field_kind::integer || f->kind == field_kind::real) settle(*f);
+  if ((f->kind == field_kind::integer || f->kind == field_kind::real) && settle(*f)) changed(*f);
   value = f->text;
 }
 
@@ -154,20 +176,7 @@ void WDialogPutString(int id, const std::string& value) {
   changed(*f);
 }
 
-void WDialogGetInteger(int id, int& value) {
-  field* f = current_field(id);
-  if (!f) return;
-  if (f->kind == field_kind::integer) {
-    settle(*f);
-    value = f->int_value;
-  } else if (f->kind == field_kind::real) {
-    settle(*f);
-    value = static_cast<int>(f->real_value);
-  } else {
-    int v = 0;
-    if (parse_integer(f->text, v)) value = v;
-  }
-}
+void WDialogGetInteger(int id, int& value) { get_number(id, value); }
 
 void WDialogPutInteger(int id, int value) {
   field* f = current_field(id);
@@ -179,29 +188,18 @@ void WDialogPutInteger(int id, int value) {
     f->int_value = value;
     f->text = integer_text(value);
   }
+  keep_in_range(*f);
   changed(*f);
 }
 
-void WDialogGetReal(int id, float& value) {
-  field* f = current_field(id);
-  if (!f) return;
-  if (f->kind == field_kind::real) {
-    settle(*f);
-    value = f->real_value;
-  } else if (f->kind == field_kind::integer) {
-    settle(*f);
-    value = static_cast<float>(f->int_value);
-  } else {
-    float v = 0;
-    if (parse_real(f->text, v)) value = v;
-  }
-}
+void WDialogGetReal(int id, float& value) { get_number(id, value); }
 
 void WDialogPutReal(int id, float value, const std::string& format) {
   field* f = current_field(id);
   if (!f) return;
   f->real_value = value;
   f->text = real_field_text(*f, value, format);
+  keep_in_range(*f);
   changed(*f);
 }
 

@@ -1,6 +1,7 @@
 // Helpers shared by the topic files of kit/core (not seen outside the kit).
 #pragma once
 #include <string>
+#include <utility>
 
 #include "kit/core/Backend.h"
 #include "kit/core/Model.h"
@@ -19,8 +20,14 @@ field* current_field(int id);
 // visible tab field, or a modal dialog on screen.
 bool dialog_visible(int id);
 // Take the text of an integer or real field as its value, or put the last
-// valid value back when the text is no number.
-void settle(field& f);
+// valid value back when the text is no number; then keep the value within
+// the field's range. True when the text shown changed.
+bool settle(field& f);
+// The bounds of an integer field's range (the whole int range without one).
+std::pair<long long, long long> integer_bounds(const field& f);
+// An integer or real field's value outside its range is set to the nearest
+// bound the field can show, text and value; true when it was outside.
+bool keep_in_range(field& f);
 // The text shown for a value.
 std::string integer_text(int v);
 std::string real_field_text(const field& f, float v, const std::string& format);

@@ -3,8 +3,6 @@
 // cannot take (disabled, hidden, on a page not in front, greyed) changes
 // nothing and sends nothing.
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "kit/core/internal.h"
 
@@ -144,6 +142,7 @@ bool user_type(int d, int id, const std::string& text) {
   if (!f) return false;
   if (f->kind != field_kind::text && f->kind != field_kind::integer && f->kind != field_kind::real)
     return false;
+  if (!typed_text_allowed(f->kind, text)) return false;  // refused as typed
   f->text = fit_length(*f, text);
   notify(change::field, d, id);
   return true;
@@ -180,11 +179,7 @@ bool user_spin(int d, int id, bool up) {
   field* f = reachable_field(d, id);
   if (!f || f->kind != field_kind::integer) return false;
   settle(*f);
-  long long lo = INT_MIN, hi = INT_MAX;
-  if (f->def && (f->def->flags & f_range)) {
-    lo = static_cast<long long>(std::ceil(f->def->range_min));
-    hi = static_cast<long long>(std::floor(f->def->range_max));
-  }
+  const auto [lo, hi] = integer_bounds(*f);
   const long long v = std::clamp<long long>(static_cast<long long>(f->int_value) + (up ? 1 : -1), lo, hi);
   if (v == f->int_value) return true;  // at the end of the range: nothing happens
   f->int_value = static_cast<int>(v);

@@ -32,10 +32,23 @@ int format_decimals(const std::string& format) {
 
 }  // namespace
 
+int real_decimals(const std::string& format) {
+  const int d = format_decimals(format);
+  return d < 0 ? 4 : d;
+}
+
 std::string real_text(float value, const std::string& format) {
-  int d = format_decimals(format);
-  if (d < 0) d = 4;
-  return kvx_base::fmt_f(static_cast<double>(value), 0, d);
+  return kvx_base::fmt_f(static_cast<double>(value), 0, real_decimals(format));
+}
+
+bool typed_text_allowed(field_kind kind, const std::string& text) {
+  if (kind != field_kind::integer && kind != field_kind::real) return true;
+  for (char c : text) {
+    const bool integer_part = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ';
+    const bool real_part = c == '.' || c == 'e' || c == 'E';
+    if (!integer_part && !(kind == field_kind::real && real_part)) return false;
+  }
+  return true;
 }
 
 bool parse_integer(const std::string& text, int& value) {

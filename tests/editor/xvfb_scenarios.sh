@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
-# and data switch), F (new document) and K (known phases, powder data),
-# checks the files written and the windows shown, and keeps a screenshot of
-# every page and of the about dialog.
+# and data switch), F (new document), K (number fields) and L (known
+# phases, powder data), checks the files written and the windows shown, and
+# keeps a screenshot of every page and of the about dialog.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
 
@@ -316,23 +316,89 @@ scenario_f() {
   finish || fail "exit status $?"
 }
 
-# Known information: the phase block shows the file's lowest d-spacing and
-# a save keeps it; the S-FFT page of powder data. A screenshot of each.
+# Number fields as the user types into them: letters are refused as typed,
+# a number outside the range shows the nearest bound once the field is left
+# and is saved so; a grid cell takes typing; the pages with powder data and with known phases, and a
+# refused Open after the "Known Information" page, in screenshots.
 scenario_k() {
   scenario=K
   local d=$root/k
   mkdir -p "$d"
-  sample "&CONTROL DSMSK=0.30, KARLE=1/" >"$d/k.cdr"
-  printf '%s\n' "MODEL" "1" "  6  0.1000  0.2000  0.3000  1.0000" >>"$d/k.cdr"
+  sample "&CONTROL KARLE=1, DSMSK=0.30/" >"$d/k.cdr"
+  printf '%s\n' "MASK" "1" "    1    2    3         10.000      90.00" >>"$d/k.cdr"
   start "$d" "$d/k.cdr" || return
+  click vendrag:108:1048
+  replace_text vendrag:109:1063 "12x"
+  wait_text vendrag:109:1063 12
+  replace_text vendrag:109:1063 600
+  click vendrag:109:1061
+  wait_text vendrag:109:1063 500
+  click vendrag:108:1049
+  replace_text vendrag:105:1068 150
+  click vendrag:105:1021
+  wait_text vendrag:105:1068 99.9
+  click vendrag:108:1050
+  shot page-104-phases
+  # A known phase edited in its grid cell.
+  click vendrag:104:1030:1 || return
+  xdotool key End
+  xdotool key --repeat 60 --delay 5 BackSpace
+  xdotool type --delay 20 "1 2 3 20.5 45"
+  wait_text vendrag:104:1030:1 "1 2 3 20.5 45"
+  click vendrag:108:1051
+  for _ in $(seq $patience); do
+    grep -q "NSET=500" "$d/k.cdr" && break
+    sleep 0.1
+  done
+  grep -q "NSET=500" "$d/k.cdr" || fail "NSET not saved at 500: $(grep CONTROL "$d/k.cdr")"
+  grep -q "RVMIN=99.9" "$d/k.cdr" || fail "RVMIN not saved at 99.9: $(grep CONTROL "$d/k.cdr")"
+  # The phases are written as the FIXED block.
+  [ "$(awk '/^(MASK|FIXED)$/ { getline; getline; print $4, $5 }' "$d/k.cdr")" = "20.500 45.00" ] ||
+    fail "the edited phase is saved as: $(tail -n 3 "$d/k.cdr" | tr "\n" "|")"
+  click vendrag:108:1047
+  click vendrag:103:1076
+  click vendrag:108:1048
+  shot page-109-powder
+  # A refused file, opened while "Known Information" shows.
+  click vendrag:108:1050
+  printf '%s\n' "t" "LATTICE" "1 2" >"$d/bad.cdr"
+  click vendrag:tool:40006
+  if wait_win vendrag:select:text visible >/dev/null; then
+    shot selector-open "$(wait_win "Select Vendra Files" visible)"
+    replace_text vendrag:select:text "$d/bad.cdr"
+    click vendrag:select:ok
+    if wait_win vendrag:box:ok visible >/dev/null; then
+      shot box-error "$(wait_win "Error Message" visible)"
+      click vendrag:box:ok
+    else
+      fail "no error box for the refused file"
+    fi
+  else
+    fail "no file selector"
+  fi
+  wait_gone vendrag:box:ok || fail "the error box stays"
+  sleep 0.5
+  shot after-refused-open
+  finish || fail "exit status $?"
+}
+
+# Known information: the phase block shows the file's lowest d-spacing and
+# a save keeps it; the S-FFT page of powder data. A screenshot of each.
+scenario_l() {
+  scenario=L
+  local d=$root/l
+  mkdir -p "$d"
+  sample "&CONTROL DSMSK=0.30, KARLE=1/" >"$d/l.cdr"
+  printf '%s\n' "MODEL" "1" "  6  0.1000  0.2000  0.3000  1.0000" >>"$d/l.cdr"
+  start "$d" "$d/l.cdr" || return
   click vendrag:108:1050
   click vendrag:104:1033
   wait_text vendrag:104:1072 0.30
-  shot page-104-phases
+  shot page-104-phases-dsmsk
   click vendrag:108:1051
   local line=
   for _ in $(seq $patience); do
-    line=$(grep '^&CONTROL' "$d/k.cdr")
+    line=$(grep '^&CONTROL' "$d/l.cdr")
     [ "$line" != "&CONTROL DSMSK=0.30, KARLE=1/" ] && break
     sleep 0.1
   done
@@ -341,11 +407,11 @@ scenario_k() {
   click vendrag:103:1076
   click vendrag:108:1048
   wait_win vendrag:109:1084 visible >/dev/null || fail "no peak search on the S-FFT page for powder data"
-  shot page-109-powder
+  shot page-109-powder-model
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k}; do
+for s in ${VENDRAG_SCENARIOS:-j a b f k l}; do
   "scenario_$s"
   stop
 done
@@ -354,4 +420,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F and K passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K and L passed; screenshots in $shots"

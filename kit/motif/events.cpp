@@ -1,0 +1,199 @@
+// User actions: the callbacks of the widgets, each turned into a model
+// change and a message through the kit's user_ functions; the focus
+// reports; and the loops that wait for messages and modal answers.
+#include <Xm/ComboBox.h>
+#include <Xm/Text.h>
+
+#include "kit/Kit.h"
+#include "kit/motif/internal.h"
+
+namespace kit::motif {
+
+using core::the_model;
+
+// ---------------------------------------------------------------- focus
+
+// Motif moves the focus out of a field and back while menus are used: a
+// leave waits for the next gain (dropped when the same field regains the
+// focus) or for the loop to go idle, so focus traffic never makes an (F, F).
+void motif_backend::flush_leave(int dialog_to, int to) {
+  if (!leave_pending_) return;
+  leave_pending_ = false;
+  if (the_model().modal_depth > 0) return;
+  core::user_leave(leave_dialog_, leave_field_, dialog_to == leave_dialog_ ? to : 0);
+}
+
+void motif_backend::focus_gained(int dialog, int id) {
+  if (!leave_pending_) return;
+  if (leave_dialog_ == dialog && leave_field_ == id) {
+    leave_pending_ = false;
+    return;
+  }
+  flush_leave(dialog, id);
+}
+
+// ---------------------------------------------------------------- loops
+
+void motif_backend::run_until(const bool& done) {
+  while (!done) {
+    if (leave_pending_ && !XtAppPending(app_) && the_model().modal_depth == 0) {
+      flush_leave();
+      continue;
+    }
+    XtAppProcessEvent(app_, XtIMAll);
+  }
+}
+
+void motif_backend::wait_for_message() {
+  core::model& m = the_model();
+  XFlush(dpy_);
+  watch_children();
+  while (m.queue.empty()) {
+    if (leave_pending_ && !XtAppPending(app_)) {
+      flush_leave();
+      continue;
+    }
+    XtAppProcessEvent(app_, XtIMAll);
+  }
+}
+
+// Programs the kit started wake the loop through a pipe when they end.
+void motif_backend::watch_children() {
+  const int fd = kit::child_wakeup_fd();
+  if (fd < 0 || fd == watched_fd_) return;
+  watched_fd_ = fd;
+  XtAppAddInput(app_, fd, reinterpret_cast<XtPointer>(XtInputReadMask), &motif_backend::on_child, this);
+}
+
+void motif_backend::on_child(XtPointer, int*, XtInputId*) { kit::reap_children(); }
+
+// ---------------------------------------------------------------- callbacks
+
+void motif_backend::on_menu(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  r->self->flush_leave();
+  core::user_menu(r->id);
+}
+
+void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  r->self->flush_leave();
+  core::user_tool(r->id);
+}
+
+void motif_backend::on_push(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  if (r->self->quiet_) return;
+  r->self->flush_leave(r->dialog, r->id);
+  core::user_push(r->dialog, r->id);
+}
+
+void motif_backend::on_toggle(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  motif_backend* self = r->self;
+  if (self->quiet_) return;
+  self->flush_leave(r->dialog, r->id);
+  core::user_click(r->dialog, r->id);
+  // Motif toggled the button on its own: show the model again (a set radio
+  // button stays set, a refused click changes nothing).
+  self->sync_field(r->dialog, r->id);
+}
+
+void motif_backend::on_combo(Widget, XtPointer cd, XtPointer call) {
+  auto* r = static_cast<callback_ref*>(cd);
+  motif_backend* self = r->self;
+  if (self->quiet_) return;
+  auto* cbs = static_cast<XmComboBoxCallbackStruct*>(call);
+  self->flush_leave(r->dialog, r->id);
+  core::user_option(r->dialog, r->id, cbs->item_position);
+  self->sync_field(r->dialog, r->id);
+}
+
+void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  if (r->self->quiet_) return;
+  const core::field* f = the_model().find_field(r->dialog, r->id);
+  if (!f) return;
+  std::string text = widget_text(w);
+  if (f->def && (f->def->flags & f_multi_line)) text = lf_to_crlf(text);
+  if (text == f->text) return;
+  quiet q(r->self->quiet_);
+  if (!core::user_type(r->dialog, r->id, text)) r->self->sync_field(r->dialog, r->id);
+}
+
+void motif_backend::on_activate(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  if (r->self->quiet_) return;
+  r->self->flush_leave(r->dialog, r->id);
+  core::user_enter(r->dialog, r->id);
+}
+
+void motif_backend::on_focus(Widget w, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  XtVaSetValues(w, XmNcursorPositionVisible, True, nullptr);
+  r->self->focus_gained(r->dialog, r->id);
+}
+
+void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
+  motif_backend* self = r->self;
+  if (self->leave_pending_ && (self->leave_dialog_ != r->dialog || self->leave_field_ != r->id))
+    self->flush_leave(r->dialog, r->id);
+  self->leave_pending_ = true;
+  self->leave_dialog_ = r->dialog;
+  self->leave_field_ = r->id;
+}
+
+void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  motif_backend* self = r->self;
+  self->flush_leave(r->dialog, r->id);
+  core::user_spin(r->dialog, r->id, r->extra == 1);
+  self->sync_field(r->dialog, r->id);
+}
+
+// What cannot be part of the number a field takes is refused as it is typed.
+void motif_backend::on_number_verify(Widget, XtPointer cd, XtPointer call) {
+  auto* r = static_cast<callback_ref*>(cd);
+  if (r->self->quiet_) return;
+  auto* cbs = static_cast<XmTextVerifyCallbackStruct*>(call);
+  if (!cbs->text || !cbs->text->ptr || cbs->text->length <= 0) return;
+  const core::field* f = the_model().find_field(r->dialog, r->id);
+  if (!f) return;
+  const std::string typed(cbs->text->ptr, static_cast<size_t>(cbs->text->length));
+  if (!core::typed_text_allowed(f->kind, typed)) cbs->doit = False;
+}
+
+// A grid cell the user typed into: the model takes the text (a cell that
+// is not enabled shows the model's text again).
+void motif_backend::on_cell_changed(Widget w, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  motif_backend* self = r->self;
+  if (self->quiet_) return;
+  quiet q(self->quiet_);
+  if (!core::user_cell(r->dialog, r->id, r->extra, widget_text(w))) self->sync_field(r->dialog, r->id);
+}
+
+// The insertion cursor of a grid cell shows only while the cell has the focus.
+void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
+  auto* cbs = static_cast<XmAnyCallbackStruct*>(call);
+  XtVaSetValues(w, XmNcursorPositionVisible, cbs && cbs->reason == XmCR_FOCUS ? True : False, nullptr);
+}
+
+void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  r->self->flush_leave();
+  core::user_close(r->id);
+}
+
+void motif_backend::on_expose(Widget, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type != Expose || ev->xexpose.count != 0) return;
+  core::model& m = the_model();
+  if (m.modal_depth > 0) return;
+  for (const auto& q : m.queue)
+    if (q.first == msg_expose) return;  // one at a time
+  core::user_expose();
+}
+
+}  // namespace kit::motif

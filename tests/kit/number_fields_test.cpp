@@ -1,0 +1,123 @@
+// Integer and real fields: what can be typed into them, and their ranges
+// (a number outside is set to the nearest bound the field can show, when
+// the field is left or confirmed and when it is read back).
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+using namespace kit;
+
+void show_page(int page) {
+  WDialogSelect(108);
+  WDialogSetTab(1045, page);
+}
+
+struct typing_case {
+  int dialog, field;
+  const char* text;
+  bool taken;
+};
+
+TEST_F(KitFixture, NumberFieldsRefuseWhatCannotBePartOfTheirNumber) {
+  const typing_case cases[] = {
+      {109, 1063, "abc", false}, {109, 1063, "12x", false}, {109, 1063, "1.5", false},
+      {109, 1063, "-12", true},  {109, 1063, " +7 ", true},  {103, 1058, "3e1", false},
+      {109, 1061, "1.5E-1", true}, {109, 1061, "-.5", true}, {109, 1061, "1,5", false},
+      {109, 1061, "x", false},   {102, 1044, "abc 12x", true},  // a text field takes any text
+  };
+  show_page(109);
+  for (const typing_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    show_page(c.dialog);
+    const std::string before = field(c.dialog, c.field).text;
+    EXPECT_EQ(core::user_type(c.dialog, c.field, c.text), c.taken);
+    EXPECT_EQ(field(c.dialog, c.field).text, c.taken ? std::string(c.text) : before);
+  }
+}
+
+// How the user finishes with a field.
+enum class finish { leave, enter, read_back };
+
+struct range_case {
+  int dialog, field;
+  const char* typed;
+  finish how;
+  const char* shown;
+  double value;  // as WDialogGetReal reads it
+};
+
+TEST_F(KitFixture, NumbersOutsideTheRangeTakeTheNearestBound) {
+  const range_case cases[] = {
+      {109, 1063, "600", finish::leave, "500", 500},       // 0 to 500
+      {109, 1063, "-3", finish::enter, "0", 0},
+      {109, 1063, "499", finish::read_back, "499", 499},  // inside: as typed
+      {103, 1058, "0", finish::read_back, "1", 1},        // 1 to 10
+      {103, 1058, "11", finish::leave, "10", 10},
+      {105, 1068, "150", finish::read_back, "99.9", 99.9},  // 0 to 99.99, shown (f8.1)
+      {105, 1068, "-2.5", finish::leave, "0.0", 0},
+      {105, 1068, "99.95", finish::read_back, "99.95", 99.95},  // inside: as typed
+      {105, 1036, "-1", finish::enter, "0", 0},   // 0 to max
+      {105, 1066, "-5", finish::leave, "-5", -5},  // no range
+  };
+  for (const range_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.typed);
+    show_page(c.dialog);
+    ASSERT_TRUE(core::user_type(c.dialog, c.field, c.typed));
+    if (c.how == finish::leave) {
+      EXPECT_TRUE(core::user_leave(c.dialog, c.field, 0));
+    } else if (c.how == finish::enter) {
+      EXPECT_TRUE(core::user_enter(c.dialog, c.field));
+    }
+    WDialogSelect(c.dialog);
+    float v = 0;
+    WDialogGetReal(c.field, v);
+    EXPECT_EQ(field(c.dialog, c.field).text, c.shown);
+    EXPECT_FLOAT_EQ(v, static_cast<float>(c.value));
+  }
+}
+
+TEST_F(KitFixture, ValuesPutOutsideTheRangeAreShownAtTheBound) {
+  WDialogSelect(109);
+  WDialogPutInteger(1063, -1);
+  EXPECT_EQ(field(109, 1063).text, "0");
+  WDialogSelect(105);
+  WDialogPutReal(1068, 150.0f);
+  EXPECT_EQ(field(105, 1068).text, "99.9");
+  WDialogPutReal(1068, 42.0f);
+  EXPECT_EQ(field(105, 1068).text, "42.0");
+  WDialogPutInteger(1038, 2000000000);
+  EXPECT_EQ(field(105, 1038).text, "2000000000") << "max is the largest integer";
+}
+
+// The back end is told when a read-back changes what a field shows, so
+// the window shows the value read.
+class field_recorder : public headless::backend {
+ public:
+  std::vector<std::pair<int, int>> fields;
+  void shown(change what, int a, int b) override {
+    if (what == change::field) fields.emplace_back(a, b);
+    headless::backend::shown(what, a, b);
+  }
+};
+
+TEST_F(KitFixture, AReadBackThatSetsTheBoundIsShown) {
+  field_recorder recorder;
+  kit::install(recorder, *kit::installed_resource());
+  show_page(109);
+  ASSERT_TRUE(core::user_type(109, 1063, "600"));
+  recorder.fields.clear();
+  WDialogSelect(109);
+  int n = 0;
+  WDialogGetInteger(1063, n);
+  EXPECT_EQ(n, 500);
+  EXPECT_EQ(recorder.fields, (std::vector<std::pair<int, int>>{{109, 1063}}));
+  recorder.fields.clear();
+  WDialogGetInteger(1063, n);
+  EXPECT_TRUE(recorder.fields.empty()) << "nothing changed the second time";
+  kit::install(backend, *kit::installed_resource());
+}
+
+}  // namespace
