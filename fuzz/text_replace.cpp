@@ -1,6 +1,8 @@
 // Replacing substrings: sstring_replace on a text, the first two lines of
 // the input giving the text to find and its replacement; the rest is the
-// text. A per-input time limit (-timeout) catches passes that rescan.
+// text. The passes are at most the text's length squared (the longest
+// input, 4096 bytes, takes a few seconds under the sanitizers); the
+// per-input time limit (-timeout) catches work beyond that.
 #include <cstdint>
 #include <string>
 
