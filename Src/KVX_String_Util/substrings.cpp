@@ -57,7 +57,8 @@ constexpr const char* mess_passes_cut =
 // searching again from the start; `repl` does not contain `find`. The text
 // keeps its length: its end is cut or padded with blanks. Some texts take a
 // number of passes exponential in their length (NUL and two blanks replaced
-// by a blank and NUL: k NULs then 2k blanks take 2^k passes), so after
+// by a blank and NUL: k NULs then 2k blanks take 1, 7, 25, 71, ... passes,
+// over twice as many for each k more), so after
 // `max_passes` replacements the work stops with the text as it stands;
 // returns false then.
 bool replace_until_none(std::string& text, std::string_view find, std::string_view repl,

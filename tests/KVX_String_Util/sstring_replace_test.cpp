@@ -64,8 +64,11 @@ outcome reference(std::string text, const std::string& find, const std::string& 
   return {text, cut};
 }
 
-std::string nuls_then_blanks(int k) { return std::string(static_cast<size_t>(k), '\0') + std::string(static_cast<size_t>(2 * k), ' '); }
-std::string letters_then_blanks(int k) { return std::string(static_cast<size_t>(k), 'a') + std::string(static_cast<size_t>(2 * k), ' '); }
+std::string lead_then_blanks(char lead, int k) {
+  return std::string(static_cast<size_t>(k), lead) + std::string(static_cast<size_t>(2 * k), ' ');
+}
+std::string nuls_then_blanks(int k) { return lead_then_blanks('\0', k); }
+std::string letters_then_blanks(int k) { return lead_then_blanks('a', k); }
 
 const std::string nul_find("\0  ", 3);
 const std::string nul_repl(" \0", 2);

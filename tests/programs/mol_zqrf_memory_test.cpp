@@ -45,7 +45,9 @@ std::string chain(const std::string& name, char kind, int atoms, bool frame, boo
     else
       std::snprintf(line, sizeof line, "A%d C %.3f %.3f %.3f", i, x, y, z);
     s += line;
-    if (refs && i >= 3) s += " " + std::to_string(i - 1) + " " + std::to_string(i - 2) + " " + std::to_string(i >= 4 ? i - 3 : 0);
+    if (refs && i >= 3)
+      s += " " + std::to_string(i - 1) + " " + std::to_string(i - 2) + " " +
+           std::to_string(i >= 4 ? i - 3 : 0);
     s += "\n";
   }
   if (frame) s += frame_line;
@@ -54,10 +56,11 @@ std::string chain(const std::string& name, char kind, int atoms, bool frame, boo
 
 // A Z-matrix of `atoms` atoms: bonds 1.5, angles 110, torsions 60.
 std::string zmatrix(const std::string& name, int atoms, bool frame) {
-  std::string s = "MOLE " + std::to_string(atoms) + " " + name + " Z\nA1 C\nA2 C 1.5\nA3 C 1.5 110 0 2 1 0\n";
+  std::string s =
+      "MOLE " + std::to_string(atoms) + " " + name + " Z\nA1 C\nA2 C 1.5\nA3 C 1.5 110 0 2 1 0\n";
   for (int i = 4; i <= atoms; ++i)
-    s += "A" + std::to_string(i) + " C 1.5 110 60 " + std::to_string(i - 1) + " " + std::to_string(i - 2) + " " +
-         std::to_string(i - 3) + "\n";
+    s += "A" + std::to_string(i) + " C 1.5 110 60 " + std::to_string(i - 1) + " " +
+         std::to_string(i - 2) + " " + std::to_string(i - 3) + "\n";
   if (frame) s += frame_line;
   return s;
 }
