@@ -3,6 +3,7 @@
 // coordinate kinds, listed again in every form and written as rigid-body
 // blocks; a molecule without a frame is converted and listed only.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "KVX_Base/format.h"
@@ -175,13 +176,38 @@ void convert_unframed(int32_t i) {
   }
 }
 
+// True when the work on molecule i searches its connectivity and so holds
+// the pair tables: the conversion to a Z-matrix of a molecule in
+// fractional, Cartesian or spherical coordinates, of three atoms or more,
+// whose references were not all given; it runs for a framed molecule, and
+// for an unframed fractional one when there is a cell.
+bool builds_pair_tables(int32_t i) {
+  const molecule_record& m = mol[static_cast<size_t>(i - 1)];
+  const std::string& kind = m.coordinate_kind;
+  if (m.has_connectivity || m.atom_count < 3) return false;
+  if (fracframe_read[static_cast<size_t>(i - 1)]) return kind == "F" || kind == "C" || kind == "S";
+  return cell_read && kind == "F";
+}
+
+// Stops the run before molecule i's work when the pair tables it would
+// build need more bytes than `memory`, or than the process can take when
+// `memory` is not given.
+void check_memory(int32_t i, std::optional<uint64_t> memory) {
+  if (!builds_pair_tables(i)) return;
+  const uint64_t available = memory ? *memory : memory_available();
+  if (pair_table_bytes(mol[static_cast<size_t>(i - 1)].atom_count) <= available) return;
+  write_line(screen, out_of_memory_message());
+  stop_run(1);
+}
+
 }  // namespace
 
-void calculation() {
+void calculation(std::optional<uint64_t> memory) {
   if (cell_read) kvx_crystal_metrics::write_crystal_cell(celda, unit_out);
   const int32_t n = nmol;
   for (int32_t i = 1; i <= n; ++i) {
     imol = i;
+    check_memory(i, memory);
     if (fracframe_read[static_cast<size_t>(i - 1)]) {
       place_framed(i);
       convert_framed(i);

@@ -1,9 +1,10 @@
-// State and steps of the converter mol_zqrf. The steps take no arguments
-// and share the variables below; they run once each, in the order of run:
-// file names, loading, the per-molecule work, closing the files.
+// State and steps of the converter mol_zqrf. The steps share the variables
+// below; they run once each, in the order of run: file names, loading, the
+// per-molecule work, closing the files.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,17 +54,32 @@ inline int32_t imol = 0;
 
 void getinfo_command();
 void load_data();
-void calculation();
+// `memory`: the bytes taken as available to each molecule's work in place
+// of what the system reports (memory_available).
+void calculation(std::optional<uint64_t> memory);
 void write_zqrf(const int32_t& ierr);
 void close_files();
 
 // The whole run over the command-line arguments (after the program name),
-// from a reset state; returns the exit status.
-int run(const std::vector<std::string>& args);
+// from a reset state; returns the exit status. `memory`, when given, is
+// passed to calculation.
+int run(const std::vector<std::string>& args, std::optional<uint64_t> memory = std::nullopt);
 
 // Leaves run at once with the given exit status after closing the files
 // (the caller has shown the reason).
 [[noreturn]] void stop_run(int status);
+
+// " => Out of memory ..." naming the input file and, while the molecules
+// are worked on, the current one.
+std::string out_of_memory_message();
+
+// Bytes of the two N x N tables of the connectivity search for a molecule
+// of `atoms` atoms (8 N^2); the largest value when that does not fit.
+uint64_t pair_table_bytes(int32_t atoms);
+// Bytes the process can still take: the memory the system can give (free
+// swap included), or less when a limit of the process (address space,
+// data) leaves less.
+uint64_t memory_available();
 
 // Derived names (the rules of getinfo_command), exposed for the steps.
 std::string complete_input_name(std::string_view given);

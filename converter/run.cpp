@@ -1,7 +1,9 @@
 // The converter's run: file names, loading, the work on each molecule and
 // the report, from a state reset at its start. stop_run leaves it at once
 // with an exit status.
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ void reset_state(const std::vector<std::string>& args) {
   imol = 0;
 }
 
-int steps() {
+int steps(std::optional<uint64_t> memory) {
   getinfo_command();
   if (!ierror) load_data();
 
@@ -86,7 +88,7 @@ int steps() {
     write_line(screen, "        Type of coordinates : " + kvx_base::trimmed(m.coordinate_kind));
   }
 
-  calculation();
+  calculation(memory);
 
   // A full disk or a lost device must not pass for a finished run.
   if (!kvx_base::unit_write_ok(unit_out)) {
@@ -107,18 +109,26 @@ void stop_run(int status) {
   throw run_stopped{status};
 }
 
-int run(const std::vector<std::string>& args) {
+std::string out_of_memory_message() {
+  std::string where = fildat;
+  if (imol > 0) {
+    const std::string name = kvx_base::trimmed(mol[static_cast<size_t>(imol - 1)].name);
+    where += rec().a(", molecule #").i(imol, 2).a(" (").a(name).a(")").str();
+  }
+  return " => Out of memory while reading the file: " + where + " ... program interrupted!";
+}
+
+int run(const std::vector<std::string>& args, std::optional<uint64_t> memory) {
   reset_state(args);
   try {
-    return steps();
+    return steps(memory);
   } catch (const run_stopped& s) {
     return s.status;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
   // A molecule too large for the memory.
-  write_line(screen, " => Out of memory while reading the file: " + fildat +
-                         " ... program interrupted!");
+  write_line(screen, out_of_memory_message());
   close_files();
   return 1;
 }

@@ -1,6 +1,7 @@
 // Counting, locating and replacing substrings.
 // Absent from the editor form of the library.
 #include <algorithm>
+#include <cstdint>
 
 #include "KVX_String_Util.h"
 #include "KVX_String_Util/internal.h"
@@ -49,6 +50,80 @@ namespace {
 constexpr int piece_slot_len = 1024;
 constexpr const char* mess_piece_cut =
     " => Warning! ... string too long to be fetch into the splitted_string";
+constexpr const char* mess_passes_cut =
+    " => Warning! ... replacements stopped after too many passes";
+
+// Replaces the first occurrence of `find` until none is left, each pass
+// searching again from the start; `repl` does not contain `find`. The text
+// keeps its length: its end is cut or padded with blanks. Some texts take a
+// number of passes exponential in their length (NUL and two blanks replaced
+// by a blank and NUL: k NULs then 2k blanks take 1, 7, 25, 71, ... passes,
+// over twice as many for each k more), so after
+// `max_passes` replacements the work stops with the text as it stands;
+// returns false then.
+bool replace_until_none(std::string& text, std::string_view find, std::string_view repl,
+                        uint64_t max_passes) {
+  // The text is split into `done`, which holds no occurrence, and `rest`,
+  // taken one character at a time: an occurrence shows up at the end of
+  // `done` as soon as its last character is taken, so the first one is
+  // always found first. Its replacement goes back to the front of `rest`,
+  // where it is read again together with the end of `done` (no earlier
+  // occurrence can form): nothing else is scanned twice.
+  const size_t n = text.size();
+  const size_t lf = find.size();
+  std::string done;
+  done.reserve(n);
+  // `rest` is kept reversed (its first character last) in rev[lo..], then
+  // `pad` blanks: taking from its front, putting back before it, cutting
+  // its end and padding it all cost O(1).
+  std::string rev(text.rbegin(), text.rend());
+  size_t lo = 0;
+  size_t pad = 0;
+  auto rest_size = [&] { return rev.size() - lo + pad; };
+  auto take_front = [&] {
+    if (rev.size() > lo) {
+      done.push_back(rev.back());
+      rev.pop_back();
+    } else {
+      done.push_back(' ');
+      --pad;
+    }
+  };
+  // A `find` ending in blanks and a `repl` equal to its start can be formed
+  // again by the padding alone ('a ' by 'a'): when all after the occurrence
+  // is blank the replacement changes nothing, and the work ends.
+  const bool refilled = repl.size() < lf && find.substr(0, repl.size()) == repl &&
+                        find.find_first_not_of(' ', repl.size()) == std::string_view::npos;
+  uint64_t passes = 0;
+  bool finished = true;
+  while (rest_size() > 0) {
+    take_front();
+    if (done.size() < lf || std::string_view(done).substr(done.size() - lf) != find) continue;
+    if (refilled && std::all_of(rev.begin() + static_cast<std::ptrdiff_t>(lo), rev.end(),
+                                [](char c) { return c == ' '; })) {
+      while (rest_size() > 0) take_front();
+      break;
+    }
+    if (passes == max_passes) {
+      finished = false;
+      break;
+    }
+    ++passes;
+    done.resize(done.size() - lf);
+    for (size_t i = repl.size(); i-- > 0;) rev.push_back(repl[i]);
+    while (done.size() + rest_size() > n) {
+      if (pad > 0)
+        --pad;
+      else
+        ++lo;
+    }
+    if (done.size() + rest_size() < n) pad += n - done.size() - rest_size();
+  }
+  done.append(rev.rbegin(), rev.rend() - static_cast<std::ptrdiff_t>(lo));
+  done.append(pad, ' ');
+  text = std::move(done);
+  return finished;
+}
 }  // namespace
 
 void sstring_replace(std::string& text, std::string_view find, std::string_view repl,
@@ -60,59 +135,11 @@ void sstring_replace(std::string& text, std::string_view find, std::string_view 
   const int lf = static_cast<int>(find.size());
 
   if (repl.find(find) == std::string_view::npos) {
-    // Replacing the first occurrence until none is left. The text is split
-    // into `done`, which holds no occurrence, and `rest`, taken one character
-    // at a time: an occurrence shows up at the end of `done` as soon as its
-    // last character is taken, so the first one is always found first. Its
-    // replacement goes back to the front of `rest`, where it is read again
-    // together with the end of `done`; nothing else is scanned twice. The
-    // text keeps its length: the end is cut or padded with blanks.
-    const std::string_view sfind = find;
-    const size_t lf_len = sfind.size();
-    std::string done;
-    done.reserve(text.size());
-    // `rest` is kept reversed (its first character last) in rev[lo..], then
-    // `pad` blanks: taking from its front, putting back before it, cutting
-    // its end and padding it all cost O(1).
-    std::string rev(text.rbegin(), text.rend());
-    size_t lo = 0;
-    size_t pad = 0;
-    auto rest_size = [&] { return rev.size() - lo + pad; };
-    auto take_front = [&] {
-      if (rev.size() > lo) {
-        done.push_back(rev.back());
-        rev.pop_back();
-      } else {
-        done.push_back(' ');
-        --pad;
-      }
-    };
-    // A `find` ending in blanks and a `repl` equal to its start can be
-    // formed again by the padding alone ('a ' by 'a'): when all after the
-    // occurrence is blank the replacement changes nothing, and the work ends.
-    const bool refilled = repl.size() < lf_len && sfind.substr(0, repl.size()) == repl &&
-                          sfind.find_first_not_of(' ', repl.size()) == std::string_view::npos;
-    while (rest_size() > 0) {
-      take_front();
-      if (done.size() < lf_len || std::string_view(done).substr(done.size() - lf_len) != sfind)
-        continue;
-      if (refilled && std::all_of(rev.begin() + static_cast<std::ptrdiff_t>(lo), rev.end(),
-                                  [](char c) { return c == ' '; })) {
-        while (rest_size() > 0) take_front();
-        break;
-      }
-      done.resize(done.size() - lf_len);
-      for (size_t i = repl.size(); i-- > 0;) rev.push_back(repl[i]);
-      const size_t size_n = static_cast<size_t>(n);
-      while (done.size() + rest_size() > size_n) {
-        if (pad > 0)
-          --pad;
-        else
-          ++lo;
-      }
-      if (done.size() + rest_size() < size_n) pad += size_n - done.size() - rest_size();
-    }
-    text = std::move(done);
+    // Far more passes than any ordinary text needs (n a's then n b's with
+    // "ab" -> "ba" take a quarter of it).
+    const uint64_t max_passes = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
+    if (!replace_until_none(text, find, repl, max_passes))
+      warning = fit(mess_passes_cut, static_cast<int>(warning.size()));
     return;
   }
 
