@@ -65,7 +65,10 @@ int32_t string_count(std::string_view text, std::string_view sub);
 void get_substring_positions(std::string_view text, std::string_view sub,
                              std::vector<int32_t>& positions, int32_t& n_positions);
 // Replaces every occurrence of `find` (full length) by `repl` in `text`
-// (in/out, keeps its size).  `warning`: caller length.
+// (in/out, keeps its size).  `warning`: caller length.  When `repl` does not
+// hold `find`, the first occurrence is replaced until none is left; after
+// (text length)^2 replacements the text is left as it stands and `warning`
+// says the work was cut (some short texts would need exponentially many).
 void sstring_replace(std::string& text, std::string_view find, std::string_view repl,
                      std::string& warning);
 #endif
