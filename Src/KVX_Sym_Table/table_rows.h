@@ -39,12 +39,4 @@ extern const std::array<std::string_view, 230> spg_gen_rows;
 extern const std::array<system_equiv_const, 230> system_equiv_rows;
 extern const std::array<wyckoff_const, 273> wyckoff_rows;
 
-// A fill compares the settings and Wyckoff tables with what the last fill
-// left in one of several ways, one for each kind of vector registers, and
-// uses the widest the processor has. The ways this processor can run are
-// numbered from 0 (that widest) to table_check_ways() - 1 (registers of 16
-// bytes, which every processor has); tests run each in turn.
-int table_check_ways();
-void use_table_check_way(int way);
-
 }  // namespace kvx_symmetry_tables::detail

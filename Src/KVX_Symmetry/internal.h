@@ -314,9 +314,8 @@ int row_by_operator_set(const spacegroup_record& group);
 float tol_epss();
 bool zbelong(float v);                 // |v - nint(v)| <= epss
 std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
-// The same text, valid until the next call of either in this thread.
-const std::string& fraction_2dig_ref(float v);
-// Its first 25 characters without their blanks, valid as long.
+// Its first 25 characters without their blanks, valid until the next call
+// of either in this thread.
 const std::string& fraction_2dig_packed(float v);
 std::string frac_trans_2dig(const f3& v);  // "(1/2,0,1/4)"
 float determ_r(const mat3<float>& a);

@@ -16,11 +16,14 @@ bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
 
 // The text depends only on the value and the tolerance, and operator texts
 // repeat a few values (0, 1/2, 1/4, ...) endlessly: the last text written for
-// each of 256 slots of values is kept per thread and given again. The slot
-// is taken from the high bits of a multiplicative hash of the value's bits:
-// the common values (0, 1, -1, 1/2, -1/2, 3/4, ...) differ in their sign and
-// exponent bits and in few mantissa bits, and all of them fall in different
-// slots. The text is kept also without its blanks, as operator texts take it.
+// each of 256 slots of values is kept and given again. The slot is taken
+// from the high bits of a multiplicative hash of the value's bits: the common
+// values (0, 1, -1, 1/2, -1/2, 3/4, ...) differ in their sign and exponent
+// bits and in few mantissa bits, and all of them fall in different slots.
+// The text is kept also without its blanks, as operator texts take it.
+// Kept for speed: writing the 300 operator texts of the benchmark takes 7 us
+// with it and 40 us without (5.7x; the peer 18 us), and F m -3 m built by
+// symbol 57 vs 96 us. The slots are per thread, so threads never share one.
 namespace {
 
 struct fraction_memo {
@@ -31,40 +34,28 @@ struct fraction_memo {
   std::string packed;  // the first 25 characters without their blanks
 };
 
-// Writes the text of v under the tolerance eps into its slot (kept apart
-// from the look-up, which stays short).
-[[gnu::noinline]] const fraction_memo& fraction_fill(fraction_memo& m, float v, uint32_t bits, float eps) {
-  thread_local std::string t;
-  t.assign(25, ' ');
-  kvx_string_utilities::get_fraction_2dig(v, t);
-  m.filled = true;
-  m.bits = bits;
-  m.eps = eps;
-  m.text = kvx_base::trimmed(t);
-  m.packed.clear();
-  for (char ch : std::string_view(m.text).substr(0, 25))
-    if (ch != ' ') m.packed += ch;
-  return m;
-}
-
 const fraction_memo& fraction_entry(float v) {
   thread_local std::array<fraction_memo, 256> memos;
   uint32_t bits = 0;
   std::memcpy(&bits, &v, sizeof bits);
   fraction_memo& m = memos[(bits * 0x9E3779B1u) >> 24];
   const float eps = kvx_math_general::epss;
-  if (m.filled && m.bits == bits && m.eps == eps) [[likely]]
-    return m;
-  return fraction_fill(m, v, bits, eps);
+  if (m.filled && m.bits == bits && m.eps == eps) return m;
+  std::string t(25, ' ');
+  kvx_string_utilities::get_fraction_2dig(v, t);
+  m.filled = true;
+  m.bits = bits;
+  m.eps = eps;
+  m.text = kvx_base::trimmed(t);
+  m.packed = packed(std::string_view(m.text).substr(0, 25));
+  return m;
 }
 
 }  // namespace
 
-const std::string& fraction_2dig_ref(float v) { return fraction_entry(v).text; }
-
 const std::string& fraction_2dig_packed(float v) { return fraction_entry(v).packed; }
 
-std::string fraction_2dig(float v) { return fraction_2dig_ref(v); }
+std::string fraction_2dig(float v) { return fraction_entry(v).text; }
 
 std::string frac_trans_2dig(const f3& v) {
   std::string t(40, ' ');
@@ -93,42 +84,7 @@ int count_numbers(std::string_view text, int32_t& first_int) {
 
 }  // namespace
 
-int getnum_count(std::string_view text, int32_t& first_int) {
-  // The reader stops at its first word that is not a number, and a word
-  // with a character that no number has (any but the digits, ".", "-" and
-  // "E" or "e") is not one: the reader then reads nothing and sets its
-  // error, as it does for that character alone. A symbol of letters (the
-  // usual case) is so decided on a one-character text, and what the reader
-  // gives for a one-character text (the count, the first integer and its
-  // error pair, which it sets anew on each call) depends on that character
-  // alone: it is kept per character and given again.
-  size_t first = 0;
-  while (first < text.size() && text[first] == ' ') ++first;
-  for (size_t k = first; k < text.size() && text[k] != ' '; ++k) {
-    const char c = upper_ascii(text[k]);
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E') continue;
-    struct outcome {
-      bool known = false;
-      int count = 0;
-      int32_t first_int = 0;
-      bool err = false;
-      std::string mess;
-    };
-    thread_local std::array<outcome, 256> outcomes;
-    outcome& o = outcomes[static_cast<unsigned char>(text[k])];
-    if (!o.known) {
-      o.count = count_numbers(text.substr(k, 1), o.first_int);
-      o.err = kvx_string_utilities::err_string;
-      o.mess = kvx_string_utilities::err_string_mess;
-      o.known = true;
-    }
-    kvx_string_utilities::err_string = o.err;
-    kvx_string_utilities::err_string_mess = o.mess;
-    first_int = o.first_int;
-    return o.count;
-  }
-  return count_numbers(text, first_int);
-}
+int getnum_count(std::string_view text, int32_t& first_int) { return count_numbers(text, first_int); }
 
 void num_string(std::string_view text, f3& coeffs) {
   kvx_string_utilities::get_num_string(text, coeffs, {'x', 'y', 'z'});

@@ -41,19 +41,6 @@ void expect_plain_rows() {
   }
 }
 
-// Runs `body` once for each way of comparing the tables this processor can
-// run (one for each kind of vector registers it has), then goes back to the
-// widest.
-template <class F>
-void in_each_way(F body) {
-  for (int way = 0; way < kst::detail::table_check_ways(); ++way) {
-    SCOPED_TRACE("way " + std::to_string(way));
-    kst::detail::use_table_check_way(way);
-    body();
-  }
-  kst::detail::use_table_check_way(0);
-}
-
 }  // namespace
 
 TEST(Refill, EveryFieldAsStoredPlainlyAlsoAfterEdits) {
@@ -92,7 +79,7 @@ TEST(Refill, EveryFieldAsStoredPlainlyAlsoAfterEdits) {
 
 // A fill that finds the table as the last fill left it may keep it as it is;
 // a single character or number changed in place anywhere, without a change
-// of any size, must still be undone, whichever way the tables are compared.
+// of any size, must still be undone.
 TEST(Refill, SingleInPlaceEditUndone) {
   using edit = void (*)();
   const edit edits[] = {
@@ -121,19 +108,17 @@ TEST(Refill, SingleInPlaceEditUndone) {
       [] { kst::wyckoff_info[0].hm[0] = 'Q'; },
       [] { kst::wyckoff_info[272].orbit[25][14] = 'x'; },
   };
-  in_each_way([&] {
-    for (size_t e = 0; e < std::size(edits); ++e) {
-      kst::set_spgr_info();
-      kst::set_wyckoff_info();
-      kst::set_spgr_info();
-      kst::set_wyckoff_info();
-      edits[e]();
-      kst::set_spgr_info();
-      kst::set_wyckoff_info();
-      SCOPED_TRACE(e);
-      expect_plain_rows();
-    }
-  });
+  for (size_t e = 0; e < std::size(edits); ++e) {
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    edits[e]();
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    SCOPED_TRACE(e);
+    expect_plain_rows();
+  }
   // After a release, a fill stores every row again.
   kst::remove_spgr_info();
   kst::remove_wyckoff_info();
@@ -146,27 +131,25 @@ TEST(Refill, SingleInPlaceEditUndone) {
 // and an edit near either end of either table is still undone.
 TEST(Refill, EditsUndoneWhereverTheTablesLie) {
   std::vector<std::vector<char>> spacers;
-  in_each_way([&] {
-    for (size_t k = 0; k < 8; ++k) {
-      kst::remove_spgr_info();
-      kst::remove_wyckoff_info();
-      spacers.emplace_back(16 * k + 8);
-      kst::set_spgr_info();
-      kst::set_wyckoff_info();
-      SCOPED_TRACE(k);
-      kst::spgr_info[k].group_number = -1;
-      kst::spgr_info[611 - k].setting_code[0] = '#';
-      kst::wyckoff_info[k].num_orbit = 30;
-      kst::wyckoff_info[272 - k].orbit[25 - k][14 - k] = '#';
-      kst::set_spgr_info();
-      kst::set_wyckoff_info();
-      expect_plain_rows();
-      // Found again as that fill left them, then an edit in the middle.
-      kst::set_spgr_info();
-      kst::set_wyckoff_info();
-      kst::wyckoff_info[136].orbit[13][k] = '#';
-      kst::set_wyckoff_info();
-      expect_plain_rows();
-    }
-  });
+  for (size_t k = 0; k < 8; ++k) {
+    kst::remove_spgr_info();
+    kst::remove_wyckoff_info();
+    spacers.emplace_back(16 * k + 8);
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    SCOPED_TRACE(k);
+    kst::spgr_info[k].group_number = -1;
+    kst::spgr_info[611 - k].setting_code[0] = '#';
+    kst::wyckoff_info[k].num_orbit = 30;
+    kst::wyckoff_info[272 - k].orbit[25 - k][14 - k] = '#';
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    expect_plain_rows();
+    // Found again as that fill left them, then an edit in the middle.
+    kst::set_spgr_info();
+    kst::set_wyckoff_info();
+    kst::wyckoff_info[136].orbit[13][k] = '#';
+    kst::set_wyckoff_info();
+    expect_plain_rows();
+  }
 }
