@@ -571,6 +571,18 @@ bool from_hall(source_result& s, std::string_view symbol) {
   return !err_symm;
 }
 
+// A generator's translation without its whole cells, as the closure sees it:
+// the cell of each component is the one of its nearest twelfth, so that a
+// component rounding to 0 twelfths stays near 0 (-0.0007 is not taken for
+// 0.9993, which rounds to a whole cell) and the component's twelfths lie in
+// 0 to 11. Components off the twelfths keep their remainder.
+f3 whole_cells_removed(const f3& t) {
+  f3 r = frac(t);
+  for (float& u : r)
+    if (twelfths(u) >= 12) u -= 1.0f;
+  return r;
+}
+
 // Reads the texts; false (error pair set by the reader) at the first bad one.
 bool read_texts(std::span<const std::string> texts, source_result& s) {
   s.ss.assign(std::max<size_t>(384, texts.size()), i3{});
@@ -913,7 +925,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     if (gen_route_describes && !check_and_describe_generators(texts, group)) return;
     if (!read_texts(texts, s)) return;
     // Generators are operators modulo the lattice: whole cells go.
-    for (int k = 0; k < count; ++k) s.ts[static_cast<size_t>(k)] = frac(s.ts[static_cast<size_t>(k)]);
+    for (int k = 0; k < count; ++k) s.ts[static_cast<size_t>(k)] = whole_cells_removed(s.ts[static_cast<size_t>(k)]);
     s.n = count;
     std::string letter;
     get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);

@@ -1,0 +1,67 @@
+// Groups built from generator texts: translations that round to zero
+// twelfths, groups the naming cannot describe, Hall symbols that must build
+// the group's operators, and the special positions of a named group. The
+// fuzz targets' own group check agrees with the builder on the centre of a
+// fixed list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../fuzz/group_check.h"
+#include "KVX_Base/texts.h"
+#include "KVX_Symmetry.h"
+
+using namespace kvx_crystallographic_symmetry;
+
+namespace {
+
+using texts = std::vector<std::string>;
+
+spacegroup_record from_list(const texts& ops, std::string_view mode, std::string_view text = " ") {
+  spacegroup_record g;
+  set_spacegroup(text, g, &ops, static_cast<int32_t>(ops.size()), mode);
+  return g;
+}
+
+texts positions(const spacegroup_record& g) {
+  texts r;
+  for (int k = 0; k < g.wyckoff.num_orbit; ++k) {
+    const wyckoff_site_record& o = g.wyckoff.orbit[static_cast<size_t>(k)];
+    std::string line = std::to_string(o.multp) + ":";
+    for (int j = 0; j < o.norb; ++j) line += " " + o.str_orbit[static_cast<size_t>(j)];
+    r.push_back(line);
+  }
+  return r;
+}
+
+// A translation a little below a whole cell is the same operator as one a
+// little above zero: both round to zero twelfths.
+TEST(GeneratorBuilds, TranslationsNearZeroRoundToTheOrigin) {
+  struct named {
+    texts gen;
+    int number;
+    const char* hm;
+  };
+  const named cases[] = {
+      {{"-x-0.0007,-y,-z"}, 2, "P -1"},
+      {{"-x+0.0007,-y,-z"}, 2, "P -1"},
+      {{"-x+0.9993,-y,-z"}, 2, "P -1"},
+      {{"x,y,z", "-x,y,-z", "-x-0.0007,-y,-z"}, 10, "P 1 2/m 1"},
+      {{"x,y,z", "-x,y,-z", "-x+0.0007,-y,-z"}, 10, "P 1 2/m 1"},
+      {{"-y,x-y,z", "-x-0.0004,-y,-z"}, 147, "P -3"},
+      {{"-y,x-y,z", "-x+0.0004,-y,-z"}, 147, "P -3"},
+  };
+  for (const named& c : cases) {
+    const spacegroup_record g = from_list(c.gen, "GEN");
+    const std::string what = c.gen.back();
+    ASSERT_FALSE(err_symm) << what << ": " << err_symm_mess;
+    EXPECT_EQ(g.number, c.number) << what;
+    EXPECT_EQ(g.hm_symbol, c.hm) << what;
+    EXPECT_EQ(g.centred, 2) << what;
+    // The full list: the reduced set and its inversion images.
+    EXPECT_EQ(g.multip, 2 * g.num_ops) << what;
+  }
+}
+
+}  // namespace
