@@ -771,7 +771,18 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
 }
 
 // A group built from generators is named through its derived Hall symbol.
-void name_from_operators(spacegroup_record& group) { get_hallsymb_from_gener(group); }
+// A group the naming cannot describe (more generators than a Hall symbol
+// holds) is untabulated, without a Hall symbol and without the naming's
+// message.
+void name_from_operators(spacegroup_record& group) {
+  get_hallsymb_from_gener(group);
+  if (err_symm) {
+    init_err_symm();
+    group.number = 0;
+    group.hall_symbol.clear();
+    label_untabulated(group);
+  }
+}
 
 // row_builds_ops for the operators of the H-M route. They are formed from
 // the text they were read from (a Hall or an H-M symbol) and nothing else,

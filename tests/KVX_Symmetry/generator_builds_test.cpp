@@ -64,4 +64,20 @@ TEST(GeneratorBuilds, TranslationsNearZeroRoundToTheOrigin) {
   }
 }
 
+// R -3 m on rhombohedral axes with the inversion at 1/4,1/4,1/4: the Hall
+// notation would need five generators. The group is built and untabulated.
+TEST(GeneratorBuilds, GroupTheNamingCannotDescribeIsUntabulated) {
+  const spacegroup_record g = from_list({"-x+1/2,-y+1/2,-z+1/2", "z,x,y", "-y,-x,-z"}, "GEN");
+  EXPECT_FALSE(err_symm);
+  EXPECT_EQ(kvx_base::trimmed(err_symm_mess), "");
+  EXPECT_EQ(g.number, 0);
+  EXPECT_EQ(g.hm_symbol, "Unknown");
+  EXPECT_EQ(g.hall_symbol, "");
+  EXPECT_FALSE(g.generalized_hall.empty());
+  EXPECT_EQ(g.multip, 12);  // -3m: order 12, primitive
+  EXPECT_EQ(g.centred, 0);
+  EXPECT_EQ(g.laue, "-3m");
+  EXPECT_EQ(g.wyckoff.num_orbit, 0);
+}
+
 }  // namespace
