@@ -224,6 +224,22 @@ bool row_builds_ops(int row, const std::vector<symop_record>& ops) {
   return found;
 }
 
+// Whether a Hall symbol (leading and trailing blanks aside) builds ops, as
+// row_builds_ops does for a row's symbol.
+bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops) {
+  const std::string trimmed = kvx_base::trimmed(left(symbol));
+  if (trimmed.empty()) return false;
+  const centring_saved keep = save_centring_state();
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  const row_operators& theirs = operators_of(trimmed);
+  const bool found = theirs.built && same_op_sets_ordered(ops, theirs.ops, theirs.order, theirs.keyed);
+  restore_centring_state(keep);
+  err_symm = e;
+  err_symm_mess = em;
+  return found;
+}
+
 centring_saved save_centring_state() { return {nlat, inlat, lat_ch, ltr}; }
 void restore_centring_state(const centring_saved& s) {
   nlat = s.nlat;
@@ -773,7 +789,9 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
 // A group built from generators is named through its derived Hall symbol.
 // A group the naming cannot describe (more generators than a Hall symbol
 // holds) is untabulated, without a Hall symbol and without the naming's
-// message.
+// message. A derived symbol that builds other operators than the group's
+// (its rotations outside the Hall notation's references are left out) is
+// not kept.
 void name_from_operators(spacegroup_record& group) {
   get_hallsymb_from_gener(group);
   if (err_symm) {
@@ -781,7 +799,9 @@ void name_from_operators(spacegroup_record& group) {
     group.number = 0;
     group.hall_symbol.clear();
     label_untabulated(group);
+    return;
   }
+  if (!hall_builds_ops(group.hall_symbol, group.symop)) group.hall_symbol.clear();
 }
 
 // row_builds_ops for the operators of the H-M route. They are formed from

@@ -306,6 +306,9 @@ int first_row_with_ops(const std::vector<symop_record>& ops,
 // first_row_with_ops admitting that row alone (false for a row outside the
 // table).
 bool row_builds_ops(int row, const std::vector<symop_record>& ops);
+// The same for a Hall symbol given as text (leading blanks allowed); false
+// for a symbol the reader refuses.
+bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops);
 // The first settings row whose Hall symbol builds the operators of a record
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);

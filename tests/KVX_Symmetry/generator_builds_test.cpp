@@ -80,4 +80,28 @@ TEST(GeneratorBuilds, GroupTheNamingCannotDescribeIsUntabulated) {
   EXPECT_EQ(g.wyckoff.num_orbit, 0);
 }
 
+// The Hall symbol kept for a group built from generators builds exactly its
+// operators.
+TEST(GeneratorBuilds, HallSymbolKeptOnlyWhenItBuildsTheGroup) {
+  // x,y,y-z is no rotation of the Hall notation: "P -2x" would describe the
+  // subgroup of order 2 of this group of order 4.
+  const spacegroup_record odd = from_list({"x,y,y-z", "-x,y,z"}, "GEN");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(odd.multip, 4);
+  EXPECT_EQ(odd.number, 0);
+  EXPECT_EQ(odd.hm_symbol, "Unknown");
+  EXPECT_EQ(odd.hall_symbol, "");
+  EXPECT_FALSE(odd.generalized_hall.empty());
+  // An untabulated group that its derived symbol does describe keeps it:
+  // a two-fold along z through (1/4,1/4,0).
+  const spacegroup_record shifted = from_list({"x,y,z", "-x+1/2,-y+1/2,z"}, "GEN");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(shifted.number, 0);
+  EXPECT_EQ(shifted.hall_symbol, " P 2ab");  // stored with a blank before the letter
+  // A tabulated group keeps the table's symbol.
+  const spacegroup_record p2 = from_list({"x,y,z", "-x,y,-z"}, "GEN");
+  EXPECT_EQ(p2.number, 3);
+  EXPECT_EQ(p2.hall_symbol, " P 2y");
+}
+
 }  // namespace
