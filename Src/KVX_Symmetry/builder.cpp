@@ -427,6 +427,7 @@ void number_and_hall(std::string& key, int number, std::string_view hall) {
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   key.assign(digits, end);
   key += '|';
+  while (!hall.empty() && hall.front() == ' ') hall.remove_prefix(1);
   key.append(key_of(hall, hall.size()));
 }
 

@@ -104,4 +104,32 @@ TEST(GeneratorBuilds, HallSymbolKeptOnlyWhenItBuildsTheGroup) {
   EXPECT_EQ(p2.hall_symbol, " P 2y");
 }
 
+// A group named from its generators gets the special positions of its
+// setting (International Tables, Vol. A: P 1 2 1 1a-1d, C 1 2 1 2a-2b,
+// A 1 2 1 2a-2b), as the same setting built from its symbol does.
+TEST(GeneratorBuilds, NamedGroupGetsTheSpecialPositionsOfItsSetting) {
+  struct setting {
+    const char* hm;
+    texts gen;
+    texts expected;
+  };
+  const setting cases[] = {
+      {"P 1 2 1", {"x,y,z", "-x,y,-z"}, {"1: 0,y,0", "1: 0,y,1/2", "1: 1/2,y,0", "1: 1/2,y,1/2"}},
+      {"P 1 2 1", {"-x,y,-z"}, {"1: 0,y,0", "1: 0,y,1/2", "1: 1/2,y,0", "1: 1/2,y,1/2"}},
+      {"C 1 2 1", {"x,y,z", "-x,y,-z", "x+1/2,y+1/2,z"}, {"2: 0,y,0", "2: 0,y,1/2"}},
+      {"C 1 2 1", {"x+1/2,y+1/2,z", "-x,y,-z"}, {"2: 0,y,0", "2: 0,y,1/2"}},
+      {"A 1 2 1", {"x,y,z", "-x,y,-z", "x,y+1/2,z+1/2"}, {"2: 0,y,0", "2: 1/2,y,1/2"}},
+  };
+  for (const setting& c : cases) {
+    const spacegroup_record by_gen = from_list(c.gen, "GEN");
+    ASSERT_FALSE(err_symm) << c.hm << ": " << err_symm_mess;
+    EXPECT_EQ(by_gen.hm_symbol, c.hm);
+    EXPECT_EQ(positions(by_gen), c.expected) << c.hm;
+    spacegroup_record by_symbol;
+    set_spacegroup(c.hm, by_symbol);
+    ASSERT_FALSE(err_symm) << c.hm << ": " << err_symm_mess;
+    EXPECT_EQ(positions(by_symbol), c.expected) << c.hm;
+  }
+}
+
 }  // namespace
