@@ -132,4 +132,28 @@ TEST(GeneratorBuilds, NamedGroupGetsTheSpecialPositionsOfItsSetting) {
   }
 }
 
+// The centre of a fixed list: an inversion whose translation rounds to no
+// twelfth passes through the origin; one a little below a whole cell does
+// not. The fuzz targets' label check agrees (it aborts when it does not).
+TEST(GeneratorBuilds, FixedListCentreByTwelfths) {
+  struct fixed {
+    texts ops;
+    int centred;
+  };
+  const fixed cases[] = {
+      {{"x,y,z", "-x,-y,-z+0.04"}, 2},
+      {{"x,y,z", "-x,-y,-z+0.9991"}, 0},
+      {{"x,y,z", "-x,-y,-z+1"}, 2},
+      {{"x,y,z", "-x,-y,-z+1/2"}, 0},
+      {{"x,y,z", "-x,-y,-z"}, 2},
+  };
+  for (const fixed& c : cases) {
+    const spacegroup_record g = from_list(c.ops, "FIX", "P");
+    ASSERT_FALSE(err_symm) << c.ops.back() << ": " << err_symm_mess;
+    EXPECT_EQ(g.centred, c.centred) << c.ops.back();
+    kvx_fuzz::require_group(g, c.ops.back());
+    kvx_fuzz::require_label(g, c.ops.back());
+  }
+}
+
 }  // namespace
