@@ -82,14 +82,16 @@ const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
   return nullptr;
 }
 
-// The Wyckoff row of a tabulated setting whose spelling has none of its own:
-// that of the first settings row with the same number and Hall symbol whose
-// H-M symbol has one; null when none.
-const tab::wyckoff_info_row* wyckoff_row_by_hall(int number, std::string_view hall) {
+// The Wyckoff row of a tabulated setting whose spelling, hm, has none of its
+// own: that of the first settings row with the same number and Hall symbol
+// whose H-M symbol has one (rows spelled hm are passed over); null when none.
+const tab::wyckoff_info_row* wyckoff_row_by_hall(int number, std::string_view hall, std::string_view hm) {
   while (!hall.empty() && hall.front() == ' ') hall.remove_prefix(1);
   hall = key_of(hall, hall.size());
+  hm = key_of(hm, 12);
   for (const tab::spgr_info_row& r : tab::spgr_info) {
     if (r.group_number != number || !field_is(r.hall_symbol, r.hall_symbol.size(), hall)) continue;
+    if (field_is(r.hm_symbol, 12, hm)) continue;
     if (const tab::wyckoff_info_row* w = wyckoff_row(r.hm_symbol)) return w;
   }
   return nullptr;
@@ -500,7 +502,7 @@ void name_from_operators(spacegroup_record& group) {
 void special_positions(spacegroup_record& group) {
   const tab::wyckoff_info_row* w = wyckoff_row(group.hm_symbol);
   if (w == nullptr && group.number > 0 && kvx_base::trim_len(group.hall_symbol) > 0)
-    w = wyckoff_row_by_hall(group.number, group.hall_symbol);
+    w = wyckoff_row_by_hall(group.number, group.hall_symbol, group.hm_symbol);
   if (w == nullptr) return;
   group.wyckoff.num_orbit = std::min(w->num_orbit, 26);
   for (int k = 0; k < group.wyckoff.num_orbit; ++k) {
@@ -588,7 +590,10 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
 
 // The record set to its initial value, spacegroup_record{}, field by field:
 // its 1,248 texts of special positions are emptied in place rather than
-// built anew and destroyed on every build.
+// built anew and destroyed on every build. Measured with scripts/bench.sh
+// against `group = spacegroup_record{}` (medians, loaded machine): the
+// record of P 1 (record_texts/P1) 1.6-1.9x and of P 21/c
+// (record_vs_lookup/group_hm/P21/c) 1.4-1.9x faster.
 void reset_record(spacegroup_record& g) {
   g.number = 0;
   for (std::string* t : {&g.hm_symbol, &g.hall_symbol, &g.generalized_hall, &g.crystal_system, &g.laue,
