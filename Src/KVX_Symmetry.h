@@ -11,7 +11,10 @@
 //  - failures set the error pair err_symm / err_symm_mess and return; nothing
 //    throws and nothing prints;
 //  - the module keeps process-wide state (error pair, centring state, hexa)
-//    and work storage: one build at a time.
+//    and work storage: one build at a time. The builder's own steps keep
+//    nothing from one build to the next: they search the settings and
+//    Wyckoff tables row by row after refilling them, and work in locals and
+//    the record.
 #pragma once
 #include <array>
 #include <cstdint>

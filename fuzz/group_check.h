@@ -193,21 +193,33 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   if (cs::err_symm || g.multip <= 0) return;
   auto wrong = [&](const std::string& what) { gd::fail(input, g, what, "LABEL DISAGREES"); };
   const gd::rot9 minus_one{-1, 0, 0, 0, -1, 0, 0, 0, -1};
-  auto on_lattice = [&](const std::array<double, 3>& v) {
-    if (gd::cell_distance(v, {0, 0, 0}) < 1e-3) return true;
+  // Centre code: 1 without an inversion; otherwise the last inversion of
+  // the list decides (a fixed list is taken as given): 2 when it passes
+  // through the origin, that is when its translation rounds to no twelfth
+  // in any component (nint(12 t) = 0, so -z+0.04 is at the origin and
+  // -z+0.9991 is not) or is a vector of the lattice (whole cells or a
+  // centring vector, to within 6e-4 summed over the components); else 0.
+  auto rounds_to_zero = [](const cs::symop_record& o) {
+    for (int i = 0; i < 3; ++i)
+      if (std::lround(12.0 * static_cast<double>(o.tr[static_cast<size_t>(i)])) != 0) return false;
+    return true;
+  };
+  auto lattice_vector = [&](const std::array<double, 3>& v) {
+    auto whole = [&](const std::array<double, 3>& d) {
+      double dev = 0.0;
+      for (double x : d) dev += std::fabs(x - std::nearbyint(x));
+      return dev < 6e-4;
+    };
+    if (whole(v)) return true;
     for (int c = 0; c < g.lattice_trans.cols(); ++c)
-      if (gd::cell_distance(v, {g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)}) < 1e-3)
+      if (whole({v[0] - g.lattice_trans(0, c), v[1] - g.lattice_trans(1, c), v[2] - g.lattice_trans(2, c)}))
         return true;
     return false;
   };
-  // Centre code: 2 with the inversion through the origin (up to a lattice
-  // vector), 0 with an inversion elsewhere only, 1 without.
   int centred = 1;
   for (const cs::symop_record& o : g.symop)
-    if (gd::flat(o.rot) == minus_one) {
-      if (on_lattice({o.tr[0], o.tr[1], o.tr[2]})) centred = 2;
-      else if (centred == 1) centred = 0;
-    }
+    if (gd::flat(o.rot) == minus_one)
+      centred = rounds_to_zero(o) || lattice_vector({o.tr[0], o.tr[1], o.tr[2]}) ? 2 : 0;
   if (g.centred != centred)
     wrong("centre code " + std::to_string(g.centred) + " but the operators give " + std::to_string(centred));
   if (g.number == 0) return;

@@ -306,6 +306,18 @@ int first_row_with_ops(const std::vector<symop_record>& ops,
 // first_row_with_ops admitting that row alone (false for a row outside the
 // table).
 bool row_builds_ops(int row, const std::vector<symop_record>& ops);
+// The same for a Hall symbol given as text (leading blanks allowed); false
+// for a symbol the reader refuses.
+bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops);
+// A vector of the lattice: whole cells, or a centring vector (a column of
+// lat) and whole cells.
+bool on_lattice(const f3& d, const Mat<float>& lat);
+// The group test of a list that no settings row vouches for: the identity,
+// each operator once (whole cells apart), its pure translations on the
+// lattice, and every product of two operators up to a lattice translation
+// (whole cells only when products_in_list). False, with the first operator
+// or product at fault in the error message, when it fails.
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool products_in_list);
 // The first settings row whose Hall symbol builds the operators of a record
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);

@@ -1,0 +1,157 @@
+// Operator lists compared: the full list of a reduced set, the equality of
+// two lists modulo whole cells, and the settings rows whose Hall symbols
+// build a given list.
+#include <algorithm>
+
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry::detail {
+
+namespace tab = kvx_symmetry_tables;
+
+std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
+                                     int centred, const f3& centre, const Mat<float>& lat) {
+  const bool inversion = centred == 0 || centred == 2;
+  std::vector<symop_record> ops;
+  ops.reserve(static_cast<size_t>(std::max(n, 0) * (inversion ? 2 : 1) * std::max(lat.cols(), 1)));
+  for (int k = 0; k < n; ++k) ops.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
+  if (inversion) {
+    for (int k = 0; k < n; ++k) {
+      symop_record o{neg(ops[static_cast<size_t>(k)].rot), {}};
+      for (int i = 0; i < 3; ++i) {
+        const float base = centred == 0 ? 2.0f * centre[i] : 0.0f;
+        o.tr[i] = frac1(base - ops[static_cast<size_t>(k)].tr[i]);
+      }
+      ops.push_back(o);
+    }
+  }
+  const size_t K = ops.size();
+  for (int c = 2; c <= lat.cols(); ++c)
+    for (size_t k = 0; k < K; ++k) {
+      symop_record o = ops[k];
+      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(lat(i, c - 1) + ops[k].tr[i]);
+      ops.push_back(o);
+    }
+  return ops;
+}
+
+Mat<float> current_lattice() {
+  Mat<float> m(3, nlat > 0 ? nlat : 0);
+  for (int c = 1; c <= nlat && c <= 192; ++c)
+    for (int i = 0; i < 3; ++i) m(i, c - 1) = ltr[static_cast<size_t>(i)][static_cast<size_t>(c - 1)];
+  return m;
+}
+
+namespace {
+
+bool same_translation(const f3& x, const f3& y) {
+  for (int i = 0; i < 3; ++i) {
+    const float d = frac1(x[i] - y[i]);
+    if (!(d < 0.0002f || d > 0.9998f)) return false;
+  }
+  return true;
+}
+
+// A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
+// keys are equal rotations. False for a rotation with a larger entry.
+bool rot_key(const i3& r, uint64_t& key) {
+  key = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int32_t e = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      if (e < -64 || e > 63) return false;
+      key = (key << 7) | static_cast<uint64_t>(e + 64);
+    }
+  return true;
+}
+
+// The full operator list that a Hall symbol builds, with the centring the
+// symbol sets; false when the reader refuses the symbol. The centring state
+// and the error pair are changed.
+bool hall_operators(std::string_view symbol, std::vector<symop_record>& ops) {
+  // The Hall symbol gives at most 24 operators, the reduced set.
+  std::vector<i3> rot(24);
+  std::vector<f3> tr(24);
+  int32_t system = 0, centred = 1, lattice = 0, n = 0, num_gen = 0;
+  std::string latsy;
+  f3 co{};
+  get_so_from_hall(system, centred, lattice, n, rot, tr, latsy, co, num_gen, symbol);
+  if (err_symm) return false;
+  ops = expand_ops(n, rot, tr, centred, co, current_lattice());
+  return true;
+}
+
+// Whether a Hall symbol builds ops; the centring state and the error pair
+// are left as they were.
+bool symbol_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops) {
+  const centring_saved keep = save_centring_state();
+  const bool e = err_symm;
+  const std::string em = err_symm_mess;
+  std::vector<symop_record> theirs;
+  const bool found = hall_operators(symbol, theirs) && same_op_sets(ops, theirs);
+  restore_centring_state(keep);
+  err_symm = e;
+  err_symm_mess = em;
+  return found;
+}
+
+}  // namespace
+
+// Same operators, translations compared modulo whole cells. Each operator of
+// a is compared with the operators of b of the same rotation only, found
+// through b's operators sorted by rotation key (a search through the whole
+// of b when a rotation has an entry outside the keys' range).
+bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
+  if (a.size() != b.size()) return false;
+  std::vector<std::pair<uint64_t, size_t>> order(b.size());
+  bool keyed = true;
+  for (size_t k = 0; k < b.size() && keyed; ++k) {
+    keyed = rot_key(b[k].rot, order[k].first);
+    order[k].second = k;
+  }
+  if (keyed) std::sort(order.begin(), order.end());
+  for (const symop_record& x : a) {
+    bool found = false;
+    if (keyed) {
+      uint64_t key = 0;
+      if (!rot_key(x.rot, key)) return false;  // no rotation of b has that entry
+      auto it = std::lower_bound(order.begin(), order.end(), std::pair<uint64_t, size_t>{key, 0});
+      for (; it != order.end() && it->first == key && !found; ++it) found = same_translation(x.tr, b[it->second].tr);
+    } else {
+      for (const symop_record& y : b) found = found || (x.rot == y.rot && same_translation(x.tr, y.tr));
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+int first_row_with_ops(const std::vector<symop_record>& ops,
+                       const std::function<bool(const tab::spgr_info_row&)>& candidate) {
+  if (tab::spgr_info.empty()) tab::set_spgr_info();
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+    if (candidate(tab::spgr_info[i]) && symbol_builds_ops(tab::spgr_info[i].hall_symbol, ops))
+      return static_cast<int>(i) + 1;
+  return 0;
+}
+
+bool row_builds_ops(int row, const std::vector<symop_record>& ops) {
+  if (tab::spgr_info.empty()) tab::set_spgr_info();
+  if (row < 1 || static_cast<size_t>(row) > tab::spgr_info.size()) return false;
+  return symbol_builds_ops(tab::spgr_info[static_cast<size_t>(row - 1)].hall_symbol, ops);
+}
+
+bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops) {
+  const std::string trimmed = kvx_base::trimmed(left(symbol));
+  return !trimmed.empty() && symbol_builds_ops(trimmed, ops);
+}
+
+centring_saved save_centring_state() { return {nlat, inlat, lat_ch, ltr}; }
+void restore_centring_state(const centring_saved& s) {
+  nlat = s.nlat;
+  inlat = s.inlat;
+  lat_ch = s.lat_ch;
+  ltr = s.ltr;
+}
+
+}  // namespace kvx_crystallographic_symmetry::detail
