@@ -115,16 +115,16 @@ namespace {
 // product M gd M^T forms them.
 struct trial_row {
   vec3<int32_t> v{};
-  int32_t weight = 0;  // (v1 + 2) 5^6 + (v2 + 2) 5^3 + (v3 + 2)
   vec3<float> p{};   // v gd: p_k = (v1 gd(1,k) + v2 gd(2,k)) + v3 gd(3,k)
   float len = 0.0f;  // sqrt(v gd v^T)
 };
 
-void set_row(const mat3<float>& gd, const vec3<int32_t>& v, trial_row& r) {
+trial_row make_row(const mat3<float>& gd, const vec3<int32_t>& v) {
+  trial_row r;
   r.v = v;
-  r.weight = (v[0] + 2) * 15625 + (v[1] + 2) * 125 + (v[2] + 2);
   for (int k = 0; k < 3; ++k) r.p[k] = v[0] * gd[0][k] + v[1] * gd[1][k] + v[2] * gd[2][k];
   r.len = std::sqrt(r.p[0] * v[0] + r.p[1] * v[1] + r.p[2] * v[2]);
+  return r;
 }
 
 // Element (i, j) of M gd M^T for rows i and j of M.
@@ -133,14 +133,13 @@ float product(const trial_row& ri, const trial_row& rj) {
 }
 
 // Position of a matrix in the search order: its entries m11, m21, m31, m12,
-// m22, m32, m13, m23, m33 as the digits of a number in base 5, which the
-// row weights interleave. It grows with the weight of each row.
+// m22, m32, m13, m23, m33 as the digits of a number in base 5.
 int32_t search_rank(const trial_row& r1, const trial_row& r2, const trial_row& r3) {
-  return 25 * r1.weight + 5 * r2.weight + r3.weight;
-}
-
-vec3<int32_t> cross_i(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  const trial_row* rows[3] = {&r1, &r2, &r3};
+  int32_t rank = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) rank = 5 * rank + rows[i]->v[j] + 2;
+  return rank;
 }
 
 // Lengths and angles of the trial cell, as the cell record would hold them.
@@ -183,33 +182,24 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
   int n = 0;
   for (int x = -2; x <= 2; ++x)
     for (int y = -2; y <= 2; ++y)
-      for (int z = -2; z <= 2; ++z) set_row(gd, {x, y, z}, rows[n++]);
-  // The rows of fitting length for each target, in increasing weight.
-  for (int i = 0; i < 3; ++i) {
-    int m = 0;
-    for (int v = 0; v < n_rows; ++v)
-      if (std::fabs(rows[v].len - tcell[i]) < tol) fit[i][m++] = v;
-    nfit[i] = m;
-  }
+      for (int z = -2; z <= 2; ++z, ++n) {
+        rows[n] = make_row(gd, {x, y, z});
+        for (int i = 0; i < 3; ++i)
+          if (std::fabs(rows[n].len - tcell[i]) < tol) fit[i][nfit[i]++] = n;
+      }
 
-  // Once the rank passes the best match so far, the later rows of a list
-  // cannot win either. (The Niggli rows are 1.6x faster with these cuts.)
   int32_t best = -1;
   mat3<int32_t> found{};
   vec3<float> blen{}, bang{};
-  auto beyond = [&best](int32_t rank) { return best >= 0 && rank > best; };
-  for (int i1 = 0; i1 < nfit[0]; ++i1) {
-    const trial_row& r1 = rows[fit[0][i1]];
-    if (nfit[1] == 0 || nfit[2] == 0 || beyond(search_rank(r1, rows[fit[1][0]], rows[fit[2][0]]))) break;
-    for (int i2 = 0; i2 < nfit[1]; ++i2) {
-      const trial_row& r2 = rows[fit[1][i2]];
-      if (beyond(search_rank(r1, r2, rows[fit[2][0]]))) break;
-      const vec3<int32_t> c12 = cross_i(r1.v, r2.v);  // det = c12 . r3
+  for (int i1 = 0; i1 < nfit[0]; ++i1)
+    for (int i2 = 0; i2 < nfit[1]; ++i2)
       for (int i3 = 0; i3 < nfit[2]; ++i3) {
+        const trial_row& r1 = rows[fit[0][i1]];
+        const trial_row& r2 = rows[fit[1][i2]];
         const trial_row& r3 = rows[fit[2][i3]];
+        if (det_v_i(r1.v, r2.v, r3.v) != 1) continue;
         const int32_t rank = search_rank(r1, r2, r3);
-        if (beyond(rank)) break;
-        if (c12[0] * r3.v[0] + c12[1] * r3.v[1] + c12[2] * r3.v[2] != 1) continue;
+        if (best >= 0 && rank > best) continue;
         vec3<float> len{}, ang{};
         trial_params(r1, r2, r3, len, ang);
         if (!(tol > distance(len, ang, tcell, tang))) continue;
@@ -218,8 +208,6 @@ bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, cons
         blen = len;
         bang = ang;
       }
-    }
-  }
   if (best < 0) found = last_candidate;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) trm[i][j] = static_cast<float>(found[i][j]);
