@@ -1,6 +1,7 @@
 // Construction of a unit cell: volumes, reciprocal cell, metric tensors,
 // the Cartesian frame and the Busing-Levy pair.
 #include <cmath>
+#include <limits>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -16,6 +17,10 @@ namespace detail {
 
 cell_trig trig_of(const vec3<float>& ang) {
   return {cosd(ang[0]), cosd(ang[1]), cosd(ang[2]), sind(ang[0]), sind(ang[1]), sind(ang[2])};
+}
+
+cell_trig frame_trig_of(const vec3<float>& ang) {
+  return {cosd(ang[0]), cosd(ang[1]), cosd(ang[2]), sind(ang[0]), sind(ang[1]), 0.0f};
 }
 
 void orthog_from(const vec3<float>& cellv, const cell_trig& t, mat3<float>& crystort,
@@ -39,6 +44,29 @@ void orthog_from(const vec3<float>& cellv, const cell_trig& t, mat3<float>& crys
     crystort[1] = {-a * sb * cosgas, b * sa, 0.0f};
     crystort[2] = {a * cb, b * ca, c};
   }
+}
+
+bool frame_invertible(const vec3<float>& cellv, const cell_trig& t) {
+  mat3<float> orth{}, inv{};
+  orthog_from(cellv, t, orth);
+  // The frame has literal zeros above its diagonal. With finite entries
+  // below it, the determinant the inversion forms from the cofactors of the
+  // first row, o11 (o22 o33 - o23 o32) + o12 c21 + o13 c31, is then
+  // o11 (o22 o33) up to its sign, rounded alike, as the zero products add
+  // nothing (a cofactor
+  // that overflows only makes it infinite or not a number, which the
+  // inversion passes as well). So a frame that passes this test passes the
+  // inversion, whose error state is cleared here as the inversion clears
+  // it; any other frame is left to the inversion itself.
+  const float big = std::numeric_limits<float>::max();
+  const bool finite = (std::fabs(orth[0][0]) <= big) & (std::fabs(orth[1][0]) <= big) &
+                      (std::fabs(orth[1][1]) <= big) & (std::fabs(orth[2][0]) <= big) &
+                      (std::fabs(orth[2][1]) <= big) & (std::fabs(orth[2][2]) <= big);
+  if (finite && !(std::fabs(orth[0][0] * (orth[1][1] * orth[2][2])) < 1.0e-20f)) {
+    kvx_base::clear_error(kvx_math_3d::err_math3d, kvx_math_3d::err_math3d_mess);
+    return true;
+  }
+  return invert(orth, inv);
 }
 
 mat3<float> metrics_from(const vec3<float>& a, const cell_trig& t) {

@@ -83,6 +83,15 @@ void orthog_from(const vec3<float>& cellv, const cell_trig& t, mat3<float>& crys
                  std::optional<char> cartype = std::nullopt);
 mat3<float> metrics_from(const vec3<float>& a, const cell_trig& t);
 
+// The part of cell_trig that the direct metric and the Cartesian frame of
+// the default kind read: the three cosines and the sines of alpha and beta
+// (sg is left 0).
+cell_trig frame_trig_of(const vec3<float>& ang);
+// Whether the Cartesian frame of the default kind built from these lengths
+// and trig values can be inverted: the test by which set_crystal_cell
+// refuses a cell (the inversion's own error state is set as there).
+bool frame_invertible(const vec3<float>& cellv, const cell_trig& t);
+
 // Lengths and angles of the trial cell that decided a transformation search:
 // the matching one, or the last candidate when none matched.
 struct search_trial {
@@ -93,9 +102,11 @@ struct search_trial {
 // Search over the integer matrices with entries -2..2 and determinant 1 for
 // the first one taking the cell of metric gd onto the target parameters
 // within tol. On success trm holds it; otherwise trm holds the last
-// candidate of the search order.
+// candidate of the search order. target_cos may give the cosines of tang
+// as cosd forms them (they only narrow a pre-test; the result is the same).
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell,
                            const vec3<float>& tang, float tol, mat3<float>& trm,
-                           search_trial* decisive = nullptr);
+                           search_trial* decisive = nullptr,
+                           const vec3<float>* target_cos = nullptr);
 
 }  // namespace kvx_crystal_metrics::detail
