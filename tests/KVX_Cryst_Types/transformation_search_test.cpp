@@ -144,17 +144,22 @@ TEST(TransformationSearch, SameFirstMatchAsTheWalkThroughEveryCandidate) {
 
 namespace {
 
-// The search and the walk through every candidate on one cell and target.
+// The cosines of the target angles as the reduction hands them to the
+// search (through cosd); they must not change its result.
 void expect_same_search_as_walk(const crystal_cell_record& from, const vec3<float>& tcell,
                                 const vec3<float>& tang, float tol, bool& matched) {
-  mat3<float> slow{}, fast{};
+  mat3<float> slow{}, plain{}, with_cos{};
   const bool s = walk_all(from.GD, tcell, tang, tol, slow);
-  const bool f = detail::search_transformation(from.GD, tcell, tang, tol, fast);
+  const bool p = detail::search_transformation(from.GD, tcell, tang, tol, plain);
+  const vec3<float> tcos = {detail::cosd(tang[0]), detail::cosd(tang[1]), detail::cosd(tang[2])};
+  const bool c = detail::search_transformation(from.GD, tcell, tang, tol, with_cos, nullptr, &tcos);
   const std::string where = std::to_string(from.cell[0]) + " " + std::to_string(from.cell[1]) + " " +
                             std::to_string(from.cell[2]) + " " + std::to_string(from.ang[0]) + " " +
                             std::to_string(from.ang[1]) + " " + std::to_string(from.ang[2]);
-  EXPECT_EQ(f, s) << where;
-  EXPECT_EQ(fast, slow) << where;
+  EXPECT_EQ(p, s) << where;
+  EXPECT_EQ(plain, slow) << where;
+  EXPECT_EQ(c, s) << where;
+  EXPECT_EQ(with_cos, slow) << where;
   matched = s;
 }
 
