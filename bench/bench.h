@@ -9,7 +9,7 @@
 namespace kvx_bench {
 
 // Lines of bench/inputs/<name>, without blank lines and "#" comments.
-std::vector<std::string> input_lines(const std::string& name);
+std::vector<std::string> input_lines(const std::string& name, const std::string& kept = {});
 // Fields of a line split at '|'.
 std::vector<std::string> fields(const std::string& line);
 
@@ -25,9 +25,13 @@ struct bench_inputs {
   std::vector<group_input> groups;           // the eight named groups
   std::vector<group_input> settings;         // the 612 tabulated settings
   std::vector<std::array<float, 6>> cells;   // a b c alpha beta gamma
+  std::vector<std::string> cell_groups;      // the group of each cell ("# group NAME:")
+  std::vector<std::string> group_names;      // the groups in file order
   std::vector<std::array<std::string, 2>> wyckoff;  // group, position
 };
 const bench_inputs& inputs();
+// The cells of one group of cells.txt; every cell for an empty name.
+std::vector<std::array<float, 6>> cells_of(const std::string& group);
 
 // An operator with rotation and translation in 24ths, translation in 0..23.
 struct op24 {

@@ -38,7 +38,9 @@ namespace mol = kvx_molecular_crystals;
 
 // ------------------------------------------------------------------ inputs
 
-std::vector<std::string> input_lines(const std::string& name) {
+// The lines of an input file without blank lines and comments; comments
+// starting with `kept` stay.
+std::vector<std::string> input_lines(const std::string& name, const std::string& kept) {
   const char* dir = std::getenv("KVX_BENCH_INPUTS");
   const std::string path = std::string(dir ? dir : KVX_BENCH_INPUTS) + "/" + name;
   std::ifstream in(path);
@@ -50,7 +52,7 @@ std::vector<std::string> input_lines(const std::string& name) {
   std::string s;
   while (std::getline(in, s)) {
     if (!s.empty() && s.back() == '\r') s.pop_back();
-    if (s.empty() || s[0] == '#') continue;
+    if (s.empty() || (s[0] == '#' && (kept.empty() || s.rfind(kept, 0) != 0))) continue;
     lines.push_back(s);
   }
   return lines;
@@ -97,11 +99,19 @@ const bench_inputs& inputs() {
     r.op_texts = input_lines("optexts.txt");
     r.groups = read_groups("groups.txt");
     r.settings = read_groups("settings.txt");
-    for (const std::string& l : input_lines("cells.txt")) {
+    std::string group;
+    for (const std::string& l : input_lines("cells.txt", "# group ")) {
+      if (l.rfind("# group ", 0) == 0) {
+        group = l.substr(8, l.find(':') - 8);
+        r.group_names.push_back(group);
+        continue;
+      }
       std::istringstream s(l);
       std::array<float, 6> c{};
       for (float& x : c) s >> x;
-      if (s) r.cells.push_back(c);
+      if (!s) continue;
+      r.cells.push_back(c);
+      r.cell_groups.push_back(group);
     }
     for (const std::string& l : input_lines("wyckoff.txt")) {
       const auto f = fields(l);
@@ -110,6 +120,14 @@ const bench_inputs& inputs() {
     return r;
   }();
   return in;
+}
+
+std::vector<std::array<float, 6>> cells_of(const std::string& group) {
+  const bench_inputs& in = inputs();
+  std::vector<std::array<float, 6>> cells;
+  for (size_t i = 0; i < in.cells.size(); ++i)
+    if (group.empty() || in.cell_groups[i] == group) cells.push_back(in.cells[i]);
+  return cells;
 }
 
 op_set sorted(op_set s) {
@@ -489,8 +507,9 @@ void settings_612(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(all.size()));
 }
 
-void niggli_trans(benchmark::State& state) {
-  const auto& cells = inputs().cells;
+// Every cell, or those of one group of cells.txt.
+void niggli_trans(benchmark::State& state, const std::string& group) {
+  const std::vector<std::array<float, 6>> cells = cells_of(group);
   kvx_base::mat3<float> trans{};
   for (auto _ : state)
     for (const auto& c : cells) {
@@ -686,7 +705,9 @@ void register_korvex() {
   for (const group_input& g : inputs().groups)
     benchmark::RegisterBenchmark(("kvx/part/special_positions/" + g.tag).c_str(), part_special_positions, g.hm)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("kvx/niggli_trans", niggli_trans)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("kvx/niggli_trans", niggli_trans, std::string())->Unit(benchmark::kMicrosecond);
+  for (const std::string& g : inputs().group_names)
+    benchmark::RegisterBenchmark(("kvx/niggli_trans/" + g).c_str(), niggli_trans, g)->Unit(benchmark::kMicrosecond);
   static const char* form_names[] = {"params", "abc", "nigglimat", "type", "vect"};
   for (int f = 0; f < 5; ++f)
     for (bool t : {false, true})

@@ -209,8 +209,8 @@ void register_benchmarks() {
       }
     st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(all.size()));
   })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("peer/niggli_trans", [](benchmark::State& st) {
-    const auto& cells = inputs().cells;
+  const auto niggli_trans = [](benchmark::State& st, const std::string& group) {
+    const std::vector<std::array<float, 6>> cells = cells_of(group);
     for (auto _ : st)
       for (const auto& c : cells) {
         gemmi::GruberVector gv(gemmi::UnitCell(c[0], c[1], c[2], c[3], c[4], c[5]), 'P', true);
@@ -219,7 +219,10 @@ void register_benchmarks() {
         benchmark::DoNotOptimize(gv.change_of_basis->rot);
       }
     st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(cells.size()));
-  })->Unit(benchmark::kMicrosecond);
+  };
+  benchmark::RegisterBenchmark("peer/niggli_trans", niggli_trans, std::string())->Unit(benchmark::kMicrosecond);
+  for (const std::string& g : inputs().group_names)
+    benchmark::RegisterBenchmark(("peer/niggli_trans/" + g).c_str(), niggli_trans, g)->Unit(benchmark::kMicrosecond);
 }
 
 #else  // the peer is not installed
