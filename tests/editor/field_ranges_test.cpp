@@ -8,6 +8,7 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "cdr_test_util.h"
+#include "editor_window.h"
 #include "editor/rc/Vendrag_Rc.h"
 #include "kit/Kit.h"
 #include "kit/core/Model.h"
@@ -24,19 +25,8 @@ const std::string structure =
     "LATTICE\n-1\nSYMMETRY\nX,Y,Z\n-X,Y+1/2,-Z+1/2\nCONTENT\n  6     16\n  1     20\n"
     "&CONTROL ELIM=1.20, NSET=30/\n";
 
-class FieldRanges : public cdr_test::cdr_files {
+class FieldRanges : public cdr_test::editor_window {
  protected:
-  void SetUp() override {
-    cdr_files::SetUp();
-    kit::core::reset();
-    kit::install(backend, vendrag_resource());
-    kit::WInitialise("");
-    kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
-  }
-  void TearDown() override {
-    kit::uninstall();
-    cdr_files::TearDown();
-  }
   static void show_page(int page) {
     kit::WDialogSelect(108);
     kit::WDialogSetTab(1045, page);
@@ -45,7 +35,6 @@ class FieldRanges : public cdr_test::cdr_files {
     const kit::core::field* f = kit::core::the_model().find_field(dialog, field);
     return f ? f->text : "(no field)";
   }
-  kit::headless::backend backend;
 };
 
 TEST_F(FieldRanges, ValuesOutsideTheRangeAreSavedAtTheNearestBound) {

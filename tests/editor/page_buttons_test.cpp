@@ -8,6 +8,7 @@
 #include "Vendrag_Par.h"
 #include "Vendrag_Proc.h"
 #include "cdr_test_util.h"
+#include "editor_window.h"
 #include "editor/rc/Vendrag_Rc.h"
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/known_information_ids.h"
@@ -23,19 +24,8 @@ namespace vp = vendrag_parameters;
 namespace vproc = vendrag_procedures;
 namespace main_dialog = vendrag_ids::main_dialog;
 
-class PageButtons : public cdr_test::cdr_files {
+class PageButtons : public cdr_test::editor_window {
  protected:
-  void SetUp() override {
-    cdr_files::SetUp();
-    kit::core::reset();
-    kit::install(backend, vendrag_resource());
-    kit::WInitialise("");
-    kit::WindowOpen(35, 10, 125, -1, -1, vendrag_ids::main_menu, {vendrag_ids::tool_bar, 0, 0, 0}, main_dialog::dialog, "Vendra Graphical Editor");
-  }
-  void TearDown() override {
-    kit::uninstall();
-    cdr_files::TearDown();
-  }
   // The page in front of the tab field and the position of the pressed
   // page button (1 "Crystal Data" ... 5 "Known Information").
   static std::pair<int, int> page_and_button() {
@@ -45,7 +35,6 @@ class PageButtons : public cdr_test::cdr_files {
     kit::WDialogGetRadioButton(main_dialog::crystal_data_button, position);
     return {tab ? tab->page : 0, position};
   }
-  kit::headless::backend backend;
 };
 
 TEST_F(PageButtons, AfterAFailedOpenThePressedButtonIsThePageShown) {

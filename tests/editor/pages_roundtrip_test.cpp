@@ -10,6 +10,7 @@
 #include "KVX_Symmetry.h"
 #include "Vendrag_Proc.h"
 #include "cdr_test_util.h"
+#include "editor_window.h"
 #include "editor/rc/Vendrag_Rc.h"
 #include "editor/rc/crystal_data_ids.h"
 #include "editor/rc/known_information_ids.h"
@@ -46,20 +47,8 @@ std::set<std::string> op_set(const cs::spacegroup_record& g) {
   return s;
 }
 
-class OpenAndSave : public cdr_test::cdr_files {
+class OpenAndSave : public cdr_test::editor_window {
  protected:
-  void SetUp() override {
-    cdr_files::SetUp();
-    kit::core::reset();
-    kit::install(backend, vendrag_resource());
-    kit::WInitialise("");
-    kit::WindowOpen(35, 10, 125, -1, -1, ids::main_menu, {ids::tool_bar, 0, 0, 0},
-                    main_dialog::dialog, "Vendra Graphical Editor");
-  }
-  void TearDown() override {
-    kit::uninstall();
-    cdr_files::TearDown();
-  }
   // Hands every queued field-changed message to the rules.
   void deliver() {
     auto& q = kit::core::the_model().queue;
@@ -87,7 +76,6 @@ class OpenAndSave : public cdr_test::cdr_files {
     kit::WDialogGetReal(field, v);
     return v;
   }
-  kit::headless::backend backend;
 };
 
 TEST_F(OpenAndSave, TheGroupSurvivesWhateverItsSetting) {

@@ -1,0 +1,8 @@
+// The window probes run inside the editor's process. The back end opens its
+// own display: a probe is linked with -Wl,--wrap=XtOpenDisplay and with
+// xvfb_probe_display.cpp, which keeps that connection here so that the
+// probe can find the widgets of that display.
+#pragma once
+#include <X11/Intrinsic.h>
+
+extern Display* probe_display;
