@@ -171,30 +171,47 @@ struct image_key {
   bool operator==(const image_key&) const = default;
 };
 
+// What a key takes from an image rotation alone: its packed entries, the
+// length of its terms with the two commas, and which rows are zero. An image
+// and its centring images share it.
+struct rotation_part {
+  uint64_t rotation = 0;  // the nine entries plus 64, 7 bits each
+  size_t length = 2;      // the commas
+  std::array<bool, 3> zero_row = {true, true, true};
+};
+
+// The rotation part of W1; false when an entry lies outside -64 to 63.
+bool rotation_of(const i3& w1, rotation_part& r) {
+  r = rotation_part{};
+  for (int i = 0; i < 3; ++i) {
+    const auto& row = w1[static_cast<size_t>(i)];
+    bool& zero_row = r.zero_row[static_cast<size_t>(i)];
+    for (int j = 0; j < 3; ++j) {
+      const int32_t c = row[static_cast<size_t>(j)];
+      if (c < -64 || c > 63) return false;
+      r.rotation |= static_cast<uint64_t>(c + 64) << (7 * (3 * i + j));
+      if (c == 0) continue;
+      const int32_t m = c < 0 ? -c : c;
+      r.length += (c < 0 || !zero_row ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
+      zero_row = false;
+    }
+  }
+  return true;
+}
+
 class image_keys {
  public:
-  // The key of (W1, T1) and the length of its text; false when an entry of
-  // W1 lies outside -64 to 63.
-  bool key(const i3& w1, const f3& t1, image_key& k, size_t& length) {
-    k = image_key{};
-    length = 2;  // the commas
+  // The key of (W1, T1), W1 given by its rotation part, and the length of
+  // its text.
+  void key(const rotation_part& r, const f3& t1, image_key& k, size_t& length) {
+    k.rotation = r.rotation;
+    k.pieces = 0;
+    length = r.length;
     for (int i = 0; i < 3; ++i) {
-      const auto& row = w1[static_cast<size_t>(i)];
-      bool zero_row = true;
-      for (int j = 0; j < 3; ++j) {
-        const int32_t c = row[static_cast<size_t>(j)];
-        if (c < -64 || c > 63) return false;
-        k.rotation |= static_cast<uint64_t>(c + 64) << (7 * (3 * i + j));
-        if (c == 0) continue;
-        const int32_t m = c < 0 ? -c : c;
-        length += (c < 0 || !zero_row ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
-        zero_row = false;
-      }
-      const size_t p = piece(t1[static_cast<size_t>(i)], zero_row);
+      const size_t p = piece(t1[static_cast<size_t>(i)], r.zero_row[static_cast<size_t>(i)]);
       k.pieces |= static_cast<uint64_t>(p) << (16 * i);
       length += texts_[p].size();
     }
-    return true;
   }
 
  private:
@@ -204,6 +221,11 @@ class image_keys {
     std::memcpy(&bits, &t, sizeof bits);
     for (const met& m : met_)
       if (m.bits == bits && m.zero_row == zero_row) return m.number;
+    return new_piece(t, bits, zero_row);
+  }
+
+  // The number of a translation not met before, its text added when new.
+  size_t new_piece(float t, uint32_t bits, bool zero_row) {
     std::string text = fraction_2dig_packed(t);
     if (zero_row && !text.empty() && text[0] == '+') text.erase(0, 1);
     if (!zero_row && !(std::fabs(t) > 2.0e-4f)) text.clear();
@@ -245,9 +267,12 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
                    std::span<std::string> texts) {
   if (!(kvx_math_general::epss >= 0.0f) || !moderate(w)) return false;
   image_keys keys;
+  rotation_part r;
   image_key k;
   size_t length = 0;
-  if (!keys.key(w, t, k, length) || length > orbit_text_len) return false;
+  if (!rotation_of(w, r)) return false;
+  keys.key(r, t, k, length);
+  if (length > orbit_text_len) return false;
   std::string written;
   get_symsymbr(real(w), t, written);
   if (!kvx_base::same_text(texts[0], written)) return false;
@@ -257,13 +282,19 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
     f3 t1;
   };
   std::vector<image> found;
+  // (each list holds at most one entry per operator)
+  listed.reserve(static_cast<size_t>(n));
+  met.reserve(static_cast<size_t>(n));
+  found.reserve(static_cast<size_t>(n));
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
   for (int j = 2; j <= n; ++j) {
     const symop_record& op = spg.symop[static_cast<size_t>(j - 1)];
     if (!moderate(op.rot)) return false;
     const i3 w1 = mul(op.rot, w);
     const f3 t1 = image_translation(op, t);
-    if (!keys.key(w1, t1, k, length) || length > orbit_text_len) return false;
+    if (!rotation_of(w1, r)) return false;
+    keys.key(r, t1, k, length);
+    if (length > orbit_text_len) return false;
     // An image of the same key as an earlier one has the same text, and is
     // decided as that one was: listed, or known through a listed text then
     // (still listed), or left out with the array full (still full).
@@ -274,7 +305,8 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
       f3 t2;
       for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
       image_key k2;
-      if (!keys.key(w1, t2, k2, length) || length > orbit_text_len) return false;
+      keys.key(r, t2, k2, length);
+      if (length > orbit_text_len) return false;
       known = std::find(listed.begin(), listed.end(), k2) != listed.end();
     }
     if (known || 1 + found.size() >= texts.size()) continue;  // never past the caller's array

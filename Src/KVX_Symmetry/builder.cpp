@@ -46,6 +46,13 @@ bool field_is(std::string_view field, size_t len, std::string_view key, bool upp
   return true;
 }
 
+// Whether a field can be the key at all: its first character is the key's
+// (a cheap test passed over most rows of a search; an empty key matches
+// blank fields only and is left to field_is).
+bool may_be(std::string_view field, std::string_view key) {
+  return key.empty() || (!field.empty() && field[0] == key[0]);
+}
+
 // The first characters of a key, without trailing blanks.
 std::string_view key_of(std::string_view s, size_t len) {
   s = s.substr(0, std::min(len, s.size()));
@@ -57,7 +64,8 @@ std::string_view key_of(std::string_view s, size_t len) {
 int find_hm(std::string_view key) {
   key = key_of(key, 12);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (field_is(tab::spgr_info[i].hm_symbol, 12, key)) return static_cast<int>(i) + 1;
+    if (may_be(tab::spgr_info[i].hm_symbol, key) && field_is(tab::spgr_info[i].hm_symbol, 12, key))
+      return static_cast<int>(i) + 1;
   return 0;
 }
 // The first row whose upper-cased Hall symbol is the key's first 16 characters.
@@ -78,7 +86,7 @@ int find_number(int n) {
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
   hm = key_of(hm, 12);
   for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
-    if (field_is(w.hm, 12, hm)) return &w;
+    if (may_be(w.hm, hm) && field_is(w.hm, 12, hm)) return &w;
   return nullptr;
 }
 
