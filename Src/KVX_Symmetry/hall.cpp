@@ -248,8 +248,9 @@ bool same_rotation(const i3& a, const i3& b) {
 // of a product from a table, so it multiplies and compares small numbers
 // instead of 3x3 matrices. A rotation outside the set (generators that form
 // no group) has other_rotation and goes through the general product.
-// Measured on the benchmark's "Hall symbol to full operator list" row of
-// F m -3 m: 2.2x faster than the closure by matrices.
+// Measured on the benchmark's "Hall symbol to full operator list" rows
+// (medians, pinned, against the closure by matrices): F m -3 m 7.1-7.8 us
+// against 9.2-11.8 us (1.3x-1.5x), P 63/m m c 1.5 against 2.0-2.1 us (1.4x).
 constexpr size_t n_numbered = 96;
 constexpr uint8_t other_rotation = n_numbered;
 
