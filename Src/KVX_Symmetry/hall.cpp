@@ -4,6 +4,7 @@
 // Translations are held in twelfths while the group is built, so every
 // comparison is exact.
 #include <algorithm>
+#include <cstring>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -54,10 +55,8 @@ enum class hall_fault { none, wrong, blank };
 
 // ---- Words ----
 
-// The words of a symbol. Its text is the first 16 characters, upper-cased,
-// leading blanks dropped, trailing blanks cut.
+// The words of a symbol, views into its text (see symbol_text).
 struct hall_words {
-  std::string text;
   bool leading_minus = false;  // "-" before the lattice letter
   char letter = ' ';
   // An explicit inversion "-1" (without the leading minus): found, and twice
@@ -70,21 +69,23 @@ struct hall_words {
   std::string_view basis;               // inside the parentheses
 };
 
-std::string symbol_text(std::string_view symbol) {
-  std::string_view s = symbol.substr(0, std::min<size_t>(16, symbol.size()));
+// The text of a symbol: its first 16 characters, upper-cased into the
+// caller's buffer, leading blanks dropped, trailing blanks cut.
+constexpr size_t symbol_length = 16;
+using symbol_buffer = std::array<char, symbol_length>;
+
+std::string_view symbol_text(std::string_view symbol, symbol_buffer& buffer) {
+  std::string_view s = symbol.substr(0, std::min(symbol_length, symbol.size()));
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  std::string text;
-  for (char c : s) text += kvx_base::upper_char(c);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  for (size_t k = 0; k < s.size(); ++k) buffer[k] = kvx_base::upper_char(s[k]);
+  return std::string_view(buffer.data(), s.size());
 }
 
 // One blank is expected after the lattice letter; parts are separated by
 // exactly one blank, so two blanks in a row make an empty part.
-hall_words split_symbol(std::string_view symbol) {
+hall_words split_symbol(std::string_view t) {
   hall_words w;
-  w.text = symbol_text(symbol);
-  const std::string_view t = w.text;
   const size_t paren = t.find('(');
   w.leading_minus = !t.empty() && t[0] == '-';
   const size_t at_letter = w.leading_minus ? 1 : 0;
@@ -342,42 +343,39 @@ bool in_table(const operator_table& table, char letter, const seitz& p) {
   return in_table(table, letter, p, number_in(rotation_numbers().rot, p.r));
 }
 
-// The product a*b of two operators of the table. When both rotations are
-// numbered the product's number comes from the table, and its translation
-// is formed in 32 bits (entries -1..1 times twelfths 0..11); otherwise the
-// general product, numbered by search.
-seitz table_product(const operator_table& table, size_t i, size_t j, uint8_t& n) {
-  const numbered_rotations& numbered = rotation_numbers();
-  const uint8_t ni = table.numbers[i], nj = table.numbers[j];
-  n = ni == other_rotation || nj == other_rotation ? other_rotation : numbered.product[ni][nj];
-  const seitz& a = table[i];
-  const seitz& b = table[j];
-  if (n == other_rotation) {
-    const seitz p = seitz_mul(a, b);
-    n = number_in(numbered.rot, p.r);
-    return p;
-  }
-  seitz p;
-  p.r = numbered.rot[n];
-  for (int k = 0; k < 3; ++k) p.t[k] = mod12(a.t[k] + a.r[k][0] * b.t[0] + a.r[k][1] * b.t[1] + a.r[k][2] * b.t[2]);
-  return p;
+// The translation of the product a*b, reduced into 0..11, formed in 32 bits
+// (entries -1..1 times twelfths 0..11), written in place.
+void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
+  for (int k = 0; k < 3; ++k) t[k] = mod12(a.t[k] + a.r[k][0] * b.t[0] + a.r[k][1] * b.t[1] + a.r[k][2] * b.t[2]);
 }
 
 // Products of pairs until none is new, appended in the order found; false
 // when a 25th operator would be needed. A pass multiplies the pairs i <= j
 // of the table as it stood at the pass's start; the pairs of an earlier pass
 // gave operators that are in the table since, so only pairs with a newer j
-// are tried again.
+// are tried again. When both rotations are numbered the product's number
+// comes from the table and only its translation is formed; the rotation is
+// copied in when the product is new. Otherwise the general product,
+// numbered by search.
 bool close_table(operator_table& table, char letter) {
+  const numbered_rotations& numbered = rotation_numbers();
   for (size_t tried = 0;;) {
     const size_t count = table.size();
     for (size_t i = 0; i < count; ++i)
       for (size_t j = std::max(i, tried); j < count; ++j) {
-        uint8_t n = other_rotation;
-        seitz p = table_product(table, i, j, n);
+        const uint8_t ni = table.numbers[i], nj = table.numbers[j];
+        uint8_t n = ni == other_rotation || nj == other_rotation ? other_rotation : numbered.product[ni][nj];
+        seitz p;
+        if (n == other_rotation) {
+          p = seitz_mul(table[i], table[j]);
+          n = number_in(numbered.rot, p.r);
+        } else {
+          product_translation(table[i], table[j], p.t);
+        }
         reduce_hall(letter, p.t);
         if (in_table(table, letter, p, n)) continue;
         if (table.size() == max_table) return false;
+        if (n != other_rotation) p.r = numbered.rot[n];
         table.push_back(p, n);
       }
     if (table.size() == count) return true;
@@ -457,13 +455,17 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   lattice_index = 0;
   n_ops = 0;
   const size_t cap = std::max<size_t>(max_table, std::max(rotations.size(), translations.size()));
-  rotations.assign(cap, i3{});
-  translations.assign(cap, f3{});
+  // The entries are plain numbers: zeroing them is a block of zero bytes.
+  rotations.resize(cap);
+  translations.resize(cap);
+  std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
+  std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
   lattice_symbol.clear();
   centre_position = f3{};
   n_gen = 1;
   init_err_symm();
-  const hall_words w = split_symbol(symbol);
+  symbol_buffer buffer;
+  const hall_words w = split_symbol(symbol_text(symbol, buffer));
   auto fail = [&](hall_fault f) {
     if (f == hall_fault::wrong) {
       set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
