@@ -324,9 +324,9 @@ struct operator_table {
 // vector of the letter. n is the number of p's rotation: a numbered
 // rotation has one number, so only rotations without one are compared whole.
 bool in_table(const operator_table& table, char letter, const seitz& p, uint8_t n) {
-  for (size_t k = 0; k < table.size(); ++k) {
-    if (table.numbers[k] != n) continue;
-    const seitz& m = table[k];
+  const uint8_t* const end = table.numbers.end();
+  for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
+    const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
     if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
     if (m.t[0] == p.t[0] && m.t[1] == p.t[1] && m.t[2] == p.t[2]) return true;
     vec3<int32_t> s, d;
