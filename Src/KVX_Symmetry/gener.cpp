@@ -1,6 +1,7 @@
 // Groups from generators and from complete operator lists: the generator
 // check, the lattice of the pure translations, and the closure of the
 // generators into the reduced set (exact arithmetic in twelfths).
+#include <algorithm>
 #include <cmath>
 
 #include "KVX_Base/format.h"
@@ -294,6 +295,247 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
 
 }  // namespace
 
+namespace {
+
+using rot_list = std::vector<mat3<int32_t>>;
+using tr_list = std::vector<vec3<float>>;
+
+const i3 unit_rot = identity3(), minus_rot = neg(identity3());
+
+// A generator is dropped by setting its rotation and translation to zero.
+void drop(rot_list& rot, tr_list& tr, int k) {
+  rot[static_cast<size_t>(k)] = i3{};
+  tr[static_cast<size_t>(k)] = f3{};
+}
+
+bool same12(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return (a[0] - b[0]) % 12 == 0 && (a[1] - b[1]) % 12 == 0 && (a[2] - b[2]) % 12 == 0;
+}
+
+// 2. Pairs with equal rotations: the second is the same operator (dropped)
+// or a pure translation. Pairs with opposite rotations: the second becomes
+// the inversion. Generators whose rotation is zero, the identity or the
+// inversion take no part.
+void pair_generators(int N, rot_list& rot, tr_list& tr) {
+  auto special = [](const i3& r) { return is_zero(r) || r == unit_rot || r == minus_rot; };
+  for (int i = 0; i < N; ++i) {
+    const size_t si = static_cast<size_t>(i);
+    for (int j = i + 1; j < N && !special(rot[si]); ++j) {
+      const size_t sj = static_cast<size_t>(j);
+      if (special(rot[sj])) continue;
+      const vec3<int32_t> T = to12(tr[si]), U = to12(tr[sj]);
+      if (rot[sj] == rot[si]) {
+        if (same12(U, T)) {
+          drop(rot, tr, j);
+        } else {
+          rot[sj] = unit_rot;
+          for (int c = 0; c < 3; ++c) tr[sj][c] = static_cast<float>(mod12(U[c] - T[c])) / 12.0f;
+        }
+      } else if (rot[sj] == neg(rot[si])) {
+        rot[sj] = minus_rot;
+        const bool same = same12(T, U);
+        for (int c = 0; c < 3; ++c) tr[sj][c] = same ? 0.0f : static_cast<float>(mod12(T[c] + U[c])) / 12.0f;
+      }
+    }
+  }
+}
+
+// Two inversions with different translations hold the pure translation
+// between them, which the lattice must receive: one inversion is kept (the
+// first at the origin, else the first), each other one becomes that
+// translation, or is dropped when it is the same operator.
+void one_inversion(int N, rot_list& rot, tr_list& tr) {
+  int ref = -1;
+  for (int k = 0; k < N && ref < 0; ++k)
+    if (rot[static_cast<size_t>(k)] == minus_rot && to12(tr[static_cast<size_t>(k)]) == vec3<int32_t>{0, 0, 0})
+      ref = k;
+  for (int k = 0; k < N && ref < 0; ++k)
+    if (rot[static_cast<size_t>(k)] == minus_rot) ref = k;
+  if (ref < 0) return;
+  const vec3<int32_t> T = to12(tr[static_cast<size_t>(ref)]);
+  for (int k = 0; k < N; ++k) {
+    const size_t sk = static_cast<size_t>(k);
+    if (k == ref || rot[sk] != minus_rot) continue;
+    const vec3<int32_t> U = to12(tr[sk]);
+    const vec3<int32_t> D = {mod12(U[0] - T[0]), mod12(U[1] - T[1]), mod12(U[2] - T[2])};
+    if (D == vec3<int32_t>{0, 0, 0}) {
+      drop(rot, tr, k);
+    } else {
+      rot[sk] = unit_rot;
+      for (int c = 0; c < 3; ++c) tr[sk][c] = static_cast<float>(D[c]) / 12.0f;
+    }
+  }
+}
+
+// 3. Pure translations, taken out of the generators modulo whole cells: a
+// translation of a whole cell is no centring, and -1/4 is the centring
+// vector 3/4.
+std::vector<f3> take_pure_translations(int N, rot_list& rot, tr_list& tr) {
+  std::vector<f3> pure;
+  for (int k = 0; k < N; ++k) {
+    const size_t sk = static_cast<size_t>(k);
+    if (rot[sk] != unit_rot) continue;
+    const vec3<int32_t> T = to12(tr[sk]);
+    if (vec3<int32_t>{mod12(T[0]), mod12(T[1]), mod12(T[2])} != vec3<int32_t>{0, 0, 0}) pure.push_back(frac(tr[sk]));
+    drop(rot, tr, k);
+  }
+  return pure;
+}
+
+// 4-5. The lattice of the pure translations, its centring vectors in
+// twelfths, the optional outputs and the module's centring state. False
+// with the error pair set when the lattice cannot be described.
+bool set_closure_lattice(const std::vector<f3>& pure, closure_lattice& L, int32_t& lattice_code,
+                         std::string& lattice_letter, int32_t* n_centring, Mat<float>* centring_vectors) {
+  L = closure_lattice{};
+  Mat<float> latc;
+  int32_t count = 0;
+  std::string letter;
+  if (!lattice_from_translations(pure, letter, L.code, latc, count)) return false;
+  lattice_code = L.code;
+  lattice_letter = letter;
+  L.set.push_back({0, 0, 0});
+  for (int k = 0; k < count; ++k) {
+    vec3<int32_t> v{};
+    for (int i = 0; i < 3; ++i) {
+      const float x = latc(i, k);
+      const int32_t t = twelfths(x);
+      if (std::fabs(x - static_cast<float>(t) / 12.0f) > 0.0006f) {
+        set_err(" Lattice Type couldn't be determined");
+        return false;
+      }
+      v[static_cast<size_t>(i)] = mod12(t);
+    }
+    L.set.push_back(v);
+    if (L.code == 8) L.z.push_back(v);
+  }
+  if (n_centring && centring_vectors) {
+    *n_centring = count;
+    *centring_vectors = Mat<float>(3, count);
+    for (int k = 0; k < count; ++k)
+      for (int i = 0; i < 3; ++i) (*centring_vectors)(i, k) = latc(i, k);
+  }
+  if (kvx_base::trimmed(letter).empty()) {
+    set_err(" Lattice Type couldn't be determined");
+    return false;
+  }
+  latsym(letter, count, &latc);
+  return !err_symm;
+}
+
+// 6. Inversion generators: taken out, they set the centre code (2 at the
+// origin wins) and, away from the origin, the centre and inv_t, the
+// inversion's translation in twelfths.
+void take_inversions(int N, rot_list& rot, tr_list& tr, int32_t& centre, f3& centre_coord,
+                     vec3<int32_t>& inv_t) {
+  inv_t = {0, 0, 0};
+  for (int k = 0; k < N; ++k) {
+    const size_t sk = static_cast<size_t>(k);
+    if (rot[sk] != minus_rot) continue;
+    const vec3<int32_t> T = to12(tr[sk]);
+    if (T == vec3<int32_t>{0, 0, 0}) {
+      centre = 2;
+      inv_t = T;
+    } else if (centre != 2) {
+      centre = 0;
+      inv_t = {mod12(T[0]), mod12(T[1]), mod12(T[2])};
+      for (int c = 0; c < 3; ++c) centre_coord[c] = tr[sk][c] / 2.0f;
+    }
+    drop(rot, tr, k);
+  }
+}
+
+// 7. The generators left close up in their order; their number.
+int compact(int N, rot_list& rot, tr_list& tr) {
+  int g = 0;
+  for (int k = 0; k < N; ++k) {
+    if (is_zero(rot[static_cast<size_t>(k)])) continue;
+    rot[static_cast<size_t>(g)] = rot[static_cast<size_t>(k)];
+    tr[static_cast<size_t>(g)] = tr[static_cast<size_t>(k)];
+    ++g;
+  }
+  for (int k = g; k < N; ++k) drop(rot, tr, k);
+  return g;
+}
+
+enum class closure_end { closed, overflow, failed };
+
+// 8-10. The table of the g generators, their powers, then products of pairs
+// until none is new. `overflow`: the table would outgrow its room while
+// products are stored; `failed`: while powers are (error pair set).
+closure_end close_generators(const closure_lattice& L, const rot_list& rot, const tr_list& tr, int g,
+                             std::vector<seitz>& table) {
+  // 8. Table.
+  table.clear();
+  table.push_back(seitz{unit_rot, {0, 0, 0}});
+  for (int k = 0; k < g; ++k) {
+    seitz s{rot[static_cast<size_t>(k)], to12(tr[static_cast<size_t>(k)])};
+    for (auto& x : s.t) x = mod12(x);
+    table.push_back(s);
+  }
+  // 9. Powers of the generators.
+  const size_t t0 = table.size();
+  for (size_t i = 1; i < t0; ++i) {
+    const seitz m1 = table[i];
+    const int code = axes_rotation(m1.r);
+    const int q = code == -1 ? 2 : code == -3 ? 6 : std::abs(code);
+    seitz m2{unit_rot, {0, 0, 0}};
+    for (int p = 1; p < q; ++p) {
+      m2 = seitz_mul(m2, m1);
+      if (present_gen(L, table, m2)) continue;
+      reduce_gen(L, m2.t);
+      if (static_cast<int>(table.size()) >= table_cap) {
+        set_err(" Dimension of Table exceeded (I)");
+        return closure_end::failed;
+      }
+      table.push_back(m2);
+    }
+  }
+  // 10. Products until closed.
+  if (table.size() <= 1) return closure_end::closed;
+  for (;;) {
+    const size_t t1 = table.size();
+    for (size_t i = 0; i < t1; ++i)
+      for (size_t j = i; j < t1; ++j) {
+        seitz m2 = seitz_mul(table[i], table[j]);
+        reduce_gen(L, m2.t);
+        if (present_gen(L, table, m2)) continue;
+        if (static_cast<int>(table.size()) >= table_cap) return closure_end::overflow;
+        table.push_back(m2);
+      }
+    if (table.size() == t1) return closure_end::closed;
+  }
+}
+
+// 11. The reduced set: with the inversion in the table, the first operator
+// of each pair +R / -R is kept, and the first inversion fixes a centre not
+// known yet.
+std::vector<seitz> reduced_set(const std::vector<seitz>& table, int32_t& centre, f3& centre_coord) {
+  int inv = -1;
+  for (size_t k = 0; k < table.size() && inv < 0; ++k)
+    if (table[k].r == minus_rot) inv = static_cast<int>(k);
+  if (inv < 0) return table;
+  std::vector<seitz> reduced;
+  for (const seitz& e : table) {
+    bool seen = false;
+    for (const seitz& r : reduced)
+      if (r.r == neg(e.r)) seen = true;
+    if (!seen) reduced.push_back(e);
+  }
+  if (centre == 1) {
+    const seitz& e = table[static_cast<size_t>(inv)];
+    if (e.t == vec3<int32_t>{0, 0, 0}) {
+      centre = 2;
+    } else {
+      centre = 0;
+      for (int c = 0; c < 3; ++c) centre_coord[c] = (static_cast<float>(e.t[c]) / 12.0f) / 2.0f;
+    }
+  }
+  return reduced;
+}
+
+}  // namespace
+
 void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattice_code,
                        int32_t& n, std::vector<mat3<int32_t>>& rot, std::vector<vec3<float>>& tr,
                        std::string& lattice_symbol, vec3<float>& centre_coord, int32_t& num_gen,
@@ -310,217 +552,40 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   lattice_letter.clear();
   nlat = 0;
   for (auto& r : ltr) r.fill(0.0f);
-  const i3 I = identity3(), mI = neg(I);
-  auto special = [&](const i3& r) { return is_zero(r) || r == I || r == mI; };
-  auto drop = [&](int k) {
-    rot[static_cast<size_t>(k)] = i3{};
-    tr[static_cast<size_t>(k)] = f3{};
-  };
+  // 2-3. Generators paired, pure translations taken out.
+  pair_generators(N, rot, tr);
+  one_inversion(N, rot, tr);
+  std::vector<f3> pure = take_pure_translations(N, rot, tr);
 
-  // 2. Pairs with equal or opposite rotations.
-  for (int i = 0; i < N; ++i) {
-    if (special(rot[static_cast<size_t>(i)])) continue;
-    for (int j = i + 1; j < N; ++j) {
-      if (special(rot[static_cast<size_t>(i)])) break;
-      if (special(rot[static_cast<size_t>(j)])) continue;
-      const vec3<int32_t> T = to12(tr[static_cast<size_t>(i)]), U = to12(tr[static_cast<size_t>(j)]);
-      if (rot[static_cast<size_t>(j)] == rot[static_cast<size_t>(i)]) {
-        if ((U[0] - T[0]) % 12 == 0 && (U[1] - T[1]) % 12 == 0 && (U[2] - T[2]) % 12 == 0) {
-          drop(j);
-        } else {
-          rot[static_cast<size_t>(j)] = I;
-          for (int c = 0; c < 3; ++c)
-            tr[static_cast<size_t>(j)][c] = static_cast<float>(mod12(U[c] - T[c])) / 12.0f;
-        }
-      } else if (rot[static_cast<size_t>(j)] == neg(rot[static_cast<size_t>(i)])) {
-        rot[static_cast<size_t>(j)] = mI;
-        const bool same = (T[0] - U[0]) % 12 == 0 && (T[1] - U[1]) % 12 == 0 && (T[2] - U[2]) % 12 == 0;
-        for (int c = 0; c < 3; ++c)
-          tr[static_cast<size_t>(j)][c] = same ? 0.0f : static_cast<float>(mod12(T[c] + U[c])) / 12.0f;
-      }
-    }
-  }
-
-  // Two inversions with different translations hold the pure translation
-  // between them, which the lattice must receive: one inversion is kept (the
-  // first at the origin, else the first), each other one becomes that
-  // translation, or is dropped when it is the same operator.
-  {
-    int ref = -1;
-    for (int k = 0; k < N && ref < 0; ++k)
-      if (rot[static_cast<size_t>(k)] == mI && to12(tr[static_cast<size_t>(k)]) == vec3<int32_t>{0, 0, 0}) ref = k;
-    for (int k = 0; k < N && ref < 0; ++k)
-      if (rot[static_cast<size_t>(k)] == mI) ref = k;
-    if (ref >= 0) {
-      const vec3<int32_t> T = to12(tr[static_cast<size_t>(ref)]);
-      for (int k = 0; k < N; ++k) {
-        if (k == ref || rot[static_cast<size_t>(k)] != mI) continue;
-        const vec3<int32_t> U = to12(tr[static_cast<size_t>(k)]);
-        const vec3<int32_t> D = {mod12(U[0] - T[0]), mod12(U[1] - T[1]), mod12(U[2] - T[2])};
-        if (D == vec3<int32_t>{0, 0, 0}) {
-          drop(k);
-        } else {
-          rot[static_cast<size_t>(k)] = I;
-          for (int c = 0; c < 3; ++c) tr[static_cast<size_t>(k)][c] = static_cast<float>(D[c]) / 12.0f;
-        }
-      }
-    }
-  }
-
-  // 3. Pure translations, taken modulo whole cells: a translation of a whole
-  // cell is no centring, and -1/4 is the centring vector 3/4.
-  std::vector<f3> pure;
-  for (int k = 0; k < N; ++k) {
-    if (rot[static_cast<size_t>(k)] != I) continue;
-    const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
-    const vec3<int32_t> T1 = {mod12(T[0]), mod12(T[1]), mod12(T[2])};
-    if (T1 != vec3<int32_t>{0, 0, 0}) pure.push_back(frac(tr[static_cast<size_t>(k)]));
-    drop(k);
-  }
-
-  // The generators as prepared; every round of the closure starts from them.
-  const std::vector<i3> prep_rot(rot.begin(), rot.begin() + N);
-  const std::vector<f3> prep_tr(tr.begin(), tr.begin() + N);
+  // Rounds of steps 4 to 10, each from the generators as prepared: the
+  // translations that a round's operators imply (two operators with one
+  // rotation whose translations differ by no lattice vector, the conjugates
+  // of the centring vectors and, with an inversion generator, the products
+  // with the inversion) join the pure translations, and the next round
+  // starts with them. A table that overflows while it holds such a
+  // translation starts again before the overflow is reported.
+  const rot_list prep_rot(rot.begin(), rot.begin() + N);
+  const tr_list prep_tr(tr.begin(), tr.begin() + N);
   std::vector<seitz> table;
   closure_lattice L;
   for (;;) {
-    for (int k = 0; k < N; ++k) {
-      rot[static_cast<size_t>(k)] = prep_rot[static_cast<size_t>(k)];
-      tr[static_cast<size_t>(k)] = prep_tr[static_cast<size_t>(k)];
-    }
+    std::copy(prep_rot.begin(), prep_rot.end(), rot.begin());
+    std::copy(prep_tr.begin(), prep_tr.end(), tr.begin());
     centre = 1;
     centre_coord = f3{};
-
-    // 4-5. Lattice and centring state.
-    L = closure_lattice{};
-    Mat<float> latc;
-    int32_t count = 0;
-    std::string letter;
-    if (!lattice_from_translations(pure, letter, L.code, latc, count)) return;
-    lattice_code = L.code;
-    lattice_letter = letter;
-    L.set.push_back({0, 0, 0});
-    for (int k = 0; k < count; ++k) {
-      vec3<int32_t> v{};
-      for (int i = 0; i < 3; ++i) {
-        const float x = latc(i, k);
-        const int32_t t = twelfths(x);
-        if (std::fabs(x - static_cast<float>(t) / 12.0f) > 0.0006f) {
-          set_err(" Lattice Type couldn't be determined");
-          return;
-        }
-        v[static_cast<size_t>(i)] = mod12(t);
-      }
-      L.set.push_back(v);
-      if (L.code == 8) L.z.push_back(v);
-    }
-    if (n_centring && centring_vectors) {
-      *n_centring = count;
-      *centring_vectors = Mat<float>(3, count);
-      for (int k = 0; k < count; ++k)
-        for (int i = 0; i < 3; ++i) (*centring_vectors)(i, k) = latc(i, k);
-    }
-    if (kvx_base::trimmed(letter).empty()) {
-      set_err(" Lattice Type couldn't be determined");
-      return;
-    }
-    latsym(letter, count, &latc);
-    if (err_symm) return;
-
-    // 6. Inversion generators.
+    if (!set_closure_lattice(pure, L, lattice_code, lattice_letter, n_centring, centring_vectors)) return;
     vec3<int32_t> inv_t{};
-    for (int k = 0; k < N; ++k) {
-      if (rot[static_cast<size_t>(k)] != mI) continue;
-      const vec3<int32_t> T = to12(tr[static_cast<size_t>(k)]);
-      if (T == vec3<int32_t>{0, 0, 0}) {
-        centre = 2;
-        inv_t = T;
-      } else if (centre != 2) {
-        centre = 0;
-        inv_t = {mod12(T[0]), mod12(T[1]), mod12(T[2])};
-        for (int c = 0; c < 3; ++c) centre_coord[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
-      }
-      drop(k);
-    }
-
-    // 7. Compaction.
-    int g = 0;
-    for (int k = 0; k < N; ++k) {
-      if (is_zero(rot[static_cast<size_t>(k)])) continue;
-      rot[static_cast<size_t>(g)] = rot[static_cast<size_t>(k)];
-      tr[static_cast<size_t>(g)] = tr[static_cast<size_t>(k)];
-      ++g;
-    }
-    for (int k = g; k < N; ++k) drop(k);
+    take_inversions(N, rot, tr, centre, centre_coord, inv_t);
+    const int g = compact(N, rot, tr);
     if (g > 23) {
       set_err(" Dimension of Table exceeded (I)");
       return;
     }
-
-    // 8. Table.
-    table.clear();
-    table.push_back(seitz{I, {0, 0, 0}});
-    for (int k = 0; k < g; ++k) {
-      seitz s{rot[static_cast<size_t>(k)], to12(tr[static_cast<size_t>(k)])};
-      for (auto& x : s.t) x = mod12(x);
-      table.push_back(s);
-    }
     num_gen = g;
-
-    // 9. Powers of the generators.
-    const size_t t0 = table.size();
-    for (size_t i = 1; i < t0; ++i) {
-      const seitz m1 = table[i];
-      int q = std::abs(axes_rotation(m1.r));
-      const int code = axes_rotation(m1.r);
-      if (code == -1) q = 2;
-      if (code == -3) q = 6;
-      seitz m2{I, {0, 0, 0}};
-      for (int p = 1; p < q; ++p) {
-        m2 = seitz_mul(m2, m1);
-        if (present_gen(L, table, m2)) continue;
-        reduce_gen(L, m2.t);
-        if (static_cast<int>(table.size()) >= table_cap) {
-          set_err(" Dimension of Table exceeded (I)");
-          return;
-        }
-        table.push_back(m2);
-      }
-    }
-
-    // 10. Products until closed. A table that overflows while two of its
-    // operators share a rotation holds an implied translation: the closure
-    // starts again with it before the overflow is reported.
-    bool overflow = false;
-    if (table.size() > 1) {
-      while (!overflow) {
-        const size_t t1 = table.size();
-        bool added = false;
-        for (size_t i = 0; i < t1; ++i) {
-          for (size_t j = i; j < t1; ++j) {
-            seitz m2 = seitz_mul(table[i], table[j]);
-            reduce_gen(L, m2.t);
-            if (present_gen(L, table, m2)) continue;
-            if (static_cast<int>(table.size()) >= table_cap) {
-              overflow = true;
-              break;
-            }
-            table.push_back(m2);
-            added = true;
-          }
-          if (overflow) break;
-        }
-        if (!added) break;
-      }
-    }
-
-    // Translations that the operators imply: two operators with one rotation
-    // whose translations differ by no lattice vector, the conjugates of the
-    // centring vectors and, with an inversion generator, the products with
-    // the inversion. Each joins the pure translations, and the closure
-    // starts again from the generators.
+    const closure_end end = close_generators(L, rot, tr, g, table);
+    if (end == closure_end::failed) return;
     const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
-    if (overflow && implied.empty()) {
+    if (end == closure_end::overflow && implied.empty()) {
       set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
       return;
     }
@@ -537,31 +602,8 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
     }
   }
 
-  // 11. Results: with the inversion in the table, the first operator of each
-  // pair +R / -R is kept.
-  std::vector<seitz> reduced;
-  int inv = -1;
-  for (size_t k = 0; k < table.size() && inv < 0; ++k)
-    if (table[k].r == mI) inv = static_cast<int>(k);
-  if (inv >= 0) {
-    for (const seitz& e : table) {
-      bool seen = false;
-      for (const seitz& r : reduced)
-        if (r.r == neg(e.r)) seen = true;
-      if (!seen) reduced.push_back(e);
-    }
-    if (centre == 1) {
-      const seitz& e = table[static_cast<size_t>(inv)];
-      if (e.t == vec3<int32_t>{0, 0, 0}) {
-        centre = 2;
-      } else {
-        centre = 0;
-        for (int c = 0; c < 3; ++c) centre_coord[c] = (static_cast<float>(e.t[c]) / 12.0f) / 2.0f;
-      }
-    }
-  } else {
-    reduced = table;
-  }
+  // 11. Results.
+  const std::vector<seitz> reduced = reduced_set(table, centre, centre_coord);
   if (reduced.size() > 24) {
     set_err(table_overflow_message(static_cast<int>(reduced.size())));
     return;

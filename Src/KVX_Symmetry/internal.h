@@ -196,41 +196,6 @@ struct fixed_list {
   const T* end() const { return place.item + count; }
 };
 
-// The operator table of a Hall symbol: an operator is new unless one with
-// the same rotation has the same translation or one that differs from it
-// (or adds to it) by a centring vector of the letter. Translations are held
-// in twelfths, 0 to 11.
-struct hall_table {
-  // Rotations are known by their number among the common rotations of the
-  // notation (see hall.cpp), so that the rotation of a product and the
-  // comparison of two rotations are look-ups; every other rotation has the
-  // number `other_rotation`.
-  static constexpr uint8_t other_rotation = 96;
-  static constexpr uint8_t identity_rotation = 0, inversion_rotation = 1;
-  static constexpr uint8_t chain_end = 255;
-  char letter = 'P';
-  // At most 24 entries: the closure refuses a 25th, and the symbol gives at
-  // most the identity and four generators.
-  fixed_list<seitz, 24> ops;
-  fixed_list<uint8_t, 24> rot_no;  // each entry's rotation number
-  // The entries of each rotation number, chained: first[n] is an entry,
-  // next[e] the entry after e, chain_end closes a chain. Entries whose
-  // rotation is not common share the chain of other_rotation.
-  std::array<uint8_t, other_rotation + 1> first;
-  std::array<uint8_t, 24> next;
-  hall_table() { first.fill(chain_end); }
-  bool present(const seitz& p) const;
-  void add(const seitz& s);
-  // Products of pairs until none is new; false when a 25th operator would
-  // be needed.
-  bool close();
-  // The same with the rotation number of p known; present() reads p.r only
-  // for a rotation that is not common.
-  bool present(const seitz& p, uint8_t n) const;
-  void add(const seitz& s, uint8_t n);
-  static uint8_t rotation_number(const i3& r);
-};
-
 // Full operator list from a reduced set: inversion images, then one block
 // per centring vector (columns 2.. of lat), translations reduced into [0,1).
 std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,

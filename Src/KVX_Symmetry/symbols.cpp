@@ -400,35 +400,17 @@ int row_by_operators(const spacegroup_record& group) {
 
 int detail::row_by_operator_set(const spacegroup_record& group) { return row_by_operators(group); }
 
-void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text) {
+namespace {
+
+// 4-6. The operators whose rotation is a reference rotation of the notation
+// (or its negative), moved to the front by exchanges, the higher orders
+// first; their number.
+int reference_operators(const spacegroup_record& group, std::vector<i3>& ss, std::vector<f3>& ts) {
   const int nops = group.num_ops;
-  if (nops > 24 || nops > static_cast<int>(group.symop.size())) {
-    set_err(" Error in generators");
-    return;
-  }
-  std::string hall;
-  std::vector<generador> gen;
-  const char lat = group.lattice_char.empty() ? ' ' : group.lattice_char[0];
-  std::vector<i3> ss;
-  std::vector<f3> ts;
   for (int k = 0; k < nops; ++k) {
     ss.push_back(group.symop[static_cast<size_t>(k)].rot);
     ts.push_back(group.symop[static_cast<size_t>(k)].tr);
   }
-  if (group.centred == 0 || group.centred == 1) hall = std::string(1, lat);
-  else if (group.centred == 2) hall = std::string("-") + lat;
-  if (group.centred == 0) {
-    vec3<int32_t> tt;
-    for (int i = 0; i < 3; ++i)
-      tt[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(group.centre_coord[i])));
-    centring_reduce(lat, tt);
-    generador g;
-    g.order = -1;
-    g.axes = 'z';
-    letter_code(tt, g.tras);
-    gen.push_back(g);
-  }
-  // Only the reference rotations take part.
   for (i3& r : ss) {
     bool ref = false;
     for (const hall_ref& h : hall_refs)
@@ -450,15 +432,63 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
       }
     }
   }
-  const int t = c;
+  return c;
+}
+
+// 9.3-9.5. The translation code of an operator of order n about an axis:
+// a screw digit for a three- or six-fold along x, y or z whose translation
+// lies wholly along it, else letters.
+std::string translation_code(int n, char axes, vec3<int32_t> tt) {
+  std::string tras;
+  if ((n == 3 || n == 6) && (axes == 'x' || axes == 'y' || axes == 'z')) {
+    const int ax = axes - 'x';
+    bool off_zero = true;
+    for (int i = 0; i < 3; ++i)
+      if (i != ax && tt[i] != 0) off_zero = false;
+    char digit = ' ';
+    const int v = tt[ax];
+    if (off_zero) {
+      if (n == 3) digit = v == 4 ? '1' : (v == 8 ? '2' : ' ');
+      else digit = v == 2 ? '1' : (v == 4 ? '2' : (v == 8 ? '4' : (v == 10 ? '5' : ' ')));
+    }
+    if (digit != ' ') {
+      tras += digit;
+      tt[ax] = 0;
+    }
+  }
+  letter_code(tt, tras);
+  return tras;
+}
+
+// 10. Whether the family of the counts chooses an operator of order n with
+// these axis codes; keep2: the second axis code is written with it.
+bool chosen(const int (&norden)[7], int t, int n, char axes, char axes2, bool& keep2) {
+  keep2 = false;
+  if (t == 1) return keep2 = true;
+  if (norden[6] > 0) {
+    if (n == 2 && (axes == '\'' || axes == '"') && axes2 == 'z') return keep2 = true;
+    return n == 6 && axes == 'z';
+  }
+  if (norden[4] > 0) return (n == 4 && axes == 'z') || (n == 3 && axes == '*') || (n == 2 && axes == 'x');
+  if (norden[3] > 0) {
+    if (n == 2 && (axes == 'z' || axes == 'x' || axes == '\'' || axes == '"')) return keep2 = true;
+    return n == 3 && (axes == 'z' || axes == '*');
+  }
+  return n == 2 && (axes == 'z' || axes == 'x');
+}
+
+// 7-10. The generators chosen among the t kept operators, after the
+// inversion generator already in gen; false when a fifth would be needed.
+bool choose_generators(const std::vector<i3>& ss, const std::vector<f3>& ts, int t, char lat,
+                       std::vector<generador>& gen) {
   if (t == 0) {
     generador g;
     g.order = 1;
     g.axes = 'z';
     gen.push_back(g);
   }
-  for (int& x : norden) x = 0;
-  for (int k = 0; k < t; ++k) ++norden[ord(ss[static_cast<size_t>(k)])];
+  int norden[7] = {};
+  for (int k = 0; k < t; ++k) ++norden[std::abs(axes_rotation(ss[static_cast<size_t>(k)]))];
   if (norden[6] > 0) norden[3] = 0;
   for (int k = 0; k < t; ++k) {
     const i3& r = ss[static_cast<size_t>(k)];
@@ -474,46 +504,13 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
       }
     }
     vec3<int32_t> tt;
-    for (int i = 0; i < 3; ++i) tt[i] = mod12(kvx_base::nint(12.0 * static_cast<double>(ts[static_cast<size_t>(k)][i])));
+    for (int i = 0; i < 3; ++i)
+      tt[i] = mod12(kvx_base::nint(12.0 * static_cast<double>(ts[static_cast<size_t>(k)][i])));
     centring_reduce(lat, tt);
-    std::string tras;
-    if ((n == 3 || n == 6) && (axes == 'x' || axes == 'y' || axes == 'z')) {
-      const int ax = axes - 'x';
-      bool off_zero = true;
-      for (int i = 0; i < 3; ++i)
-        if (i != ax && tt[i] != 0) off_zero = false;
-      char digit = ' ';
-      const int v = tt[ax];
-      if (off_zero) {
-        if (n == 3) digit = v == 4 ? '1' : (v == 8 ? '2' : ' ');
-        else digit = v == 2 ? '1' : (v == 4 ? '2' : (v == 8 ? '4' : (v == 10 ? '5' : ' ')));
-      }
-      if (digit != ' ') {
-        tras += digit;
-        tt[ax] = 0;
-      }
-    }
-    letter_code(tt, tras);
-    bool take = false, keep2 = false;
-    if (t == 1) {
-      take = true;
-      keep2 = true;
-    } else if (norden[6] > 0) {
-      if (n == 6 && axes == 'z') take = true;
-      if (n == 2 && (axes == '\'' || axes == '"') && axes2 == 'z') take = keep2 = true;
-    } else if (norden[4] > 0) {
-      if ((n == 4 && axes == 'z') || (n == 3 && axes == '*') || (n == 2 && axes == 'x')) take = true;
-    } else if (norden[3] > 0) {
-      if (n == 3 && (axes == 'z' || axes == '*')) take = true;
-      if (n == 2 && (axes == 'z' || axes == 'x' || axes == '\'' || axes == '"')) take = keep2 = true;
-    } else {
-      if (n == 2 && (axes == 'z' || axes == 'x')) take = true;
-    }
-    if (!take) continue;
-    if (gen.size() >= 4) {
-      set_err(" Error in generators");
-      return;
-    }
+    const std::string tras = translation_code(n, axes, tt);
+    bool keep2 = false;
+    if (!chosen(norden, t, n, axes, axes2, keep2)) continue;
+    if (gen.size() >= 4) return false;
     generador g;
     g.order = s;
     g.axes = axes;
@@ -521,7 +518,12 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
     g.tras = tras;
     gen.push_back(g);
   }
-  // One kind of diagonal two-fold.
+  return true;
+}
+
+// 11-12. One kind of diagonal two-fold, then the order in which the
+// generators are written.
+void order_generators(std::vector<generador>& gen) {
   if (gen.size() >= 2) {
     int v = -1, w = -1;
     for (size_t i = 0; i < gen.size(); ++i) {
@@ -530,22 +532,15 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
     }
     if (v >= 0 && w >= 0) gen.erase(gen.begin() + (gen[static_cast<size_t>(v)].axes2 == 'z' ? w : v));
   }
-  // Order of the generators.
   auto m = [&](size_t i) { return std::abs(gen[i].order); };
   auto to_end = [&](size_t i) {
     const generador x = gen[i];
     gen.erase(gen.begin() + static_cast<long>(i));
     gen.push_back(x);
   };
-  auto final_test = [&]() {
-    if (m(0) < m(1) || (m(0) == m(1) && gen[1].axes == 'z')) std::swap(gen[0], gen[1]);
-  };
-  if (gen.size() == 2) {
-    final_test();
-  } else if (gen.size() == 3) {
+  if (gen.size() == 3) {
     if (m(0) == 1 || m(0) == 3) to_end(0);
     if (m(1) == 1 || m(1) == 3) std::swap(gen[1], gen[2]);
-    final_test();
   } else if (gen.size() == 4) {
     if (m(0) == 1) to_end(0);
     if (m(1) == 1) to_end(1);
@@ -556,9 +551,15 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
       gen.insert(gen.begin() + 2, x);
     }
     if (m(1) == 3) std::swap(gen[1], gen[2]);
-    final_test();
   }
-  // Writing.
+  if (gen.size() >= 2 && gen.size() <= 4 && (m(0) < m(1) || (m(0) == m(1) && gen[1].axes == 'z')))
+    std::swap(gen[0], gen[1]);
+}
+
+// 13-14. The generators written after the lattice part, each axis code only
+// where the notation does not imply it; a second minus after the lattice
+// minus goes.
+std::string write_symbol(std::string hall, const std::vector<generador>& gen) {
   for (size_t l = 0; l < gen.size(); ++l) {
     const generador& g = gen[l];
     const int o = g.order, ao = std::abs(o);
@@ -577,12 +578,18 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
     part += g.tras;
     hall = kvx_base::trimmed(hall) + " " + part;
   }
-  // A second minus after the lattice minus goes.
   if (!hall.empty() && hall[0] == '-') {
     const size_t last = hall.rfind('-');
     if (last > 0) hall.erase(last, 1);
   }
-  hall = kvx_base::trimmed(hall);
+  return kvx_base::trimmed(hall);
+}
+
+// 15-18. The settings row of the symbol, kept only when it builds the
+// group's operators; failing that the first row that does, whose spelling
+// then names the group. The record takes the row's labels, or is labelled
+// untabulated.
+void name_from_table(spacegroup_record& group, std::string hall, std::string* symbol_text) {
   if (tab::spgr_info.empty()) tab::set_spgr_info();
   int row = 0;
   const std::string key = kvx_base::trimmed(hall.substr(0, std::min<size_t>(16, hall.size())));
@@ -619,6 +626,43 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
     label_untabulated(group);
   }
   if (symbol_text) *symbol_text = hall;
+}
+
+}  // namespace
+
+void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text) {
+  if (group.num_ops > 24 || group.num_ops > static_cast<int>(group.symop.size())) {
+    set_err(" Error in generators");
+    return;
+  }
+  // 1-3. The lattice part, and the inversion generator of a centre off the
+  // origin.
+  const char lat = group.lattice_char.empty() ? ' ' : group.lattice_char[0];
+  std::string hall;
+  if (group.centred == 0 || group.centred == 1) hall = std::string(1, lat);
+  else if (group.centred == 2) hall = std::string("-") + lat;
+  std::vector<generador> gen;
+  if (group.centred == 0) {
+    vec3<int32_t> tt;
+    for (int i = 0; i < 3; ++i) tt[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(group.centre_coord[i])));
+    centring_reduce(lat, tt);
+    generador g;
+    g.order = -1;
+    g.axes = 'z';
+    letter_code(tt, g.tras);
+    gen.push_back(g);
+  }
+  // 4-12. The rotation generators, chosen and ordered.
+  std::vector<i3> ss;
+  std::vector<f3> ts;
+  const int t = reference_operators(group, ss, ts);
+  if (!choose_generators(ss, ts, t, lat, gen)) {
+    set_err(" Error in generators");
+    return;
+  }
+  order_generators(gen);
+  // 13-18. The symbol, its row and the labels.
+  name_from_table(group, write_symbol(hall, gen), symbol_text);
 }
 
 }  // namespace kvx_crystallographic_symmetry

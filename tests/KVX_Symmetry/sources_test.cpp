@@ -1,8 +1,12 @@
 // Operator sources: Hall symbols, Hermann-Mauguin symbols and their check.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <map>
 #include <vector>
 
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -138,6 +142,71 @@ TEST(HallSymbols, ScrewOnlyAlongCoordinateAxes) {
   o = hall("P 3*1");
   EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: P 3*1");
+}
+
+// Every Hall symbol of the settings table gives a reduced set that starts
+// with the identity, holds no rotation twice and is closed: the product of
+// two operators is an operator of the set, or the inversion (through the
+// centre given) times one, up to a centring vector of the lattice letter.
+TEST(HallSymbols, EveryTabulatedSymbolGivesAClosedReducedSet) {
+  kvx_symmetry_tables::set_spgr_info();
+  ASSERT_EQ(kvx_symmetry_tables::spgr_info.size(), 612u);
+  const std::map<char, std::vector<std::array<int, 3>>> centring = {
+      {'P', {}}, {'A', {{0, 6, 6}}}, {'B', {{6, 0, 6}}}, {'C', {{6, 6, 0}}}, {'I', {{6, 6, 6}}},
+      {'R', {{8, 4, 4}, {4, 8, 8}}}, {'F', {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}}}};
+  for (const auto& row : kvx_symmetry_tables::spgr_info) {
+    const hall_out o = hall(row.hall_symbol.c_str());
+    ASSERT_FALSE(err_symm) << row.hall_symbol;
+    ASSERT_GE(o.n, 1);
+    ASSERT_LE(o.n, 24);
+    ASSERT_EQ(o.ops[0], "x,y,z") << row.hall_symbol;
+    // Operators in twelfths: the set, then its inversion images.
+    struct op12 {
+      M r;
+      std::array<int, 3> t;
+    };
+    std::vector<op12> all;
+    for (int k = 0; k < o.n; ++k) {
+      op12 e{o.r[static_cast<size_t>(k)], {}};
+      for (int i = 0; i < 3; ++i) e.t[i] = static_cast<int>(std::lround(12.0 * o.t[static_cast<size_t>(k)][i]));
+      for (const op12& f : all) ASSERT_NE(f.r, e.r) << row.hall_symbol << " rotation twice";
+      all.push_back(e);
+    }
+    if (o.centred != 1)
+      for (int k = 0; k < o.n; ++k) {
+        op12 e = all[static_cast<size_t>(k)];
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j < 3; ++j) e.r[i][j] = -e.r[i][j];
+          e.t[i] = static_cast<int>(std::lround(24.0 * o.centre[i])) - e.t[i];
+        }
+        all.push_back(e);
+      }
+    const auto& vecs = centring.at(o.bravais.back());
+    auto same_mod_centring = [&](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+      auto zero = [&](const std::array<int, 3>& v) {
+        for (int i = 0; i < 3; ++i)
+          if (((a[i] - b[i] - v[i]) % 12 + 12) % 12 != 0) return false;
+        return true;
+      };
+      if (zero({0, 0, 0})) return true;
+      for (const auto& v : vecs)
+        if (zero(v)) return true;
+      return false;
+    };
+    for (const op12& x : all)
+      for (const op12& y : all) {
+        op12 p{};
+        for (int i = 0; i < 3; ++i) {
+          p.t[i] = x.t[i];
+          for (int k = 0; k < 3; ++k) p.t[i] += x.r[i][k] * y.t[k];
+          for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) p.r[i][j] += x.r[i][k] * y.r[k][j];
+        }
+        bool found = false;
+        for (const op12& e : all) found = found || (e.r == p.r && same_mod_centring(e.t, p.t));
+        ASSERT_TRUE(found) << row.hall_symbol << ": a product outside the set";
+      }
+  }
 }
 
 struct hm_out {

@@ -1,0 +1,103 @@
+// The notation of Hall symbols in integers: its reference rotations, Seitz
+// operators with translations in twelfths, and the centring tests and
+// reductions of its lattice letters.
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry::detail {
+
+// Reference rotations of the Hall notation, in the order the symbol writer
+// searches them.
+const std::array<hall_ref, 19> hall_refs = {{
+    {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, 2, 'x', ' '},     // x_2
+    {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}, 2, 'y', ' '},     // y_2
+    {{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, 2, 'z', ' '},     // z_2
+    {{{{1, 0, 0}, {0, 0, -1}, {0, 1, -1}}}, 3, 'x', ' '},     // x_3
+    {{{{-1, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}, 3, 'y', ' '},     // y_3
+    {{{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}}, 3, 'z', ' '},     // z_3
+    {{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}}, 4, 'x', ' '},      // x_4
+    {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}, 4, 'y', ' '},      // y_4
+    {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, 4, 'z', ' '},      // z_4
+    {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, 6, 'x', ' '},      // x_6
+    {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, 6, 'y', ' '},      // y_6
+    {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, 6, 'z', ' '},      // z_6
+    {{{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, 2, '\'', 'x'},   // x_2p
+    {{{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, 2, '\'', 'y'},   // y_2p
+    {{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, 2, '\'', 'z'},   // z_2p
+    {{{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}}, 2, '"', 'x'},      // x_2pp
+    {{{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}}, 2, '"', 'y'},      // y_2pp
+    {{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}}, 2, '"', 'z'},      // z_2pp
+    {{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, 3, '*', ' '},       // xyz_3
+}};
+
+const i3& ref_rot(int order, char axis, char axis2) {
+  for (const hall_ref& r : hall_refs)
+    if (r.order == order && r.axis == axis && r.axis2 == axis2) return r.rot;
+  static const i3 none{};
+  return none;
+}
+
+bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
+
+// The translation is summed in 64 bits: rotations read from unchecked texts
+// and multiplied again and again can hold entries far beyond the notation's.
+seitz seitz_mul(const seitz& a, const seitz& b) {
+  seitz p;
+  p.r = mul(a.r, b.r);
+  for (int i = 0; i < 3; ++i) {
+    int64_t s = a.t[i];
+    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(a.r[i][k]) * b.t[k];
+    p.t[i] = mod12(static_cast<int32_t>(s % 12));
+  }
+  return p;
+}
+
+bool centring_test(char lat, const vec3<int32_t>& d) {
+  auto pair = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
+  switch (lat) {
+    case 'A': return pair(d[1], d[2]);
+    case 'B': return pair(d[0], d[2]);
+    case 'C': return pair(d[0], d[1]);
+    case 'I': return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 6 && d[1] == 6 && d[2] == 6);
+    case 'R':
+      return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 8 && d[1] == 4 && d[2] == 4) ||
+             (d[0] == 4 && d[1] == 8 && d[2] == 8);
+    case 'F': {
+      int z = 0, s = 0;
+      for (int32_t x : d) z += x == 0, s += x == 6;
+      return z >= 2 || s >= 2;
+    }
+    default: return false;
+  }
+}
+
+void reduce_hall(char lat, vec3<int32_t>& t) {
+  switch (lat) {
+    case 'A':
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      break;
+    case 'B':
+      if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    case 'C':
+      if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
+      break;
+    case 'I':
+      if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6;
+      break;
+    case 'R':
+      if (t[0] >= 8) {
+        if (t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
+      } else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) {
+        t[0] -= 4, t[1] -= 8, t[2] -= 8;
+      }
+      break;
+    case 'F':
+      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
+      else if (t[1] >= 6 && t[0] >= 6) t[0] -= 6, t[1] -= 6;
+      else if (t[1] < 6 && t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
+      break;
+    default: break;
+  }
+}
+
+}  // namespace kvx_crystallographic_symmetry::detail
