@@ -53,15 +53,14 @@ bool frame_invertible(const vec3<float>& cellv, const cell_trig& t) {
   // below it, the determinant the inversion forms from the cofactors of the
   // first row, o11 (o22 o33 - o23 o32) + o12 c21 + o13 c31, is then
   // o11 (o22 o33) up to its sign, rounded alike, as the zero products add
-  // nothing (a cofactor
-  // that overflows only makes it infinite or not a number, which the
-  // inversion passes as well). So a frame that passes this test passes the
+  // nothing (a cofactor that overflows only makes it infinite or not a
+  // number, which the inversion passes as well). So a frame that passes this test passes the
   // inversion, whose error state is cleared here as the inversion clears
   // it; any other frame is left to the inversion itself.
   const float big = std::numeric_limits<float>::max();
-  const bool finite = (std::fabs(orth[0][0]) <= big) & (std::fabs(orth[1][0]) <= big) &
-                      (std::fabs(orth[1][1]) <= big) & (std::fabs(orth[2][0]) <= big) &
-                      (std::fabs(orth[2][1]) <= big) & (std::fabs(orth[2][2]) <= big);
+  const bool finite = std::fabs(orth[0][0]) <= big && std::fabs(orth[1][0]) <= big &&
+                      std::fabs(orth[1][1]) <= big && std::fabs(orth[2][0]) <= big &&
+                      std::fabs(orth[2][1]) <= big && std::fabs(orth[2][2]) <= big;
   if (finite && !(std::fabs(orth[0][0] * (orth[1][1] * orth[2][2])) < 1.0e-20f)) {
     kvx_base::clear_error(kvx_math_3d::err_math3d, kvx_math_3d::err_math3d_mess);
     return true;

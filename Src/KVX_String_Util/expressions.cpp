@@ -9,7 +9,6 @@ namespace kvx_string_utilities {
 
 namespace {
 constexpr const char* mess_illegal = " The provided symbol is illegal: ";
-constexpr size_t max_terms = 3;
 }  // namespace
 
 #if KVX_EDITOR_FORM
@@ -40,6 +39,7 @@ void get_num_string(std::string_view text, vec3<float>& coeffs, const std::array
   }
 }
 #else
+constexpr size_t max_terms = 3;
 // An expression is cut into terms at its signs (outside double quotes); the
 // first of the three letters found in a term names its column, and what is
 // left once the letter is replaced is read as a fraction.  Terms without a
