@@ -18,6 +18,15 @@ namespace {
 constexpr size_t max_parts = 4;
 constexpr size_t max_table = 24;
 
+constexpr i3 unit = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+constexpr i3 minus_one = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+
+// Translations in twelfths compared component by component.
+bool same_t(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+bool zero_t(const vec3<int32_t>& a) { return a[0] == 0 && a[1] == 0 && a[2] == 0; }
+
 // Axis codes of a rotation part; no_axis until one is read or defaulted.
 enum axis_code : int { no_axis = 0, axis_x, axis_y, axis_z, axis_prime, axis_double_prime, axis_diagonal };
 
@@ -82,11 +91,19 @@ std::string_view symbol_text(std::string_view symbol, symbol_buffer& buffer) {
   return std::string_view(buffer.data(), s.size());
 }
 
+// The position of c in t from `from` on, or the text's length when it is
+// not there. (A scan in place: the texts are at most 16 characters, shorter
+// than a call to the library's search costs.)
+size_t position_of(std::string_view t, char c, size_t from = 0) {
+  while (from < t.size() && t[from] != c) ++from;
+  return from;
+}
+
 // One blank is expected after the lattice letter; parts are separated by
 // exactly one blank, so two blanks in a row make an empty part.
 hall_words split_symbol(std::string_view t) {
   hall_words w;
-  const size_t paren = t.find('(');
+  const size_t paren = position_of(t, '(');
   w.leading_minus = !t.empty() && t[0] == '-';
   const size_t at_letter = w.leading_minus ? 1 : 0;
   w.letter = at_letter < t.size() ? t[at_letter] : ' ';
@@ -95,8 +112,10 @@ hall_words split_symbol(std::string_view t) {
   // "(" is the inversion.
   size_t parts_end = t.size();
   if (!w.leading_minus) {
-    const size_t k = t.substr(0, paren).rfind("-1");
-    if (k != std::string_view::npos) {
+    size_t k = t.size();
+    for (size_t i = 0; i + 1 < paren && i + 1 < t.size(); ++i)
+      if (t[i] == '-' && t[i + 1] == '1') k = i;
+    if (k < t.size()) {
       w.explicit_inversion = true;
       for (char c : t.substr(k + 2)) {
         vec3<int32_t> v;
@@ -104,16 +123,16 @@ hall_words split_symbol(std::string_view t) {
           for (int i = 0; i < 3; ++i) w.inversion_t[i] += v[i];
       }
       for (int32_t& x : w.inversion_t) x = mod12(x);
-      if (w.inversion_t != vec3<int32_t>{0, 0, 0}) parts_end = k - 1;
+      if (!zero_t(w.inversion_t)) parts_end = k - 1;
     }
   }
   // The change of basis runs from the "(" to the character before the last.
-  if (paren != std::string_view::npos && paren > at_letter) {
+  if (paren < t.size() && paren > at_letter) {
     w.has_basis = true;
     if (paren + 2 < t.size()) w.basis = t.substr(paren + 1, t.size() - paren - 2);
   }
   for (size_t start = at_letter + 2; start < parts_end;) {
-    const size_t blank = std::min(t.find(' ', start), parts_end);
+    const size_t blank = std::min(position_of(t, ' ', start), parts_end);
     const std::string_view part = t.substr(start, blank - start);
     if (!part.empty() && part[0] == '(') break;
     w.parts.push_back(part);
@@ -154,7 +173,7 @@ struct hall_generator {
 bool reference_rotation(int order, axis_code axis, axis_code first_axis, i3& r) {
   static constexpr char names[3] = {'x', 'y', 'z'};
   if (axis >= axis_x && axis <= axis_z) {
-    r = order == 1 ? identity3() : ref_rot(order, names[axis - axis_x], ' ');
+    r = order == 1 ? unit : ref_rot(order, names[axis - axis_x], ' ');
     return true;
   }
   if (order == 2 && axis == axis_prime) {
@@ -190,7 +209,7 @@ hall_fault read_part(std::string_view part, size_t index, const hall_generator* 
   const bool improper = !part.empty() && part[0] == '-';
   if (improper) part.remove_prefix(1);
   constexpr std::string_view orders = "12346";
-  if (part.empty() || orders.find(part[0]) == std::string_view::npos) return hall_fault::blank;
+  if (part.empty() || position_of(orders, part[0]) == orders.size()) return hall_fault::blank;
   g.order = part[0] - '0';
   g.axis = index == 0 ? axis_z : no_axis;
   vec3<int32_t> t{};
@@ -223,10 +242,8 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
   const auto& parts = w.parts;
   for (size_t k = 0; k < parts.size(); ++k) {
     if (k == max_parts) return hall_fault::wrong;
-    hall_generator g;
-    if (const hall_fault f = read_part(parts[k], k, gens.empty() ? &g : &gens[0], g); f != hall_fault::none)
-      return f;
-    gens.push_back(g);
+    gens.push_back(hall_generator{});  // read in place
+    if (const hall_fault f = read_part(parts[k], k, &gens[0], gens[k]); f != hall_fault::none) return f;
   }
   return hall_fault::none;
 }
@@ -328,7 +345,7 @@ bool in_table(const operator_table& table, char letter, const seitz& p, uint8_t 
   for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
     const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
     if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
-    if (m.t[0] == p.t[0] && m.t[1] == p.t[1] && m.t[2] == p.t[2]) return true;
+    if (same_t(m.t, p.t)) return true;
     vec3<int32_t> s, d;
     for (int i = 0; i < 3; ++i) {
       s[i] = mod12(p.t[i] + m.t[i]);
@@ -383,8 +400,6 @@ bool close_table(operator_table& table, char letter) {
   }
 }
 
-constexpr i3 minus_one = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-constexpr i3 unit = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 bool is_inversion(const i3& r) { return same_rotation(r, minus_one); }
 
 // The table of the generators: the identity first, each generator once
@@ -399,7 +414,7 @@ operator_table generator_table(const generator_list& gens, char letter, int32_t 
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
-    if (centred != 1 && is_inversion(s.r) && s.t == inversion_t) continue;
+    if (centred != 1 && is_inversion(s.r) && same_t(s.t, inversion_t)) continue;
     if (!in_table(table, letter, s)) table.push_back(s);
   }
   return table;
@@ -411,7 +426,7 @@ operator_table generator_table(const generator_list& gens, char letter, int32_t 
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
 bool on_lattice(char letter, const vec3<int32_t>& d) {
-  return d == vec3<int32_t>{0, 0, 0} || centring_test(letter, d);
+  return zero_t(d) || centring_test(letter, d);
 }
 
 bool lattice_holds(const operator_table& table, char letter, int32_t centred,
@@ -480,18 +495,19 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   if (w.leading_minus) {
     centred = 2;
   } else if (w.explicit_inversion) {
-    centred = w.inversion_t == vec3<int32_t>{0, 0, 0} ? 2 : 0;
+    centred = zero_t(w.inversion_t) ? 2 : 0;
     for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(w.inversion_t[i]) / 12.0f) * 0.5f;
   }
   vec3<int32_t> inversion_t = w.inversion_t;
 
   // 3. Lattice.
   constexpr std::string_view letters = "PABCIRF";
-  if (w.letter == ' ' || letters.find(w.letter) == std::string_view::npos) {
+  const size_t letter_at = position_of(letters, w.letter);
+  if (letter_at == letters.size()) {
     set_err(" IBRAVL is Equal Zero");
     return;
   }
-  lattice_index = static_cast<int32_t>(letters.find(w.letter)) + 1;
+  lattice_index = static_cast<int32_t>(letter_at) + 1;
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};
@@ -500,20 +516,22 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   generator_list gens;
   if (const hall_fault f = read_generators(w, gens); f != hall_fault::none) return fail(f);
   n_gen = static_cast<int32_t>(gens.size());
-  // With V the translation by the basis vector v, each generator S becomes
+  // With V the translation by a basis vector v, each generator S becomes
   // V S V^-1: its translation t + v - R v. The inversion at c moves to c + v.
-  for (size_t k = 0; k < gens.size(); ++k) {
-    seitz& op = gens[k].op;
-    for (int i = 0; i < 3; ++i) {
-      int32_t rv = 0;
-      for (int j = 0; j < 3; ++j) rv += op.r[i][j] * basis[j];
-      op.t[i] += basis[i] - rv;
+  if (!zero_t(basis)) {
+    for (size_t k = 0; k < gens.size(); ++k) {
+      seitz& op = gens[k].op;
+      for (int i = 0; i < 3; ++i) {
+        int32_t rv = 0;
+        for (int j = 0; j < 3; ++j) rv += op.r[i][j] * basis[j];
+        op.t[i] += basis[i] - rv;
+      }
     }
-  }
-  if (basis != vec3<int32_t>{0, 0, 0} && centred != 1) {
-    for (int i = 0; i < 3; ++i) inversion_t[i] = mod12(inversion_t[i] + 2 * basis[i]);
-    centred = inversion_t == vec3<int32_t>{0, 0, 0} ? 2 : 0;
-    for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inversion_t[i]) / 12.0f) * 0.5f;
+    if (centred != 1) {
+      for (int i = 0; i < 3; ++i) inversion_t[i] = mod12(inversion_t[i] + 2 * basis[i]);
+      centred = zero_t(inversion_t) ? 2 : 0;
+      for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inversion_t[i]) / 12.0f) * 0.5f;
+    }
   }
 
   // 6-7. Operator table and closure.
@@ -546,7 +564,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   // left so when the classification fails), the lattice letter follows it.
   get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), table.size()), system_code, lattice_symbol);
   lattice_symbol += w.letter;
-  latsym(std::string_view(&w.letter, 1));
+  const char letter = w.letter;
+  latsym(std::string_view(&letter, 1));
 }
 
 }  // namespace kvx_crystallographic_symmetry
