@@ -370,7 +370,9 @@ void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
 // when a 25th operator would be needed. A pass multiplies the pairs i <= j
 // of the table as it stood at the pass's start; the pairs of an earlier pass
 // gave operators that are in the table since, so only pairs with a newer j
-// are tried again. When both rotations are numbered the product's number
+// are tried again. The first entry is the identity: its products are the
+// other factor, in the table already (up to a centring vector), so the pairs
+// start from the second entry. When both rotations are numbered the product's number
 // comes from the table and only its translation is formed; the rotation is
 // copied in when the product is new. Otherwise the general product,
 // numbered by search.
@@ -378,7 +380,7 @@ bool close_table(operator_table& table, char letter) {
   const numbered_rotations& numbered = rotation_numbers();
   for (size_t tried = 0;;) {
     const size_t count = table.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 1; i < count; ++i)
       for (size_t j = std::max(i, tried); j < count; ++j) {
         const uint8_t ni = table.numbers[i], nj = table.numbers[j];
         uint8_t n = ni == other_rotation || nj == other_rotation ? other_rotation : numbered.product[ni][nj];
