@@ -267,8 +267,10 @@ bool same_rotation(const i3& a, const i3& b) {
 // instead of 3x3 matrices. A rotation outside the set (generators that form
 // no group) has other_rotation and goes through the general product.
 // Measured on the benchmark's "Hall symbol to full operator list" rows
-// (medians, pinned, against the closure by matrices): F m -3 m 7.1-7.8 us
-// against 9.2-11.8 us (1.3x-1.5x), P 63/m m c 1.5 against 2.0-2.1 us (1.4x).
+// (medians, pinned, against the same closure with seitz_mul and whole
+// matrices compared): F m -3 m 4.6-4.7 us against 8.5-8.6 us (1.8x),
+// P 63/m m c 1.1 against 1.7 us (1.5x); 2.1x the peer's time on F m -3 m
+// without it, 1.2x with it.
 constexpr size_t n_numbered = 96;
 constexpr uint8_t other_rotation = n_numbered;
 
