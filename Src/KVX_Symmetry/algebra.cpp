@@ -260,19 +260,19 @@ class image_keys {
     if (!zero_row && !(std::fabs(t) > 2.0e-4f)) text = {};
     if (text.size() > orbit_text_len) return nullptr;
     size_t number = 0;
-    while (number < texts_.size() && texts_[number].view() != text) ++number;
-    if (number == texts_.size()) {
-      piece_text p;
-      std::memcpy(p.text, text.data(), text.size());
-      p.length = static_cast<uint8_t>(text.size());
-      texts_.push_back(p);
+    while (number < text_count_ && texts_[number].view() != text) ++number;
+    if (number == text_count_) {
+      std::memcpy(texts_[number].text, text.data(), text.size());
+      texts_[number].length = static_cast<uint8_t>(text.size());
+      ++text_count_;
     }
     met_.push_back({bits, zero_row, static_cast<uint8_t>(number), static_cast<uint8_t>(text.size())});
     return &met_[met_.size() - 1];
   }
 
   fixed_list<met, max_key_translations> met_;
-  fixed_list<piece_text, max_key_translations> texts_;  // (no more than met_)
+  std::array<piece_text, max_key_translations> texts_;  // the first text_count_ (no more than met_)
+  size_t text_count_ = 0;
 };
 
 // Whether every entry of a rotation lies from -1024 to 1023: an image
@@ -291,17 +291,52 @@ struct image {
   f3 t1;
 };
 
-// The image under op, W1 = R*W in integers; false when R is not moderate
-// (W is). Each entry of W1 is then below 2^22 in magnitude and the same as
-// mul(R, W) gives.
-bool image_of(const symop_record& op, const i3& w, const f3& t, image& im) {
-  if (!moderate(op.rot)) return false;
-  for (size_t i = 0; i < 3; ++i) {
-    const auto& r = op.rot[i];
-    for (size_t j = 0; j < 3; ++j) im.w1[i][j] = r[0] * w[0][j] + r[1] * w[1][j] + r[2] * w[2][j];
-    im.t1[i] = image_translation(op, t, static_cast<int>(i));
+// The entries of W and T that are not 0, the only ones whose terms in R*W
+// and R*T can be other than 0. A term of a 0 is +0 or -0 in single precision
+// and leaves a sum from +0 as it is (such a sum is never -0), so the images
+// are formed from these terms alone, with the results of the full sums.
+struct position_terms {
+  struct w_entry {
+    size_t m, j;
+    uint32_t value;
+  };
+  std::array<w_entry, 9> w;
+  size_t w_count = 0;
+  std::array<size_t, 3> t;
+  size_t t_count = 0;
+
+  position_terms(const i3& pw, const f3& pt) {
+    for (size_t m = 0; m < 3; ++m)
+      for (size_t j = 0; j < 3; ++j)
+        if (pw[m][j] != 0) w[w_count++] = {m, j, static_cast<uint32_t>(pw[m][j])};
+    for (size_t j = 0; j < 3; ++j)
+      if (pt[j] != 0.0f) t[t_count++] = j;
   }
-  return true;
+};
+
+// The image of (W, T) under op; false when an entry of R that meets an
+// entry of W other than 0 lies outside -1024 to 1023 (W's lie within). W1 is
+// formed in integers modulo 2^32, and otherwise exactly, the same as the
+// single precision sums and mul(R, W) give (see moderate); T1 is R*T + t
+// reduced into the cell, summed over the columns in order from +0 as mul(R,
+// T) sums it.
+bool image_of(const symop_record& op, const position_terms& p, const f3& t, image& im) {
+  im.w1 = i3{};
+  bool in = true;
+  for (size_t q = 0; q < p.w_count; ++q) {
+    const auto& x = p.w[q];
+    for (size_t i = 0; i < 3; ++i) {
+      const uint32_t e = static_cast<uint32_t>(op.rot[i][x.m]);
+      in &= e + 1024u < 2048u;
+      im.w1[i][x.j] = static_cast<int32_t>(static_cast<uint32_t>(im.w1[i][x.j]) + e * x.value);
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (size_t q = 0; q < p.t_count; ++q) s += static_cast<float>(op.rot[i][p.t[q]]) * t[p.t[q]];
+    im.t1[i] = frac1(s + op.tr[i]);
+  }
+  return in;
 }
 
 // The key of (W1, T1) and the length of its text, W1 given by its rotation
@@ -341,9 +376,10 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
   listed.push_back(k);
   met.push_back(k);
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
+  const position_terms terms(w, t);
   for (int j = 2; j <= n; ++j) {
     image im;
-    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], w, t, im) || !rotation_of(im.w1, r) ||
+    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], terms, t, im) || !rotation_of(im.w1, r) ||
         !key_within(keys, r, im.t1, k))
       return false;
     // An image of the same key as an earlier one has the same text, and is
