@@ -176,12 +176,10 @@ struct image_key {
   bool operator==(const image_key&) const = default;
 };
 
-// What a key takes from an image rotation alone: its packed entries, the
-// length of its terms with the two commas, and which rows are zero. An image
-// and its centring images share it.
+// What a key takes from an image rotation alone: its packed entries and
+// which rows are zero. An image and its centring images share it.
 struct rotation_part {
   uint64_t rotation = 0;  // the nine entries plus 64, 7 bits each
-  size_t length = 2;      // the commas
   std::array<bool, 3> zero_row = {true, true, true};
 };
 
@@ -190,18 +188,30 @@ bool rotation_of(const i3& w1, rotation_part& r) {
   r = rotation_part{};
   for (int i = 0; i < 3; ++i) {
     const auto& row = w1[static_cast<size_t>(i)];
-    bool& zero_row = r.zero_row[static_cast<size_t>(i)];
     for (int j = 0; j < 3; ++j) {
       const int32_t c = row[static_cast<size_t>(j)];
       if (c < -64 || c > 63) return false;
       r.rotation |= static_cast<uint64_t>(c + 64) << (7 * (3 * i + j));
-      if (c == 0) continue;
-      const int32_t m = c < 0 ? -c : c;
-      r.length += (c < 0 || !zero_row ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
-      zero_row = false;
     }
+    r.zero_row[static_cast<size_t>(i)] = row[0] == 0 && row[1] == 0 && row[2] == 0;
   }
   return true;
+}
+
+// The length of the terms of W1 (entries from -64 to 63) with the two
+// commas.
+size_t terms_length(const i3& w1) {
+  size_t length = 2;
+  for (const auto& row : w1) {
+    bool first = true;
+    for (int32_t c : row) {
+      if (c == 0) continue;
+      const int32_t m = c < 0 ? -c : c;
+      length += (c < 0 || !first ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
+      first = false;
+    }
+  }
+  return length;
 }
 
 // The most operators and the most translations met that an orbit by keys
@@ -215,12 +225,12 @@ constexpr size_t max_key_translations = 64;
 class image_keys {
  public:
   // The key of (W1, T1), W1 given by its rotation part, and the length of
-  // its text; false when the call meets more translations than the keys
+  // its pieces; false when the call meets more translations than the keys
   // hold, or a piece longer than any orbit text.
   bool key(const rotation_part& r, const f3& t1, image_key& k, size_t& length) {
     k.rotation = r.rotation;
     k.pieces = 0;
-    length = r.length;
+    length = 0;
     for (int i = 0; i < 3; ++i) {
       const met* m = piece(t1[static_cast<size_t>(i)], r.zero_row[static_cast<size_t>(i)]);
       if (m == nullptr) return false;
@@ -339,11 +349,11 @@ bool image_of(const symop_record& op, const position_terms& p, const f3& t, imag
   return in;
 }
 
-// The key of (W1, T1) and the length of its text, W1 given by its rotation
-// part; false when the keys do not apply to it.
-bool key_within(image_keys& keys, const rotation_part& r, const f3& t1, image_key& k) {
-  size_t length = 0;
-  return keys.key(r, t1, k, length) && length <= orbit_text_len;
+// The key of (W1, T1), W1 given by its rotation part and the length of its
+// terms; false when the keys do not apply to it.
+bool key_within(image_keys& keys, const rotation_part& r, size_t terms, const f3& t1, image_key& k) {
+  size_t pieces = 0;
+  return keys.key(r, t1, k, pieces) && terms + pieces <= orbit_text_len;
 }
 
 template <class List>
@@ -366,7 +376,7 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
   image_keys keys;
   rotation_part r;
   image_key k;
-  if (!rotation_of(w, r) || !key_within(keys, r, t, k)) return false;
+  if (!rotation_of(w, r) || !key_within(keys, r, terms_length(w), t, k)) return false;
   std::string written;
   get_symsymbr(real(w), t, written);
   if (!kvx_base::same_text(texts[0], written)) return false;
@@ -376,23 +386,27 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
   listed.push_back(k);
   met.push_back(k);
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
-  const position_terms terms(w, t);
+  const position_terms nonzero(w, t);
   for (int j = 2; j <= n; ++j) {
     image im;
-    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], terms, t, im) || !rotation_of(im.w1, r) ||
-        !key_within(keys, r, im.t1, k))
+    size_t pieces = 0;
+    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], nonzero, t, im) || !rotation_of(im.w1, r) ||
+        !keys.key(r, im.t1, k, pieces))
       return false;
-    // An image of the same key as an earlier one has the same text, and is
-    // decided as that one was: listed, or known through a listed text then
-    // (still listed), or left out with the array full (still full).
+    // An image of the same key as an earlier one has the same text (of a
+    // length found within 40 characters then), and is decided as that one
+    // was: listed, or known through a listed text then (still listed), or
+    // left out with the array full (still full).
     if (holds(met, k)) continue;
+    const size_t length = terms_length(im.w1);
+    if (length + pieces > orbit_text_len) return false;
     met.push_back(k);
     bool known = false;
     for (int c = 2; c <= centrings && !known; ++c) {
       f3 t2;
       for (int i = 0; i < 3; ++i) t2[i] = frac1(im.t1[i] + spg.lattice_trans(i, c - 1));
       image_key k2;
-      if (!key_within(keys, r, t2, k2)) return false;
+      if (!key_within(keys, r, length, t2, k2)) return false;
       known = holds(listed, k2);
     }
     if (known || 1 + found.size() >= texts.size()) continue;  // never past the caller's array
