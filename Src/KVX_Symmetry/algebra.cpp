@@ -111,11 +111,15 @@ mat3<float> image_rotation(const i3& r, const i3& w) {
   return w1;
 }
 
-// R*T + t reduced into the cell.
-f3 image_translation(const symop_record& op, const f3& t) {
-  f3 t1 = mul(op.rot, t);
-  for (int i = 0; i < 3; ++i) t1[i] = frac1(t1[i] + op.tr[i]);
-  return t1;
+// Row i of R*T + t reduced into the cell: the products summed from +0 in
+// the order of the columns, as mul(R, T) sums them.
+float image_translation(const symop_record& op, const f3& t, int i) {
+  const auto& r = op.rot[static_cast<size_t>(i)];
+  float s = 0.0f;
+  s += static_cast<float>(r[0]) * t[0];
+  s += static_cast<float>(r[1]) * t[1];
+  s += static_cast<float>(r[2]) * t[2];
+  return frac1(s + op.tr[static_cast<size_t>(i)]);
 }
 
 // The orbit as the procedure states it: each image written as text (cut to
@@ -133,7 +137,8 @@ void orbit_by_texts(const spacegroup_record& spg, const i3& w, const f3& t, int 
   for (int k = 2; k <= n; ++k) {
     const symop_record& op = spg.symop[static_cast<size_t>(k - 1)];
     const mat3<float> w1 = image_rotation(op.rot, w);
-    const f3 t1 = image_translation(op, t);
+    f3 t1;
+    for (int i = 0; i < 3; ++i) t1[i] = image_translation(op, t, i);
     get_symsymbr(w1, t1, image);
     if (image.size() > orbit_text_len) image.resize(orbit_text_len);
     bool known = listed(image);
@@ -171,12 +176,10 @@ struct image_key {
   bool operator==(const image_key&) const = default;
 };
 
-// What a key takes from an image rotation alone: its packed entries, the
-// length of its terms with the two commas, and which rows are zero. An image
-// and its centring images share it.
+// What a key takes from an image rotation alone: its packed entries and
+// which rows are zero. An image and its centring images share it.
 struct rotation_part {
   uint64_t rotation = 0;  // the nine entries plus 64, 7 bits each
-  size_t length = 2;      // the commas
   std::array<bool, 3> zero_row = {true, true, true};
 };
 
@@ -185,133 +188,230 @@ bool rotation_of(const i3& w1, rotation_part& r) {
   r = rotation_part{};
   for (int i = 0; i < 3; ++i) {
     const auto& row = w1[static_cast<size_t>(i)];
-    bool& zero_row = r.zero_row[static_cast<size_t>(i)];
     for (int j = 0; j < 3; ++j) {
       const int32_t c = row[static_cast<size_t>(j)];
       if (c < -64 || c > 63) return false;
       r.rotation |= static_cast<uint64_t>(c + 64) << (7 * (3 * i + j));
-      if (c == 0) continue;
-      const int32_t m = c < 0 ? -c : c;
-      r.length += (c < 0 || !zero_row ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
-      zero_row = false;
     }
+    r.zero_row[static_cast<size_t>(i)] = row[0] == 0 && row[1] == 0 && row[2] == 0;
   }
   return true;
 }
 
+// The length of the terms of W1 (entries from -64 to 63) with the two
+// commas.
+size_t terms_length(const i3& w1) {
+  size_t length = 2;
+  for (const auto& row : w1) {
+    bool first = true;
+    for (int32_t c : row) {
+      if (c == 0) continue;
+      const int32_t m = c < 0 ? -c : c;
+      length += (c < 0 || !first ? 1 : 0) + (m >= 10 ? 2 : m >= 2 ? 1 : 0) + 1;
+      first = false;
+    }
+  }
+  return length;
+}
+
+// The most operators and the most translations met that an orbit by keys
+// takes: the order of the largest crystallographic point group, and far more
+// translations than the orbits of the tabulated positions meet (their
+// translations are a few fractions of the cell). Beyond either, the orbit
+// goes by its texts.
+constexpr int max_key_operators = 48;
+constexpr size_t max_key_translations = 64;
+
 class image_keys {
  public:
   // The key of (W1, T1), W1 given by its rotation part, and the length of
-  // its text.
-  void key(const rotation_part& r, const f3& t1, image_key& k, size_t& length) {
+  // its pieces; false when the call meets more translations than the keys
+  // hold, or a piece longer than any orbit text.
+  bool key(const rotation_part& r, const f3& t1, image_key& k, size_t& length) {
     k.rotation = r.rotation;
     k.pieces = 0;
-    length = r.length;
+    length = 0;
     for (int i = 0; i < 3; ++i) {
-      const size_t p = piece(t1[static_cast<size_t>(i)], r.zero_row[static_cast<size_t>(i)]);
-      k.pieces |= static_cast<uint64_t>(p) << (16 * i);
-      length += texts_[p].size();
+      const met* m = piece(t1[static_cast<size_t>(i)], r.zero_row[static_cast<size_t>(i)]);
+      if (m == nullptr) return false;
+      k.pieces |= static_cast<uint64_t>(m->number) << (16 * i);
+      length += m->length;
     }
+    return true;
   }
 
  private:
-  // The number of the piece that translation t adds to a row.
-  size_t piece(float t, bool zero_row) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &t, sizeof bits);
-    for (const met& m : met_)
-      if (m.bits == bits && m.zero_row == zero_row) return m.number;
-    return new_piece(t, bits, zero_row);
-  }
-
-  // The number of a translation not met before, its text added when new.
-  size_t new_piece(float t, uint32_t bits, bool zero_row) {
-    std::string text = fraction_2dig_packed(t);
-    if (zero_row && !text.empty() && text[0] == '+') text.erase(0, 1);
-    if (!zero_row && !(std::fabs(t) > 2.0e-4f)) text.clear();
-    size_t number = 0;
-    while (number < texts_.size() && texts_[number] != text) ++number;
-    if (number == texts_.size()) texts_.push_back(text);
-    met_.push_back({bits, zero_row, number});
-    return number;
-  }
-
   struct met {
     uint32_t bits;
     bool zero_row;
-    size_t number;
+    uint8_t number;  // of the piece's text
+    uint8_t length;  // of the piece's text
   };
-  std::vector<met> met_;
-  std::vector<std::string> texts_;
+  struct piece_text {
+    char text[orbit_text_len];
+    uint8_t length;
+    std::string_view view() const { return {text, length}; }
+  };
+
+  // The piece that translation t adds to a row.
+  const met* piece(float t, bool zero_row) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    for (const met& m : met_)
+      if (m.bits == bits && m.zero_row == zero_row) return &m;
+    return new_piece(t, bits, zero_row);
+  }
+
+  // The piece of a translation not met before, its text added when new.
+  const met* new_piece(float t, uint32_t bits, bool zero_row) {
+    if (met_.size() == max_key_translations) return nullptr;
+    std::string_view text = fraction_2dig_packed(t);
+    if (zero_row && !text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (!zero_row && !(std::fabs(t) > 2.0e-4f)) text = {};
+    if (text.size() > orbit_text_len) return nullptr;
+    size_t number = 0;
+    while (number < text_count_ && texts_[number].view() != text) ++number;
+    if (number == text_count_) {
+      std::memcpy(texts_[number].text, text.data(), text.size());
+      texts_[number].length = static_cast<uint8_t>(text.size());
+      ++text_count_;
+    }
+    met_.push_back({bits, zero_row, static_cast<uint8_t>(number), static_cast<uint8_t>(text.size())});
+    return &met_[met_.size() - 1];
+  }
+
+  fixed_list<met, max_key_translations> met_;
+  std::array<piece_text, max_key_translations> texts_;  // the first text_count_ (no more than met_)
+  size_t text_count_ = 0;
 };
 
 // Whether every entry of a rotation lies from -1024 to 1023: an image
 // rotation of such a rotation and a position's is then formed exactly in
 // integers as in single precision (every partial sum below 2^24).
 bool moderate(const i3& m) {
+  bool in = true;
   for (const auto& row : m)
-    for (int32_t e : row)
-      if (e < -1024 || e > 1023) return false;
-  return true;
+    for (int32_t e : row) in &= static_cast<uint32_t>(e) + 1024u < 2048u;
+  return in;
+}
+
+// An image (W1, T1) of a position (W, T) under an operator.
+struct image {
+  i3 w1;
+  f3 t1;
+};
+
+// The entries of W and T that are not 0, the only ones whose terms in R*W
+// and R*T can be other than 0. A term of a 0 is +0 or -0 in single precision
+// and leaves a sum from +0 as it is (such a sum is never -0), so the images
+// are formed from these terms alone, with the results of the full sums.
+struct position_terms {
+  struct w_entry {
+    size_t m, j;
+    uint32_t value;
+  };
+  std::array<w_entry, 9> w;
+  size_t w_count = 0;
+  std::array<size_t, 3> t;
+  size_t t_count = 0;
+
+  position_terms(const i3& pw, const f3& pt) {
+    for (size_t m = 0; m < 3; ++m)
+      for (size_t j = 0; j < 3; ++j)
+        if (pw[m][j] != 0) w[w_count++] = {m, j, static_cast<uint32_t>(pw[m][j])};
+    for (size_t j = 0; j < 3; ++j)
+      if (pt[j] != 0.0f) t[t_count++] = j;
+  }
+};
+
+// The image of (W, T) under op; false when an entry of R that meets an
+// entry of W other than 0 lies outside -1024 to 1023 (W's lie within). W1 is
+// formed in integers modulo 2^32, and otherwise exactly, the same as the
+// single precision sums and mul(R, W) give (see moderate); T1 is R*T + t
+// reduced into the cell, summed over the columns in order from +0 as mul(R,
+// T) sums it.
+bool image_of(const symop_record& op, const position_terms& p, const f3& t, image& im) {
+  im.w1 = i3{};
+  bool in = true;
+  for (size_t q = 0; q < p.w_count; ++q) {
+    const auto& x = p.w[q];
+    for (size_t i = 0; i < 3; ++i) {
+      const uint32_t e = static_cast<uint32_t>(op.rot[i][x.m]);
+      in &= e + 1024u < 2048u;
+      im.w1[i][x.j] = static_cast<int32_t>(static_cast<uint32_t>(im.w1[i][x.j]) + e * x.value);
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    float s = 0.0f;
+    for (size_t q = 0; q < p.t_count; ++q) s += static_cast<float>(op.rot[i][p.t[q]]) * t[p.t[q]];
+    im.t1[i] = frac1(s + op.tr[i]);
+  }
+  return in;
+}
+
+// The key of (W1, T1), W1 given by its rotation part and the length of its
+// terms; false when the keys do not apply to it.
+bool key_within(image_keys& keys, const rotation_part& r, size_t terms, const f3& t1, image_key& k) {
+  size_t pieces = 0;
+  return keys.key(r, t1, k, pieces) && terms + pieces <= orbit_text_len;
+}
+
+template <class List>
+bool holds(const List& list, const image_key& k) {
+  return std::find(list.begin(), list.end(), k) != list.end();
 }
 
 // The orbit by the keys of its images, with the same result as by their
 // texts. Where the keys do not apply (a tolerance below 0, large entries, a
 // text longer than 40 characters, a given text in another wording than its
-// W and T give) it returns false with nothing changed.
+// W and T give, more operators or translations than the keys take) it
+// returns false with nothing changed.
 //
-// Kept for speed: F m -3 m built by symbol (set_spacegroup) takes 60 us with
-// the keys and 97 us by texts alone, 1.6x (I 41/a m d 25 vs 28 us, P 63/m m c
-// 30 vs 34 us, P 1 21/c 1 alike).
+// Kept for speed: F m -3 m built by symbol (set_spacegroup) takes 53 us with
+// the keys and 99 us by texts alone, 1.9x (I 41/a m d 22 vs 26 us, P 63/m m c
+// 28 vs 31 us, P 1 21/c 1 alike).
 bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n, int32_t& norb,
                    std::span<std::string> texts) {
-  if (!(kvx_math_general::epss >= 0.0f) || !moderate(w)) return false;
+  if (!(kvx_math_general::epss >= 0.0f) || !moderate(w) || n > max_key_operators) return false;
   image_keys keys;
   rotation_part r;
   image_key k;
-  size_t length = 0;
-  if (!rotation_of(w, r)) return false;
-  keys.key(r, t, k, length);
-  if (length > orbit_text_len) return false;
+  if (!rotation_of(w, r) || !key_within(keys, r, terms_length(w), t, k)) return false;
   std::string written;
   get_symsymbr(real(w), t, written);
   if (!kvx_base::same_text(texts[0], written)) return false;
-  std::vector<image_key> listed = {k}, met = {k};
-  struct image {
-    i3 w1;
-    f3 t1;
-  };
-  std::vector<image> found;
   // (each list holds at most one entry per operator)
-  listed.reserve(static_cast<size_t>(n));
-  met.reserve(static_cast<size_t>(n));
-  found.reserve(static_cast<size_t>(n));
+  fixed_list<image_key, max_key_operators> listed, met;
+  fixed_list<image, max_key_operators> found;
+  listed.push_back(k);
+  met.push_back(k);
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
+  const position_terms nonzero(w, t);
   for (int j = 2; j <= n; ++j) {
-    const symop_record& op = spg.symop[static_cast<size_t>(j - 1)];
-    if (!moderate(op.rot)) return false;
-    const i3 w1 = mul(op.rot, w);
-    const f3 t1 = image_translation(op, t);
-    if (!rotation_of(w1, r)) return false;
-    keys.key(r, t1, k, length);
-    if (length > orbit_text_len) return false;
-    // An image of the same key as an earlier one has the same text, and is
-    // decided as that one was: listed, or known through a listed text then
-    // (still listed), or left out with the array full (still full).
-    if (std::find(met.begin(), met.end(), k) != met.end()) continue;
+    image im;
+    size_t pieces = 0;
+    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], nonzero, t, im) || !rotation_of(im.w1, r) ||
+        !keys.key(r, im.t1, k, pieces))
+      return false;
+    // An image of the same key as an earlier one has the same text (of a
+    // length found within 40 characters then), and is decided as that one
+    // was: listed, or known through a listed text then (still listed), or
+    // left out with the array full (still full).
+    if (holds(met, k)) continue;
+    const size_t length = terms_length(im.w1);
+    if (length + pieces > orbit_text_len) return false;
     met.push_back(k);
     bool known = false;
     for (int c = 2; c <= centrings && !known; ++c) {
       f3 t2;
-      for (int i = 0; i < 3; ++i) t2[i] = frac1(t1[i] + spg.lattice_trans(i, c - 1));
+      for (int i = 0; i < 3; ++i) t2[i] = frac1(im.t1[i] + spg.lattice_trans(i, c - 1));
       image_key k2;
-      keys.key(r, t2, k2, length);
-      if (length > orbit_text_len) return false;
-      known = std::find(listed.begin(), listed.end(), k2) != listed.end();
+      if (!key_within(keys, r, length, t2, k2)) return false;
+      known = holds(listed, k2);
     }
     if (known || 1 + found.size() >= texts.size()) continue;  // never past the caller's array
     listed.push_back(k);
-    found.push_back({w1, t1});
+    found.push_back(im);
   }
   for (const image& f : found) get_symsymbr(real(f.w1), f.t1, texts[static_cast<size_t>(norb++)]);
   return true;

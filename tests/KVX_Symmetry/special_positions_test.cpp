@@ -219,4 +219,32 @@ TEST(SpecialPositions, OperatorsWithLargeEntries) {
   }
 }
 
+// Orbits past what the fast comparison holds: more operators than the
+// largest point group has, or more distinct translations in one orbit than
+// it keeps (each operator here shifts all three coordinates by amounts no
+// other one does), still equal the reference one. Under such shifts alone
+// the images of x,y,z are all distinct: one per operator.
+TEST(SpecialPositions, ManyOperatorsAndTranslations) {
+  for (int count : {40, 60}) {
+    spacegroup_record g;
+    set_spacegroup("P 1", g);
+    ASSERT_FALSE(err_symm);
+    ASSERT_EQ(g.symop.size(), 1u);
+    for (int k = 1; k < count; ++k) {
+      symop_record op = g.symop[0];
+      const float f = static_cast<float>(k);
+      op.tr = {0.0137f * f, 0.0291f * f, 0.0419f * f};
+      g.symop.push_back(op);
+    }
+    g.multip = count;
+    for (const char* p : {"x,y,z", "x,1/4,0", "0,0,0", "-x,y,1/2"})
+      expect_orbit_by_texts(g, p, 64, std::to_string(count) + " operators");
+    std::vector<std::string> texts(64);
+    int32_t norb = 0;
+    wyckoff_orbit(g, "x,y,z", norb, texts);
+    EXPECT_EQ(norb, count);
+    EXPECT_EQ(texts[1], "x+0.0137,y+0.0291,z+0.0419") << count;
+  }
+}
+
 }  // namespace
