@@ -14,7 +14,7 @@ std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<c
                                      int centred, const f3& centre, const Mat<float>& lat) {
   const bool inversion = centred == 0 || centred == 2;
   const size_t m = static_cast<size_t>(std::max(n, 0));
-  std::vector<symop_record> ops(static_cast<size_t>(std::max(n, 0) * (inversion ? 2 : 1) * std::max(lat.cols(), 1)));
+  std::vector<symop_record> ops(m * (inversion ? 2 : 1) * static_cast<size_t>(std::max(lat.cols(), 1)));
   // Each operator is written where it is kept, component by component (one
   // built aside and copied whole would be reloaded from its parts).
   size_t at = 0;
@@ -139,12 +139,8 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
     keyed_translation mine{0, x.tr};
     if (!rot_key(x.rot, mine.key)) return false;  // no rotation of b has that entry
     bool found = false;
-    for (auto it = std::lower_bound(order.begin(), order.end(), mine, by_key); it != order.end() && it->key == mine.key;
-         ++it)
-      if (same_translation(x.tr, it->tr)) {
-        found = true;
-        break;
-      }
+    auto it = std::lower_bound(order.begin(), order.end(), mine, by_key);
+    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_translation(x.tr, it->tr);
     if (!found) return false;
   }
   return true;
