@@ -3,6 +3,7 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -46,13 +47,6 @@ bool field_is(std::string_view field, size_t len, std::string_view key, bool upp
   return true;
 }
 
-// Whether a field can be the key at all: its first character is the key's
-// (a cheap test passed over most rows of a search; an empty key matches
-// blank fields only and is left to field_is).
-bool may_be(std::string_view field, std::string_view key) {
-  return key.empty() || (!field.empty() && field[0] == key[0]);
-}
-
 // The first characters of a key, without trailing blanks.
 std::string_view key_of(std::string_view s, size_t len) {
   s = s.substr(0, std::min(len, s.size()));
@@ -60,12 +54,33 @@ std::string_view key_of(std::string_view s, size_t len) {
   return s;
 }
 
+// The key of a search over text fields of a given width: the first width
+// characters of a text, trailing blanks dropped, padded with blanks again to
+// the full width. A field is the key (as field_is tells, in one comparison a
+// row) when its first width characters are the padded key's; a shorter
+// field when it holds the whole key and is the padded key's beginning.
+template <size_t width>
+class padded_key {
+ public:
+  explicit padded_key(std::string_view s) : size_(key_of(s, width).size()) {
+    text_.fill(' ');
+    s.copy(text_.data(), size_);
+  }
+  bool is(std::string_view field) const {
+    if (field.size() >= width) return std::memcmp(field.data(), text_.data(), width) == 0;
+    return field.size() >= size_ && std::memcmp(field.data(), text_.data(), field.size()) == 0;
+  }
+
+ private:
+  size_t size_;
+  std::array<char, width> text_;
+};
+
 // The first row whose H-M symbol is the key's first 12 characters.
 int find_hm(std::string_view key) {
-  key = key_of(key, 12);
+  const padded_key<12> hm(key);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (may_be(tab::spgr_info[i].hm_symbol, key) && field_is(tab::spgr_info[i].hm_symbol, 12, key))
-      return static_cast<int>(i) + 1;
+    if (hm.is(tab::spgr_info[i].hm_symbol)) return static_cast<int>(i) + 1;
   return 0;
 }
 // The first row whose upper-cased Hall symbol is the key's first 16 characters.
@@ -84,9 +99,9 @@ int find_number(int n) {
 
 // The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
-  hm = key_of(hm, 12);
+  const padded_key<12> key(hm);
   for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
-    if (may_be(w.hm, hm) && field_is(w.hm, 12, hm)) return &w;
+    if (key.is(w.hm)) return &w;
   return nullptr;
 }
 
@@ -156,6 +171,7 @@ struct source_result {
   std::vector<i3> ss;
   std::vector<f3> ts;
   int row = 0;
+  bool row_hall = false;  // the reduced set is the one of the row's Hall symbol
 };
 
 // The symbol as the build reads it: leading blanks dropped, cut to 20
@@ -322,6 +338,7 @@ source_result hms_route(const build_request& q, spacegroup_record& group) {
   const bool via_hall = p > 0 && s.row > 0;
   if (via_hall) {
     from_hall(s, cut(row_of(s.row).hall_symbol, 16));
+    s.row_hall = true;
   } else {
     // A row found by the first 12 characters gives the operators from them
     // too, so that label and operators agree.
@@ -538,8 +555,10 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
   // 8-10. Operators.
   std::vector<symop_record> ops = full_list(group, s, way);
   if (err_symm) return;
+  // The row of the H-M or IT routes is checked against the operators, unless
+  // its own Hall symbol gave them.
   int row = s.row;
-  if (row > 0 && (way == route::hms || way == route::itc)) row = row_of_operators(group, row, ops);
+  if (row > 0 && (way == route::hms || way == route::itc) && !s.row_hall) row = row_of_operators(group, row, ops);
   // The centre code follows the operators too: an inversion whose centre is
   // half a lattice vector away from the origin is also the inversion through
   // the origin.

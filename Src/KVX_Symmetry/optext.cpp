@@ -144,8 +144,9 @@ void get_symsymbi(const mat3<int32_t>& rot, const vec3<float>& tr, std::string& 
   // "+" it would begin with, and cut to 25 characters there; the text is
   // stored once. Kept for speed: the 300 operator texts of the benchmark are
   // written in 0.38x the peer's time this way and in 0.8x (0.7 to 1.1x)
-  // with a text per field and the terms appended one by one (2.1x). A field holds at most three coefficient texts and a
-  // translation text (each at most 25 characters) before its cut.
+  // with a text per field and the terms appended one by one (2.1x). A field
+  // holds at most three coefficient texts and a translation text (each at
+  // most 25 characters) before its cut.
   char buf[3 * 104 + 2];
   size_t len = 0;
   bool first = true;  // no character of the field kept or dropped yet

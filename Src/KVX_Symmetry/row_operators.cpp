@@ -13,26 +13,33 @@ namespace tab = kvx_symmetry_tables;
 std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
                                      int centred, const f3& centre, const Mat<float>& lat) {
   const bool inversion = centred == 0 || centred == 2;
-  std::vector<symop_record> ops;
-  ops.reserve(static_cast<size_t>(std::max(n, 0) * (inversion ? 2 : 1) * std::max(lat.cols(), 1)));
-  for (int k = 0; k < n; ++k) ops.push_back({rot[static_cast<size_t>(k)], tr[static_cast<size_t>(k)]});
+  const size_t m = static_cast<size_t>(std::max(n, 0));
+  std::vector<symop_record> ops(m * (inversion ? 2 : 1) * static_cast<size_t>(std::max(lat.cols(), 1)));
+  // Each operator is written where it is kept, component by component (one
+  // built aside and copied whole would be reloaded from its parts).
+  size_t at = 0;
+  for (size_t k = 0; k < m; ++k, ++at) {
+    ops[at].rot = rot[k];
+    ops[at].tr = tr[k];
+  }
   if (inversion) {
-    for (int k = 0; k < n; ++k) {
-      symop_record o{neg(ops[static_cast<size_t>(k)].rot), {}};
-      for (int i = 0; i < 3; ++i) {
-        const float base = centred == 0 ? 2.0f * centre[i] : 0.0f;
-        o.tr[i] = frac1(base - ops[static_cast<size_t>(k)].tr[i]);
-      }
-      ops.push_back(o);
+    f3 base{};
+    if (centred == 0) base = {2.0f * centre[0], 2.0f * centre[1], 2.0f * centre[2]};
+    for (size_t k = 0; k < m; ++k, ++at) {
+      symop_record& o = ops[at];
+      o.rot = neg(rot[k]);
+      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(base[i] - tr[k][i]);
     }
   }
-  const size_t K = ops.size();
-  for (int c = 2; c <= lat.cols(); ++c)
-    for (size_t k = 0; k < K; ++k) {
-      symop_record o = ops[k];
-      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(lat(i, c - 1) + ops[k].tr[i]);
-      ops.push_back(o);
+  const size_t K = at;
+  for (int c = 2; c <= lat.cols(); ++c) {
+    const f3 v{lat(0, c - 1), lat(1, c - 1), lat(2, c - 1)};
+    for (size_t k = 0; k < K; ++k, ++at) {
+      symop_record& o = ops[at];
+      o.rot = ops[k].rot;
+      for (int i = 0; i < 3; ++i) o.tr[i] = frac1(v[i] + ops[k].tr[i]);
     }
+  }
   return ops;
 }
 
@@ -54,16 +61,20 @@ bool same_translation(const f3& x, const f3& y) {
 }
 
 // A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
-// keys are equal rotations. False for a rotation with a larger entry.
+// keys are equal rotations. False for a rotation with a larger entry. The
+// nine steps are written out (unrolled) and the range is tested once.
 bool rot_key(const i3& r, uint64_t& key) {
   key = 0;
+  uint32_t all = 0;  // the offset entries or-ed: below 128 when every one is
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
-      const int32_t e = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
-      if (e < -64 || e > 63) return false;
-      key = (key << 7) | static_cast<uint64_t>(e + 64);
+      const uint32_t e = static_cast<uint32_t>(r[static_cast<size_t>(i)][static_cast<size_t>(j)]) + 64u;
+      all |= e;
+      key = (key << 7) | (e & 127u);
     }
-  return true;
+  return all < 128u;
 }
 
 // The full operator list that a Hall symbol builds, with the centring the
@@ -104,23 +115,32 @@ bool symbol_builds_ops(std::string_view symbol, const std::vector<symop_record>&
 // of b when a rotation has an entry outside the keys' range).
 bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
   if (a.size() != b.size()) return false;
-  std::vector<std::pair<uint64_t, size_t>> order(b.size());
+  struct keyed_translation {
+    uint64_t key;
+    f3 tr;
+  };
+  std::vector<keyed_translation> order(b.size());
   bool keyed = true;
-  for (size_t k = 0; k < b.size() && keyed; ++k) {
-    keyed = rot_key(b[k].rot, order[k].first);
-    order[k].second = k;
+  for (size_t k = 0; k < b.size(); ++k) {
+    keyed &= rot_key(b[k].rot, order[k].key);
+    order[k].tr = b[k].tr;
   }
-  if (keyed) std::sort(order.begin(), order.end());
-  for (const symop_record& x : a) {
-    bool found = false;
-    if (keyed) {
-      uint64_t key = 0;
-      if (!rot_key(x.rot, key)) return false;  // no rotation of b has that entry
-      auto it = std::lower_bound(order.begin(), order.end(), std::pair<uint64_t, size_t>{key, 0});
-      for (; it != order.end() && it->first == key && !found; ++it) found = same_translation(x.tr, b[it->second].tr);
-    } else {
+  if (!keyed) {
+    for (const symop_record& x : a) {
+      bool found = false;
       for (const symop_record& y : b) found = found || (x.rot == y.rot && same_translation(x.tr, y.tr));
+      if (!found) return false;
     }
+    return true;
+  }
+  const auto by_key = [](const keyed_translation& p, const keyed_translation& q) { return p.key < q.key; };
+  std::sort(order.begin(), order.end(), by_key);
+  for (const symop_record& x : a) {
+    keyed_translation mine{0, x.tr};
+    if (!rot_key(x.rot, mine.key)) return false;  // no rotation of b has that entry
+    bool found = false;
+    auto it = std::lower_bound(order.begin(), order.end(), mine, by_key);
+    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_translation(x.tr, it->tr);
     if (!found) return false;
   }
   return true;
