@@ -272,7 +272,7 @@ class image_keys {
     size_t number = 0;
     while (number < text_count_ && texts_[number].view() != text) ++number;
     if (number == text_count_) {
-      std::memcpy(texts_[number].text, text.data(), text.size());
+      std::copy(text.begin(), text.end(), texts_[number].text);
       texts_[number].length = static_cast<uint8_t>(text.size());
       ++text_count_;
     }
