@@ -374,10 +374,10 @@ void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
 // gave operators that are in the table since, so only pairs with a newer j
 // are tried again. The first entry is the identity: its products are the
 // other factor, in the table already (up to a centring vector), so the pairs
-// start from the second entry. When both rotations are numbered the product's number
-// comes from the table and only its translation is formed; the rotation is
-// copied in when the product is new. Otherwise the general product,
-// numbered by search.
+// start from the second entry. When both rotations are numbered the
+// product's number comes from the table and only its translation is formed;
+// the rotation is copied in when the product is new. Otherwise the general
+// product, numbered by search.
 bool close_table(operator_table& table, char letter) {
   const numbered_rotations& numbered = rotation_numbers();
   for (size_t tried = 0;;) {
