@@ -558,7 +558,8 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
   // The row of the H-M or IT routes is checked against the operators, unless
   // its own Hall symbol gave them.
   int row = s.row;
-  if (row > 0 && (way == route::hms || way == route::itc) && !s.row_hall) row = row_of_operators(group, row, ops);
+  if (row > 0 && (way == route::hms || way == route::itc) && !s.row_hall)
+    row = row_of_operators(group, row, ops);
   // The centre code follows the operators too: an inversion whose centre is
   // half a lattice vector away from the origin is also the inversion through
   // the origin.
