@@ -301,52 +301,13 @@ struct image {
   f3 t1;
 };
 
-// The entries of W and T that are not 0, the only ones whose terms in R*W
-// and R*T can be other than 0. A term of a 0 is +0 or -0 in single precision
-// and leaves a sum from +0 as it is (such a sum is never -0), so the images
-// are formed from these terms alone, with the results of the full sums.
-struct position_terms {
-  struct w_entry {
-    size_t m, j;
-    uint32_t value;
-  };
-  std::array<w_entry, 9> w;
-  size_t w_count = 0;
-  std::array<size_t, 3> t;
-  size_t t_count = 0;
-
-  position_terms(const i3& pw, const f3& pt) {
-    for (size_t m = 0; m < 3; ++m)
-      for (size_t j = 0; j < 3; ++j)
-        if (pw[m][j] != 0) w[w_count++] = {m, j, static_cast<uint32_t>(pw[m][j])};
-    for (size_t j = 0; j < 3; ++j)
-      if (pt[j] != 0.0f) t[t_count++] = j;
-  }
-};
-
-// The image of (W, T) under op; false when an entry of R that meets an
-// entry of W other than 0 lies outside -1024 to 1023 (W's lie within). W1 is
-// formed in integers modulo 2^32, and otherwise exactly, the same as the
-// single precision sums and mul(R, W) give (see moderate); T1 is R*T + t
-// reduced into the cell, summed over the columns in order from +0 as mul(R,
-// T) sums it.
-bool image_of(const symop_record& op, const position_terms& p, const f3& t, image& im) {
-  im.w1 = i3{};
-  bool in = true;
-  for (size_t q = 0; q < p.w_count; ++q) {
-    const auto& x = p.w[q];
-    for (size_t i = 0; i < 3; ++i) {
-      const uint32_t e = static_cast<uint32_t>(op.rot[i][x.m]);
-      in &= e + 1024u < 2048u;
-      im.w1[i][x.j] = static_cast<int32_t>(static_cast<uint32_t>(im.w1[i][x.j]) + e * x.value);
-    }
-  }
-  for (size_t i = 0; i < 3; ++i) {
-    float s = 0.0f;
-    for (size_t q = 0; q < p.t_count; ++q) s += static_cast<float>(op.rot[i][p.t[q]]) * t[p.t[q]];
-    im.t1[i] = frac1(s + op.tr[i]);
-  }
-  return in;
+// The image of (W, T) under op; false when an entry of R lies outside
+// -1024 to 1023 (see moderate).
+bool image_of(const symop_record& op, const i3& w, const f3& t, image& im) {
+  if (!moderate(op.rot)) return false;
+  im.w1 = mul(op.rot, w);
+  for (int i = 0; i < 3; ++i) im.t1[static_cast<size_t>(i)] = image_translation(op, t, i);
+  return true;
 }
 
 // The key of (W1, T1), W1 given by its rotation part and the length of its
@@ -386,11 +347,10 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
   listed.push_back(k);
   met.push_back(k);
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());
-  const position_terms nonzero(w, t);
   for (int j = 2; j <= n; ++j) {
     image im;
     size_t pieces = 0;
-    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], nonzero, t, im) || !rotation_of(im.w1, r) ||
+    if (!image_of(spg.symop[static_cast<size_t>(j - 1)], w, t, im) || !rotation_of(im.w1, r) ||
         !keys.key(r, im.t1, k, pieces))
       return false;
     // An image of the same key as an earlier one has the same text (of a

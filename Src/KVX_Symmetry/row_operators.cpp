@@ -61,14 +61,12 @@ bool same_translation(const f3& x, const f3& y) {
 }
 
 // A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
-// keys are equal rotations. False for a rotation with a larger entry. The
-// nine steps are written out (unrolled) and the range is tested once.
+// keys are equal rotations. False for a rotation with a larger entry (the
+// range is tested once, on all nine entries).
 bool rot_key(const i3& r, uint64_t& key) {
   key = 0;
   uint32_t all = 0;  // the offset entries or-ed: below 128 when every one is
-#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
-#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       const uint32_t e = static_cast<uint32_t>(r[static_cast<size_t>(i)][static_cast<size_t>(j)]) + 64u;
       all |= e;
