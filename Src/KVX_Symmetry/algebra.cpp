@@ -328,9 +328,9 @@ bool holds(const List& list, const image_key& k) {
 // W and T give, more operators or translations than the keys take) it
 // returns false with nothing changed.
 //
-// Kept for speed: F m -3 m built by symbol (set_spacegroup) takes 53 us with
-// the keys and 99 us by texts alone, 1.9x (I 41/a m d 22 vs 26 us, P 63/m m c
-// 28 vs 31 us, P 1 21/c 1 alike).
+// Kept for speed: F m -3 m built by symbol (set_spacegroup) takes 1.8x less
+// time with the keys than by texts alone (80 against 147 us, medians on one
+// loaded core; I 41/a m d and P 63/m m c 1.25x, P 1 21/c 1 alike).
 bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n, int32_t& norb,
                    std::span<std::string> texts) {
   if (!(kvx_math_general::epss >= 0.0f) || !moderate(w) || n > max_key_operators) return false;
