@@ -302,10 +302,13 @@ struct image {
 };
 
 // The image of (W, T) under op; false when an entry of R lies outside
-// -1024 to 1023 (see moderate).
+// -1024 to 1023. W's entries lie within too (see moderate), so R*W is formed
+// exactly in 32-bit integers.
 bool image_of(const symop_record& op, const i3& w, const f3& t, image& im) {
   if (!moderate(op.rot)) return false;
-  im.w1 = mul(op.rot, w);
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = 0; j < 3; ++j)
+      im.w1[i][j] = op.rot[i][0] * w[0][j] + op.rot[i][1] * w[1][j] + op.rot[i][2] * w[2][j];
   for (int i = 0; i < 3; ++i) im.t1[static_cast<size_t>(i)] = image_translation(op, t, i);
   return true;
 }
