@@ -122,7 +122,7 @@ float image_translation(const symop_record& op, const f3& t, int i) {
   return frac1(s + op.tr[static_cast<size_t>(i)]);
 }
 
-// The orbit as the procedure states it: each image written as text (cut to
+// The orbit by texts: each image written as text (cut to
 // 40 characters) and compared with the texts listed so far, then its
 // centring images likewise. texts(1) holds the given text and norb is 1.
 void orbit_by_texts(const spacegroup_record& spg, const i3& w, const f3& t, int n, int32_t& norb,

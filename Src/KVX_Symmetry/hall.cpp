@@ -92,11 +92,9 @@ std::string_view symbol_text(std::string_view symbol, symbol_buffer& buffer) {
 }
 
 // The position of c in t from `from` on, or the text's length when it is
-// not there. (A scan in place: the texts are at most 16 characters, shorter
-// than a call to the library's search costs.)
+// not there.
 size_t position_of(std::string_view t, char c, size_t from = 0) {
-  while (from < t.size() && t[from] != c) ++from;
-  return from;
+  return static_cast<size_t>(std::find(t.begin() + static_cast<std::ptrdiff_t>(from), t.end(), c) - t.begin());
 }
 
 // One blank is expected after the lattice letter; parts are separated by

@@ -1,4 +1,4 @@
-// wyckoff_orbit against a slow reference written in this file, which writes
+// wyckoff_orbit against a slow orbit written in this file, which writes
 // every image of a position as text and looks it up among the texts kept so
 // far.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ float cell_part(float v) {
   return w - std::trunc(w);
 }
 
-// The reference orbit: the image of the position under each operator
+// The orbit by texts: the image of the position under each operator
 // without centring (the first multip / num_lattice of the list) is written
 // with get_symsymbr and cut to 40 characters; it is kept unless it, or its
 // copy shifted by a centring vector, is among the texts kept already
@@ -88,7 +88,7 @@ const std::vector<std::string>& sample_positions() {
   return p;
 }
 
-// wyckoff_orbit against the reference for an array of `room` texts.
+// wyckoff_orbit against the orbit by texts for an array of `room` texts.
 void expect_orbit_by_texts(const spacegroup_record& g, const std::string& pos, size_t room,
                            const std::string& label) {
   std::vector<std::string> texts(room);
@@ -98,7 +98,7 @@ void expect_orbit_by_texts(const spacegroup_record& g, const std::string& pos, s
   for (size_t k = 0; k < room; ++k) EXPECT_EQ(texts[k], want[k]) << pos << " " << label << " entry " << k;
 }
 
-TEST(SpecialPositions, OrbitsAgreeWithTheReferenceInEverySetting) {
+TEST(SpecialPositions, OrbitsAgreeWithTheOrbitByTextsInEverySetting) {
   kvx_symmetry_tables::set_spgr_info();
   std::vector<std::string> names;
   for (const auto& r : kvx_symmetry_tables::spgr_info) names.push_back(padless(r.hm_symbol));
@@ -175,7 +175,7 @@ TEST(SpecialPositions, ErrorTextOfTheReadingStays) {
 }
 
 // More distinct position texts than a build meets, each twice: every orbit
-// still equals the reference one, and the error text is read_xsym's.
+// still equals the one by texts, and the error text is read_xsym's.
 TEST(SpecialPositions, ManyDistinctPositionTexts) {
   spacegroup_record g;
   set_spacegroup("C 1 2/c 1", g);
@@ -197,7 +197,7 @@ TEST(SpecialPositions, ManyDistinctPositionTexts) {
 // An operator entry outside the range of the fast comparison: where it
 // meets only zeros of the position (a column of a coordinate the position
 // does not use) it changes no image, and the orbit is the usual one;
-// elsewhere the orbit still equals the reference one.
+// elsewhere the orbit still equals the one by texts.
 TEST(SpecialPositions, OperatorsWithLargeEntries) {
   spacegroup_record g;
   set_spacegroup("P 1 2 1", g);
@@ -222,7 +222,7 @@ TEST(SpecialPositions, OperatorsWithLargeEntries) {
 // Orbits past what the fast comparison holds: more operators than the
 // largest point group has, or more distinct translations in one orbit than
 // it keeps (each operator here shifts all three coordinates by amounts no
-// other one does), still equal the reference one. Under such shifts alone
+// other one does), still equal the ones by texts. Under such shifts alone
 // the images of x,y,z are all distinct: one per operator.
 TEST(SpecialPositions, ManyOperatorsAndTranslations) {
   for (int count : {40, 60}) {
