@@ -17,6 +17,9 @@ motif_backend::motif_backend(XtAppContext app, Display* display, Widget top)
 
 namespace {
 
+// How long the pointer rests on a tool-bar button before its tip shows.
+constexpr int tip_delay_ms = 500;
+
 // The render table of every widget: the program's font drawn through Xft
 // (kept for the life of the program). It enters the display's resource
 // database as a value of its own type, below the user's own render tables
@@ -64,8 +67,11 @@ std::unique_ptr<kit::backend> open_display(const char* program_name) {
   install_font(dpy);
   // Programs the editor starts must not inherit the X connection.
   ::fcntl(ConnectionNumber(dpy), F_SETFD, ::fcntl(ConnectionNumber(dpy), F_GETFD) | FD_CLOEXEC);
+  // Tool-bar tips show half a second after the pointer rests on a button
+  // (Motif waits five seconds, when most users have moved on).
   Widget top = XtVaAppCreateShell(program_name, "Vendrag", applicationShellWidgetClass, dpy, XmNdeleteResponse,
-                                  XmDO_NOTHING, XmNtoolTipEnable, True, nullptr);
+                                  XmDO_NOTHING, XmNtoolTipEnable, True, XmNtoolTipPostDelay, tip_delay_ms,
+                                  nullptr);
   return std::make_unique<motif_backend>(app, dpy, top);
 }
 

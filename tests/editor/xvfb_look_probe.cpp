@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -189,10 +190,20 @@ void check_tip(Widget top) {
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
   settle_for(200);
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, x, y);
-  settle_for(6000);
+  // The tip shows within a second of the pointer coming to rest (Motif's
+  // own delay is five seconds); waited for up to eight.
+  const auto rest = std::chrono::steady_clock::now();
+  long waited = 0;
   XWindowAttributes a{};
-  XGetWindowAttributes(probe_display, XtWindow(shell), &a);
+  do {
+    settle_for(20);
+    XGetWindowAttributes(probe_display, XtWindow(shell), &a);
+    waited = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - rest).count());
+  } while (a.map_state != IsViewable && waited < 8000);
   check(a.map_state == IsViewable, "the tool-bar tip does not show under the pointer");
+  check(waited <= 1000, "the tool-bar tip shows " + std::to_string(waited) + " ms after the pointer came to rest");
+  settle_for(300);
   screenshot("tooltip");
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
   settle_for(300);
