@@ -161,11 +161,16 @@ bool kind_enabled(int kind);
 std::string real_text(float value, const std::string& format);
 // The decimals real_text shows for a format (4 without one).
 int real_decimals(const std::string& format);
-// Whether a text typed into a field of this kind holds only characters that
-// can be part of what the field takes: sign, digits and blanks in an
-// integer field; also the point and the exponent E in a real field; any
-// text elsewhere.
-bool typed_text_allowed(field_kind kind, const std::string& text);
+// Whether the whole text of an integer or real field, as the user leaves it
+// with a keystroke, can be (the beginning of) what the field takes: in an
+// integer field only digits, and a minus in front of them where the field's
+// range admits negatives (a blank or a sign anywhere else is no part of an
+// integer); in a real field digits, signs, blanks, the decimal point or
+// comma and the exponent E. Any text in other fields.
+bool typed_text_allowed(const field& f, const std::string& text);
+// A text the user typed as the field keeps it: a real field takes a comma
+// as the decimal point ("2,5" is 2.5).
+std::string typed_text(const field& f, const std::string& text);
 // Parse the text of an integer or real field (blanks around allowed, E
 // exponent accepted); false when it is not a number.
 bool parse_integer(const std::string& text, int& value);

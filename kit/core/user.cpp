@@ -142,8 +142,8 @@ bool user_type(int d, int id, const std::string& text) {
   if (!f) return false;
   if (f->kind != field_kind::text && f->kind != field_kind::integer && f->kind != field_kind::real)
     return false;
-  if (!typed_text_allowed(f->kind, text)) return false;  // refused as typed
-  f->text = fit_length(*f, text);
+  if (!typed_text_allowed(*f, text)) return false;  // refused as typed
+  f->text = fit_length(*f, typed_text(*f, text));
   notify(change::field, d, id);
   return true;
 }

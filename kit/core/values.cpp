@@ -1,4 +1,5 @@
 // Texts of integer and real fields.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -6,7 +7,7 @@
 #include <cstdlib>
 
 #include "KVX_Base/format.h"
-#include "kit/core/Model.h"
+#include "kit/core/internal.h"
 
 namespace kit::core {
 namespace {
@@ -41,14 +42,32 @@ std::string real_text(float value, const std::string& format) {
   return kvx_base::fmt_f(static_cast<double>(value), 0, real_decimals(format));
 }
 
-bool typed_text_allowed(field_kind kind, const std::string& text) {
-  if (kind != field_kind::integer && kind != field_kind::real) return true;
-  for (char c : text) {
-    const bool integer_part = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ';
-    const bool real_part = c == '.' || c == 'e' || c == 'E';
-    if (!integer_part && !(kind == field_kind::real && real_part)) return false;
+bool typed_text_allowed(const field& f, const std::string& text) {
+  if (f.kind == field_kind::integer) {
+    // Digits, and a minus only in front of them and only where the range
+    // admits negatives: nothing else can be part of an integer as it stands.
+    const bool negatives = integer_bounds(f).first < 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (!(c >= '0' && c <= '9') && !(c == '-' && i == 0 && negatives)) return false;
+    }
+    return true;
+  }
+  if (f.kind == field_kind::real) {
+    for (char c : text) {
+      const bool part = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '.' || c == ',' ||
+                        c == 'e' || c == 'E';
+      if (!part) return false;
+    }
   }
   return true;
+}
+
+std::string typed_text(const field& f, const std::string& text) {
+  if (f.kind != field_kind::real) return text;
+  std::string out = text;
+  std::replace(out.begin(), out.end(), ',', '.');
+  return out;
 }
 
 bool parse_integer(const std::string& text, int& value) {

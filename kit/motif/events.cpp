@@ -4,6 +4,8 @@
 #include <Xm/ComboBox.h>
 #include <Xm/Text.h>
 
+#include <algorithm>
+
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
 
@@ -153,8 +155,10 @@ void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
   self->sync_field(r->dialog, r->id);
 }
 
-// What cannot be part of the number a field takes is refused as it is typed.
-void motif_backend::on_number_verify(Widget, XtPointer cd, XtPointer call) {
+// What cannot be part of the number a field takes is refused as it is
+// typed, judged on the whole text the keystroke (or paste) would leave; a
+// comma typed into a real field is its decimal point.
+void motif_backend::on_number_verify(Widget w, XtPointer cd, XtPointer call) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
   auto* cbs = static_cast<XmTextVerifyCallbackStruct*>(call);
@@ -162,7 +166,16 @@ void motif_backend::on_number_verify(Widget, XtPointer cd, XtPointer call) {
   const core::field* f = the_model().find_field(r->dialog, r->id);
   if (!f) return;
   const std::string typed(cbs->text->ptr, static_cast<size_t>(cbs->text->length));
-  if (!core::typed_text_allowed(f->kind, typed)) cbs->doit = False;
+  std::string after = widget_text(w);
+  const size_t from = std::min(after.size(), static_cast<size_t>(std::max<XmTextPosition>(0, cbs->startPos)));
+  const size_t to = std::min(after.size(), static_cast<size_t>(std::max<XmTextPosition>(0, cbs->endPos)));
+  after.replace(from, to > from ? to - from : 0, typed);
+  if (!core::typed_text_allowed(*f, after)) {
+    cbs->doit = False;
+    return;
+  }
+  const std::string kept = core::typed_text(*f, typed);
+  if (kept != typed) std::copy(kept.begin(), kept.end(), cbs->text->ptr);
 }
 
 // A grid cell the user typed into: the model takes the text (a cell that

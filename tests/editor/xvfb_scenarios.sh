@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
-# and data switch), F (new document), K (number fields) and L (known
-# phases, powder data), checks the files written and the windows shown, and
+# and data switch), F (new document), K (number fields), L (known
+# phases, powder data) and T (typing into number fields), checks the files written and the windows shown, and
 # keeps a screenshot of every page and of the about dialog.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
@@ -411,7 +411,38 @@ scenario_l() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l}; do
+# Number fields as typed: a blank or a trailing minus is kept out of an
+# integer field, a comma typed into a real field is its decimal point; the
+# values are saved as shown.
+scenario_t() {
+  scenario=T
+  local d=$root/t
+  mkdir -p "$d"
+  sample "&CONTROL NSET=30/" >"$d/t.cdr"
+  start "$d" "$d/t.cdr" || return
+  click vendrag:108:1048
+  replace_text vendrag:109:1063 "4 5"
+  wait_text vendrag:109:1063 45
+  replace_text vendrag:109:1061 "2,5"
+  wait_text vendrag:109:1061 2.5
+  click vendrag:108:1049
+  replace_text vendrag:105:1066 "7-"
+  wait_text vendrag:105:1066 7
+  click vendrag:105:1024
+  click vendrag:108:1051
+  local line=
+  for _ in $(seq $patience); do
+    line=$(grep '^&CONTROL' "$d/t.cdr")
+    [ "$line" != "&CONTROL NSET=30/" ] && [ "$(tail -n1 "$d/t.cdr")" = "$line" ] && break
+    sleep 0.1
+  done
+  for item in "CCTLV=2.50" "NSET=45" "NITER=7"; do
+    grep -q "[ ,]$item[,/]" <<<"$line" || fail "$item not saved: '$line'"
+  done
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t}; do
   "scenario_$s"
   stop
 done
@@ -420,4 +451,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K and L passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L and T passed; screenshots in $shots"

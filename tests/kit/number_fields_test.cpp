@@ -17,25 +17,45 @@ void show_page(int page) {
 
 struct typing_case {
   int dialog, field;
-  const char* text;
+  const char* text;  // the field's whole text after a keystroke
   bool taken;
+  const char* kept;  // the text the field then holds, when taken
 };
 
+// 109:1063 is 0 to 500, 105:1066 has no range, 109:1061 and 103:1082 are
+// real fields.
 TEST_F(KitFixture, NumberFieldsRefuseWhatCannotBePartOfTheirNumber) {
   const typing_case cases[] = {
-      {109, 1063, "abc", false}, {109, 1063, "12x", false}, {109, 1063, "1.5", false},
-      {109, 1063, "-12", true},  {109, 1063, " +7 ", true},  {103, 1058, "3e1", false},
-      {109, 1061, "1.5E-1", true}, {109, 1061, "-.5", true}, {109, 1061, "1,5", false},
-      {109, 1061, "x", false},   {102, 1044, "abc 12x", true},  // a text field takes any text
+      {109, 1063, "abc", false, ""},  {109, 1063, "12x", false, ""},   {109, 1063, "1.5", false, ""},
+      {103, 1058, "3e1", false, ""},  {109, 1063, "499", true, "499"}, {109, 1063, "", true, ""},
+      // A blank is no part of an integer, wherever it stands.
+      {109, 1063, "4 5", false, ""},  {109, 1063, " 7", false, ""},   {109, 1063, "7 ", false, ""},
+      // A sign: only a minus, only in front, only where negatives are in range.
+      {109, 1063, "5-", false, ""},   {109, 1063, "-12", false, ""},  {109, 1063, "+7", false, ""},
+      {105, 1066, "-12", true, "-12"}, {105, 1066, "-", true, "-"},   {105, 1066, "5-", false, ""},
+      {105, 1066, "1-2", false, ""},  {105, 1066, "--1", false, ""},  {105, 1066, "+7", false, ""},
+      // Real fields: the comma is the decimal point.
+      {109, 1061, "2,5", true, "2.5"}, {103, 1082, ",75", true, ".75"}, {109, 1061, "-1,5E-1", true, "-1.5E-1"},
+      {109, 1061, "1.5E-1", true, "1.5E-1"}, {109, 1061, "-.5", true, "-.5"}, {109, 1061, "x", false, ""},
+      {102, 1044, "abc 12x", true, "abc 12x"},  // a text field takes any text
   };
-  show_page(109);
   for (const typing_case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(std::to_string(c.field) + " \"" + c.text + "\"");
     show_page(c.dialog);
     const std::string before = field(c.dialog, c.field).text;
     EXPECT_EQ(core::user_type(c.dialog, c.field, c.text), c.taken);
-    EXPECT_EQ(field(c.dialog, c.field).text, c.taken ? std::string(c.text) : before);
+    EXPECT_EQ(field(c.dialog, c.field).text, c.taken ? std::string(c.kept) : before);
   }
+}
+
+TEST_F(KitFixture, ACommaTypedIntoARealFieldIsReadAsTheDecimalPoint) {
+  show_page(109);
+  ASSERT_TRUE(core::user_type(109, 1061, "2,5"));
+  ASSERT_TRUE(core::user_leave(109, 1061, 0));
+  WDialogSelect(109);
+  float v = 0;
+  WDialogGetReal(1061, v);
+  EXPECT_FLOAT_EQ(v, 2.5f);
 }
 
 // How the user finishes with a field.
@@ -52,14 +72,14 @@ struct range_case {
 TEST_F(KitFixture, NumbersOutsideTheRangeTakeTheNearestBound) {
   const range_case cases[] = {
       {109, 1063, "600", finish::leave, "500", 500},       // 0 to 500
-      {109, 1063, "-3", finish::enter, "0", 0},
+      {109, 1063, "0", finish::enter, "0", 0},
       {109, 1063, "499", finish::read_back, "499", 499},  // inside: as typed
       {103, 1058, "0", finish::read_back, "1", 1},        // 1 to 10
       {103, 1058, "11", finish::leave, "10", 10},
       {105, 1068, "150", finish::read_back, "99.9", 99.9},  // 0 to 99.99, shown (f8.1)
       {105, 1068, "-2.5", finish::leave, "0.0", 0},
       {105, 1068, "99.95", finish::read_back, "99.95", 99.95},  // inside: as typed
-      {105, 1036, "-1", finish::enter, "0", 0},   // 0 to max
+      {105, 1036, "2147483647", finish::enter, "2147483647", 2147483647.0},  // 0 to max
       {105, 1066, "-5", finish::leave, "-5", -5},  // no range
   };
   for (const range_case& c : cases) {

@@ -253,7 +253,7 @@ TEST_F(KitFixture, RealsAreReadFromTheirText) {
   EXPECT_FLOAT_EQ(v, 15.0f) << "an unparseable text gives the last valid value";
   EXPECT_EQ(field(105, 1022).text, "15.00");
   int n = 0;
-  EXPECT_TRUE(core::user_type(105, 1066, "1-2"));
+  EXPECT_TRUE(core::user_type(105, 1066, "-"));  // the start of a negative number
   WDialogGetInteger(1066, n);
   EXPECT_EQ(n, 10) << "the resource's value is the last valid one";
 }
