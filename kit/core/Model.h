@@ -159,6 +159,11 @@ bool kind_enabled(int kind);
 // Text of a real value in a format "(fw.d)" (any case; 4 decimals without
 // one): as many characters as needed, never asterisks.
 std::string real_text(float value, const std::string& format);
+// A real field's text with no more than `decimals` decimals, the value
+// rounded to them (no point when none is left): "1234567.0000" with one is
+// "1234567.0". The text itself when it has no more, or is no plain number
+// with a point (an exponent, a blank inside).
+std::string fewer_decimals(const std::string& text, int decimals);
 // The decimals real_text shows for a format (4 without one).
 int real_decimals(const std::string& format);
 // Whether the whole text of an integer or real field, as the user leaves it

@@ -42,6 +42,21 @@ std::string real_text(float value, const std::string& format) {
   return kvx_base::fmt_f(static_cast<double>(value), 0, real_decimals(format));
 }
 
+std::string fewer_decimals(const std::string& text, int decimals) {
+  const std::string s = strip(text);
+  const size_t point = s.find('.');
+  if (point == std::string::npos || decimals < 0) return text;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool plain = (c >= '0' && c <= '9') || (i == point) || (i == 0 && (c == '-' || c == '+'));
+    if (!plain) return text;
+  }
+  if (s.size() - point - 1 <= static_cast<size_t>(decimals)) return text;
+  std::string out = kvx_base::fmt_f(std::strtod(s.c_str(), nullptr), 0, decimals);
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out;
+}
+
 bool typed_text_allowed(const field& f, const std::string& text) {
   if (f.kind == field_kind::integer) {
     // Digits, and a minus only in front of them and only where the range

@@ -140,6 +140,10 @@ void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
   motif_backend* self = r->self;
+  // A number typed too wide for its field shows what fits once left.
+  const core::field* f = the_model().find_field(r->dialog, r->id);
+  field_widgets* fw = self->widgets(r->dialog, r->id);
+  if (f && fw && f->kind == field_kind::real) self->show_number(*fw, *f, false);
   if (self->leave_pending_ && (self->leave_dialog_ != r->dialog || self->leave_field_ != r->id))
     self->flush_leave(r->dialog, r->id);
   self->leave_pending_ = true;

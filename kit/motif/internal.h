@@ -43,6 +43,8 @@ void text_property(Widget w, const std::string& text);
 // The text of a text or text-field widget.
 std::string widget_text(Widget w);
 void set_widget_text(Widget w, const std::string& text);
+// Whether a text field shows a text whole, margins and frame included.
+bool text_fits(Widget w, const std::string& text);
 void set_label(Widget w, const std::string& text);
 // A label's text broken at blanks onto as many lines as its height holds
 // when it is too wide for one.
@@ -146,6 +148,9 @@ class motif_backend : public kit::backend {
 
   // ---- showing the model (sync.cpp) ----
   void sync_field(int dialog, int id);
+  // The text of an integer or real field; a real field too narrow for its
+  // value shows it with fewer decimals unless the user is typing into it.
+  void show_number(const field_widgets& fw, const core::field& f, bool typing);
   void sync_dialog(int dialog);
   void sync_grid(field_widgets& fw, const core::field& f);
   void sync_tab(const core::field& f);

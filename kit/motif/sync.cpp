@@ -128,8 +128,7 @@ void motif_backend::sync_field(int dialog, int id) {
       break;
     case field_kind::integer:
     case field_kind::real:
-      set_widget_text(fw->main, f->text);
-      text_property(fw->main, f->text);
+      show_number(*fw, *f, XmGetFocusWidget(fw->main) == fw->main);
       break;
     case field_kind::option_list: {
       int pos = 0;
@@ -144,6 +143,26 @@ void motif_backend::sync_field(int dialog, int id) {
       sync_grid(*fw, *f);
       break;
   }
+}
+
+// The field keeps its text and value whole (they are read back as they
+// are); only what it shows is rounded to the decimals its width holds.
+void motif_backend::show_number(const field_widgets& fw, const core::field& f, bool typing) {
+  std::string shown = f.text;
+  if (f.kind == field_kind::real && !typing && !text_fits(fw.main, shown)) {
+    const size_t point = f.text.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(f.text.size() - point - 1);
+    for (int d = decimals - 1; d >= 0; --d) {
+      const std::string shorter = core::fewer_decimals(f.text, d);
+      if (text_fits(fw.main, shorter)) {
+        shown = shorter;
+        break;
+      }
+    }
+  }
+  quiet q(quiet_);
+  set_widget_text(fw.main, shown);
+  text_property(fw.main, shown);
 }
 
 void motif_backend::sync_dialog(int dialog) {

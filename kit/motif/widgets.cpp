@@ -51,6 +51,15 @@ void set_widget_text(Widget w, const std::string& text) {
     XmTextSetString(w, const_cast<char*>(text.c_str()));
 }
 
+bool text_fits(Widget w, const std::string& text) {
+  XmRenderTable rt = nullptr;
+  Dimension width = 0, mw = 0, sh = 0, hl = 0;
+  XtVaGetValues(w, XmNrenderTable, &rt, XmNwidth, &width, XmNmarginWidth, &mw, XmNshadowThickness, &sh,
+                XmNhighlightThickness, &hl, nullptr);
+  if (!rt) return true;
+  return XmStringWidth(rt, xm_string(text).get()) + 2 * (mw + sh + hl) <= static_cast<int>(width);
+}
+
 void set_label(Widget w, const std::string& text) {
   xm_string s(text);
   XtVaSetValues(w, XmNlabelString, s.get(), nullptr);

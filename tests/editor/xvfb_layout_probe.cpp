@@ -14,6 +14,7 @@
 #include <Xm/ComboBox.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -350,6 +351,35 @@ void measure_selector(XtPointer, XtIntervalId*) {
   press("cancel");
 }
 
+// A real field too narrow for the value put into it shows the value whole,
+// with fewer decimals, and is read back with the value put: the seed 1064
+// of page 109 (no format, four decimals) with a seven-digit seed.
+void check_seed_field() {
+  const float seed = 1234567.0f;
+  kit::WDialogSelect(108);
+  kit::WDialogSetTab(1045, 109);
+  kit::WDialogSelect(109);
+  kit::WDialogPutReal(1064, seed);
+  collect_all();
+  Widget w = by_name["vendrag:109:1064"];
+  if (!w) {
+    fault("vendrag:109:1064 has no widget");
+    return;
+  }
+  char* text = XmTextFieldGetString(w);
+  const std::string shown = text ? text : "";
+  XtFree(text);
+  const box b = geometry(w);
+  check_fits("vendrag:109:1064 shows \"" + shown + "\"", text_need(w, shown), b.x1 - b.x0);
+  ++checked;
+  if (std::strtod(shown.c_str(), nullptr) != seed) fault("vendrag:109:1064 shows \"" + shown + "\" for 1234567");
+  float read = 0;
+  kit::WDialogSelect(109);
+  kit::WDialogGetReal(1064, read);
+  ++checked;
+  if (read != seed) fault("vendrag:109:1064 is read back as " + std::to_string(read));
+}
+
 void check_about(XtPointer, XtIntervalId*) {
   check_dialog(107);
   screenshot("about");
@@ -372,6 +402,7 @@ int main() {
   kit::WindowStatusBarParts(2, {630, -1}, {0, 1});
   XtAppContext app = XtDisplayToApplicationContext(probe_display);
   for (int dialog : {108, 102, 103, 109, 105, 104}) check_dialog(dialog);
+  check_seed_field();
   // The captions the editor sets in place of the resource's.
   for (const auto& [dialog, field, text] : editor_captions) {
     if (dialog == 107) continue;

@@ -413,14 +413,17 @@ scenario_l() {
 
 # Number fields as typed: a blank or a trailing minus is kept out of an
 # integer field, a comma typed into a real field is its decimal point; the
-# values are saved as shown.
+# values are saved as shown. A seed too wide for its field with four
+# decimals shows whole with one, and is saved as it was read.
 scenario_t() {
   scenario=T
   local d=$root/t
   mkdir -p "$d"
-  sample "&CONTROL NSET=30/" >"$d/t.cdr"
+  sample "&CONTROL NSET=30, BINIT=1234567/" >"$d/t.cdr"
   start "$d" "$d/t.cdr" || return
   click vendrag:108:1048
+  wait_text vendrag:109:1064 1234567.0
+  shot page-109-seed
   replace_text vendrag:109:1063 "4 5"
   wait_text vendrag:109:1063 45
   replace_text vendrag:109:1061 "2,5"
@@ -433,10 +436,10 @@ scenario_t() {
   local line=
   for _ in $(seq $patience); do
     line=$(grep '^&CONTROL' "$d/t.cdr")
-    [ "$line" != "&CONTROL NSET=30/" ] && [ "$(tail -n1 "$d/t.cdr")" = "$line" ] && break
+    [ "$line" != "&CONTROL NSET=30, BINIT=1234567/" ] && [ "$(tail -n1 "$d/t.cdr")" = "$line" ] && break
     sleep 0.1
   done
-  for item in "CCTLV=2.50" "NSET=45" "NITER=7"; do
+  for item in "CCTLV=2.50" "NSET=45" "NITER=7" "BINIT=1234567"; do
     grep -q "[ ,]$item[,/]" <<<"$line" || fail "$item not saved: '$line'"
   done
   finish || fail "exit status $?"

@@ -58,6 +58,26 @@ TEST_F(KitFixture, ACommaTypedIntoARealFieldIsReadAsTheDecimalPoint) {
   EXPECT_FLOAT_EQ(v, 2.5f);
 }
 
+// The shorter texts a window shows of a real field too narrow for its
+// value: the value rounded to fewer decimals.
+TEST(RealFieldText, FewerDecimalsRoundTheValue) {
+  struct fewer_case {
+    const char* text;
+    int decimals;
+    const char* shorter;
+  };
+  const fewer_case cases[] = {
+      {"1234567.0000", 1, "1234567.0"}, {"1234567.0000", 0, "1234567"}, {"0.1260", 2, "0.13"},
+      {"-2.7600", 1, "-2.8"},           {"9.96", 1, "10.0"},            {"0.0000", 1, "0.0"},
+      {"12.5", 3, "12.5"},              {"12", 0, "12"},                {"1.5E-1", 0, "1.5E-1"},
+      {"1 2.5", 0, "1 2.5"},
+  };
+  for (const fewer_case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " to " + std::to_string(c.decimals));
+    EXPECT_EQ(core::fewer_decimals(c.text, c.decimals), c.shorter);
+  }
+}
+
 // How the user finishes with a field.
 enum class finish { leave, enter, read_back };
 
