@@ -15,19 +15,12 @@ motif_backend::motif_backend(XtAppContext app, Display* display, Widget top)
   wm_delete_ = XmInternAtom(dpy_, const_cast<char*>("WM_DELETE_WINDOW"), False);
 }
 
-namespace {
-
-// How long the pointer rests on a tool-bar button before its tip shows.
-constexpr int tip_delay_ms = 500;
-
-// The render table of every widget: the program's font drawn through Xft
-// (kept for the life of the program). It enters the display's resource
-// database as a value of its own type, below the user's own render tables
-// (which still win).
-void install_font(Display* dpy) {
-  XftFont* font = XftFontOpen(dpy, DefaultScreen(dpy), XFT_FAMILY, XftTypeString, font_family, XFT_PIXEL_SIZE,
-                              XftTypeDouble, font_pixels, nullptr);
-  if (!font) return;
+// A font of a family at a size in pixels, drawn through Xft, as a render
+// table (kept for the life of the program); null when no such font opens.
+XmRenderTable xft_render_table(Display* dpy, const char* family, double pixels) {
+  XftFont* font = XftFontOpen(dpy, DefaultScreen(dpy), XFT_FAMILY, XftTypeString, family, XFT_PIXEL_SIZE,
+                              XftTypeDouble, pixels, nullptr);
+  if (!font) return nullptr;
   Widget holder = XtVaAppCreateShell("font", "Vendrag", applicationShellWidgetClass, dpy, nullptr);
   Arg args[3];
   Cardinal n = 0;
@@ -38,6 +31,21 @@ void install_font(Display* dpy) {
   XmRenderTable table = XmRenderTableAddRenditions(nullptr, &r, 1, XmMERGE_REPLACE);
   XmRenditionFree(r);
   XtDestroyWidget(holder);
+  return table;
+}
+
+namespace {
+
+// How long the pointer rests on a tool-bar button before its tip shows.
+constexpr int tip_delay_ms = 500;
+
+// The render table of every widget: the program's font drawn through Xft
+// (kept for the life of the program). It enters the display's resource
+// database as a value of its own type, below the user's own render tables
+// (which still win).
+void install_font(Display* dpy) {
+  XmRenderTable table = xft_render_table(dpy, font_family, font_pixels);
+  if (!table) return;
   XrmDatabase ours = nullptr;
   XrmValue value;
   value.size = sizeof table;

@@ -65,6 +65,7 @@ Widget motif_backend::build_dialog(Widget parent, int dialog, int x, int y, cons
     if (fd.kind != field_kind::group_box) build_field(board, dialog, fd);
   for (const field_def& fd : def->fields)
     if (fd.kind == field_kind::group_box) build_field(board, dialog, fd);
+  mark_grid_headings(dialog);
   return board;
 }
 
@@ -262,6 +263,13 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
                                           XmNcursorPositionVisible, False, XmNmarginHeight, 1, XmNleftAttachment,
                                           XmATTACH_WIDGET, XmNleftWidget, label, XmNtopAttachment, XmATTACH_FORM,
                                           nullptr);
+    // A text field takes a new font as a reason to size itself by its
+    // columns: its size is given again.
+    if (XmRenderTable rt = fixed_font(grid_font_pixels)) {
+      XtVaSetValues(label, XmNrenderTable, rt, XmNwidth, dx(fd.grid_label_width), nullptr);
+      XtVaSetValues(cell, XmNrenderTable, rt, nullptr);
+      XtVaSetValues(cell, XmNwidth, dx(cell_width), XmNheight, dy(16), nullptr);
+    }
     // A cell takes typing while its state is enabled (see sync_grid).
     XtAddCallback(cell, XmNvalueChangedCallback, &motif_backend::on_cell_changed, ref(fw.dialog, fd.id, r + 1));
     XtAddCallback(cell, XmNfocusCallback, &motif_backend::on_cell_focus, nullptr);
@@ -269,6 +277,60 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
     fw.row_forms.push_back(row);
     fw.row_labels.push_back(label);
     fw.row_cells.push_back(cell);
+  }
+}
+
+XmRenderTable motif_backend::fixed_font(double pixels) {
+  auto it = fixed_fonts_.find(pixels);
+  if (it == fixed_fonts_.end()) it = fixed_fonts_.emplace(pixels, xft_render_table(dpy_, fixed_font_family, pixels)).first;
+  return it->second;
+}
+
+// A label whose bottom edge lies on a grid's top edge (within two units)
+// and which overlaps it across is the grid's heading.
+void motif_backend::mark_grid_headings(int dialog) {
+  const core::model& m = the_model();
+  const dialog_def* def = m.res ? m.res->dialog(dialog) : nullptr;
+  if (!def) return;
+  constexpr int touch = 2;
+  for (const field_def& grid : def->fields) {
+    if (grid.kind != field_kind::grid) continue;
+    const field_widgets* gw = widgets(dialog, grid.id);
+    for (const field_def& fd : def->fields) {
+      const int gap = grid.y - (fd.y + fd.height);
+      const bool above = gap >= 0 && gap <= touch;
+      const bool across = fd.x < grid.x + grid.width && grid.x < fd.x + fd.width;
+      field_widgets* hw = widgets(dialog, fd.id);
+      if (fd.kind != field_kind::label || !above || !across || !hw || !gw || gw->row_cells.empty()) continue;
+      if (XmRenderTable rt = fixed_font(grid_heading_font_pixels)) XtVaSetValues(hw->main, XmNrenderTable, rt, nullptr);
+      grid_headings_.emplace_back(hw->main, gw->row_cells.front());
+    }
+  }
+}
+
+namespace {
+
+// Where on the screen the text of a label or text field starts.
+int text_origin(Widget w) {
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  Dimension mw = 0, sh = 0, hl = 0, ml = 0;
+  XtVaGetValues(w, XmNmarginWidth, &mw, XmNshadowThickness, &sh, XmNhighlightThickness, &hl, nullptr);
+  if (!XmIsTextField(w)) XtVaGetValues(w, XmNmarginLeft, &ml, nullptr);
+  return x + mw + sh + hl + ml;
+}
+
+}  // namespace
+
+// Once the window is laid out: each heading's text starts where its titles
+// stand over the grid's columns (see grid_heading_indent).
+void motif_backend::align_grid_headings() {
+  for (const auto& [heading, cell] : grid_headings_) {
+    if (!XtIsRealized(heading) || !XtIsRealized(cell)) continue;
+    Dimension left = 0;
+    XtVaGetValues(heading, XmNmarginLeft, &left, nullptr);
+    const int shift = text_origin(cell) + grid_heading_indent - text_origin(heading);
+    XtVaSetValues(heading, XmNmarginLeft, static_cast<Dimension>(std::max(0, left + shift)), nullptr);
   }
 }
 

@@ -31,6 +31,10 @@ inline int py(double units) { return static_cast<int>(std::lround(units * scale_
 inline Dimension dx(double units) { return static_cast<Dimension>(std::max(1, px(units))); }
 inline Dimension dy(double units) { return static_cast<Dimension>(std::max(1, py(units))); }
 
+// A font of a family at a size in pixels as a render table (display.cpp);
+// null when it cannot be opened.
+XmRenderTable xft_render_table(Display* dpy, const char* family, double pixels);
+
 // ---- widget helpers (widgets.cpp) ----
 
 std::string crlf_to_lf(const std::string& s);
@@ -136,6 +140,12 @@ class motif_backend : public kit::backend {
   void build_option_list(Widget board, field_widgets& fw, const field_def& fd, const placement& at);
   void build_tab(Widget board, field_widgets& fw, const field_def& fd, const placement& at);
   void build_grid(Widget board, field_widgets& fw, const field_def& fd);
+  // The label just above a grid is its heading: drawn in the grid's
+  // monospaced font, its text placed over the grid's columns once the
+  // window is laid out (align_grid_headings).
+  void mark_grid_headings(int dialog);
+  void align_grid_headings();
+  XmRenderTable fixed_font(double pixels);
   // The focus, change and activate callbacks of a field that takes typing.
   void add_typing_callbacks(Widget w, int dialog, int id, bool activates);
 
@@ -210,6 +220,8 @@ class motif_backend : public kit::backend {
   std::map<int, std::vector<Widget>> menu_items_;  // item -> menu entry and tool-bar button
   std::map<std::pair<int, int>, field_widgets> fields_;
   std::map<int, Widget> boards_;  // dialog -> its bulletin board
+  std::map<double, XmRenderTable> fixed_fonts_;   // monospaced, by size in pixels
+  std::vector<std::pair<Widget, Widget>> grid_headings_;  // heading label, first cell
   std::map<int, child_widgets> children_;
   std::deque<callback_ref> refs_;
   std::vector<Widget> pulldowns_;

@@ -246,6 +246,7 @@ void motif_backend::build_main() {
   // The pulldown menus too, so their entries have named windows at once.
   for (Widget p : pulldowns_) realize_and_name(XtParent(p));
   name_fields();
+  align_grid_headings();
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   layout_status();
   sync_status_text();

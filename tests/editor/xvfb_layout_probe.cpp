@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Vendrag_Par.h"
+#include "Vendrag_Proc.h"
 #include "Vendrag_Proc/internal.h"
 #include "editor/rc/Vendrag_Rc.h"
 #include "kit/Kit.h"
@@ -380,6 +381,105 @@ void check_seed_field() {
   if (read != seed) fault("vendrag:109:1064 is read back as " + std::to_string(read));
 }
 
+// Where on screen (root x) the text of a label or text field starts, and
+// where its first n characters end, in the font the widget draws with.
+int text_origin(Widget w) {
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  Dimension mw = 0, sh = 0, hl = 0, ml = 0;
+  XtVaGetValues(w, XmNmarginWidth, &mw, XmNshadowThickness, &sh, XmNhighlightThickness, &hl, nullptr);
+  if (!XmIsTextField(w)) XtVaGetValues(w, XmNmarginLeft, &ml, nullptr);
+  return x + mw + sh + hl + ml;
+}
+
+int text_end(Widget w, const std::string& text, size_t n) {
+  XmRenderTable rt = nullptr;
+  XtVaGetValues(w, XmNrenderTable, &rt, nullptr);
+  XmString s = XmStringCreateLocalized(const_cast<char*>(text.substr(0, n).c_str()));
+  const int width = XmStringWidth(rt, s);
+  XmStringFree(s);
+  return text_origin(w) + width;
+}
+
+// The descendants of a widget of a name, in the order of the tree.
+void named_below(Widget w, const std::string& name, std::vector<Widget>& out) {
+  if (XtName(w) == name) out.push_back(w);
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; ++i) named_below(kids[i], name, out);
+}
+
+// The known-atom grid with twelve rows written by the editor's layout
+// (9X, I4, 11X, 4F15.4), atomic numbers 17 and 6 in turn: every row's
+// columns end at the same pixel, and each coordinate heading (x/a, y/b,
+// z/c, Mult) ends within a few pixels of the column of values under it.
+void check_grid_columns() {
+  namespace vp = vendrag_parameters;
+  vp::karle = 1;
+  vp::n_model = 12;
+  vp::n_mask = 0;
+  for (int i = 0; i < 12; ++i)
+    vp::model[static_cast<size_t>(i)] = {i % 2 ? 6 : 17, 0.1234f + 0.01f * static_cast<float>(i), 0.5f, 0.2468f, 1.0f};
+  vendrag_procedures::write_dialog_knowninformation();
+  kit::WDialogSelect(108);
+  kit::WDialogSetTab(1045, 104);
+  collect_all();
+  Widget heading = by_name["vendrag:104:1057"];
+  std::vector<Widget> cells, labels;
+  if (by_name.count("grid")) {
+    named_below(by_name["grid"], "cell", cells);
+    named_below(by_name["grid"], "label", labels);
+  }
+  Widget first = cells.empty() ? nullptr : cells.front();
+  if (!heading || cells.size() < 12 || labels.empty()) {
+    fault("no grid heading or cell on page 104");
+    return;
+  }
+  const std::string title = vendrag_procedures::detail::atom_heading;
+  // Right ends of the values' columns in a row (characters), and the
+  // headings over them.
+  const std::pair<const char*, size_t> columns[] = {{"x/a", 39}, {"y/b", 54}, {"z/c", 69}, {"Mult", 84}};
+  const int tolerance = 4;
+  for (int row = 1; row <= 12; ++row) {
+    Widget cell = cells[static_cast<size_t>(row - 1)];
+    const std::string text = vendrag_procedures::detail::model_row_text(row);
+    for (const auto& [word, end] : columns) {
+      const int value_end = text_end(cell, text, end);
+      if (row > 1) {
+        ++checked;
+        const int first_end = text_end(first, vendrag_procedures::detail::model_row_text(1), end);
+        if (value_end != first_end)
+          fault("grid row " + std::to_string(row) + ": the " + word + " column ends at " + std::to_string(value_end) +
+                ", in row 1 at " + std::to_string(first_end));
+        continue;
+      }
+      const size_t at = title.find(word);
+      const int heading_end = text_end(heading, title, at + std::string(word).size());
+      if (std::getenv("LAYOUT_VERBOSE"))
+        std::printf("heading %s ends at %d, its values at %d\n", word, heading_end, value_end);
+      ++checked;
+      if (std::abs(heading_end - value_end) > tolerance)
+        fault(std::string("the grid heading ") + word + " ends at x " + std::to_string(heading_end) +
+              ", the values under it at " + std::to_string(value_end));
+    }
+  }
+  if (std::getenv("LAYOUT_VERBOSE")) {
+    const std::string text = vendrag_procedures::detail::model_row_text(1);
+    std::printf("heading N ends at %d, Atom Type spans %d to %d; row label ends at %d, atomic number %d to %d\n",
+                text_end(heading, title, 4), text_end(heading, title, title.find("Atom")),
+                text_end(heading, title, title.find("Type") + 4),
+                text_end(labels.front(), "  1", 3), text_end(first, text, 11), text_end(first, text, 13));
+  }
+  // Drawn before the screenshot.
+  XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  bool drawn = false;
+  XtAppAddTimeOut(app, 500, [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; }, &drawn);
+  while (!drawn) XtAppProcessEvent(app, XtIMAll);
+  screenshot("grid-12-rows");
+}
+
 void check_about(XtPointer, XtIntervalId*) {
   check_dialog(107);
   screenshot("about");
@@ -403,6 +503,7 @@ int main() {
   XtAppContext app = XtDisplayToApplicationContext(probe_display);
   for (int dialog : {108, 102, 103, 109, 105, 104}) check_dialog(dialog);
   check_seed_field();
+  check_grid_columns();
   // The captions the editor sets in place of the resource's.
   for (const auto& [dialog, field, text] : editor_captions) {
     if (dialog == 107) continue;
