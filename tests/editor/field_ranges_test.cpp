@@ -65,12 +65,16 @@ TEST_F(FieldRanges, ValuesOutsideTheRangeAreSavedAtTheNearestBound) {
   EXPECT_FLOAT_EQ(vp::rvmin, 99.9f);
 }
 
-TEST_F(FieldRanges, ANegativeCountIsSavedAtTheLowerBound) {
+// NSET admits no negative count: the minus is kept out as it is typed, and
+// the count goes on as the file gave it; zero, its lower bound, is saved.
+TEST_F(FieldRanges, ANegativeCountCannotBeTypedAndTheLowerBoundIsSaved) {
   open("r", structure);
   vproc::show_enabled_options();
   vproc::show_cdr_information();
   show_page(109);
-  ASSERT_TRUE(kit::core::user_type(109, 1063, "-7"));
+  EXPECT_FALSE(kit::core::user_type(109, 1063, "-7"));
+  EXPECT_EQ(shown(109, 1063), "30");
+  ASSERT_TRUE(kit::core::user_type(109, 1063, "0"));
   ASSERT_TRUE(kit::core::user_enter(109, 1063));
   EXPECT_EQ(shown(109, 1063), "0");
   vproc::save_cdr_information();
