@@ -21,18 +21,15 @@ inline constexpr const char* font_family = "Nimbus Sans";
 inline constexpr double font_pixels = 12.0;
 
 // The grid and its heading (the label just above it) are drawn in the
-// family's monospaced member, so that the columns of every row line up.
-// The editor's known-atom heading sets its column titles 18 characters
-// apart where the rows set their numbers 15 apart: the rows are drawn 7
-// pixels a character, the heading 6 (18 x 6 = 108, 15 x 7 = 105), and the
-// heading's text starts 24 pixels right of the rows' (7 x 54 - 6 x 59: the
-// y/b title, which ends in character 59, over the column of y values, which
-// ends in character 54), so that every coordinate title ends within 3
-// pixels of the last digit of its column.
+// family's monospaced member, so that the columns of every row line up, and
+// the heading ends where the grid's longest row ends. The editor's
+// known-atom heading sets its column titles 18 characters apart where the
+// rows set their numbers 15 apart: the rows are drawn 7 pixels a
+// character, the heading 6 (18 x 6 = 108, 15 x 7 = 105), so that every
+// coordinate title ends within 3 pixels of the last digit of its column.
 inline constexpr const char* fixed_font_family = "Nimbus Mono PS";
 inline constexpr double grid_font_pixels = 12.0;
 inline constexpr double grid_heading_font_pixels = 10.0;
-inline constexpr int grid_heading_indent = 24;
 
 // Open the display named by DISPLAY (the command line is left as it is);
 // null when no display can be opened.

@@ -295,15 +295,14 @@ void motif_backend::mark_grid_headings(int dialog) {
   constexpr int touch = 2;
   for (const field_def& grid : def->fields) {
     if (grid.kind != field_kind::grid) continue;
-    const field_widgets* gw = widgets(dialog, grid.id);
     for (const field_def& fd : def->fields) {
       const int gap = grid.y - (fd.y + fd.height);
       const bool above = gap >= 0 && gap <= touch;
       const bool across = fd.x < grid.x + grid.width && grid.x < fd.x + fd.width;
       field_widgets* hw = widgets(dialog, fd.id);
-      if (fd.kind != field_kind::label || !above || !across || !hw || !gw || gw->row_cells.empty()) continue;
+      if (fd.kind != field_kind::label || !above || !across || !hw) continue;
       if (XmRenderTable rt = fixed_font(grid_heading_font_pixels)) XtVaSetValues(hw->main, XmNrenderTable, rt, nullptr);
-      grid_headings_.emplace_back(hw->main, gw->row_cells.front());
+      grid_headings_.push_back({dialog, grid.id, fd.id});
     }
   }
 }
@@ -320,17 +319,38 @@ int text_origin(Widget w) {
   return x + mw + sh + hl + ml;
 }
 
+int text_width(Widget w, const std::string& text) {
+  XmRenderTable rt = nullptr;
+  XtVaGetValues(w, XmNrenderTable, &rt, nullptr);
+  return rt ? XmStringWidth(rt, xm_string(text).get()) : 0;
+}
+
 }  // namespace
 
-// Once the window is laid out: each heading's text starts where its titles
-// stand over the grid's columns (see grid_heading_indent).
+// A heading ends where the longest row of its grid ends, as the grid shows
+// it scrolled to its left edge: its last title stands over the last column.
+// Nothing moves while the grid shows no text.
 void motif_backend::align_grid_headings() {
-  for (const auto& [heading, cell] : grid_headings_) {
-    if (!XtIsRealized(heading) || !XtIsRealized(cell)) continue;
+  core::model& m = the_model();
+  for (const grid_heading& h : grid_headings_) {
+    const field_widgets* gw = widgets(h.dialog, h.grid);
+    const field_widgets* lw = widgets(h.dialog, h.label);
+    const core::field* grid = m.find_field(h.dialog, h.grid);
+    const core::field* label = m.find_field(h.dialog, h.label);
+    if (!gw || !lw || !grid || !label || gw->row_cells.empty() || !XtIsRealized(lw->main)) continue;
+    std::string longest;
+    for (int r = 0; r < grid->rows && static_cast<size_t>(r) < grid->cells.size(); ++r)
+      if (grid->cells[static_cast<size_t>(r)].size() > longest.size()) longest = grid->cells[static_cast<size_t>(r)];
+    if (longest.empty()) continue;
+    Widget cell = gw->row_cells.front();
+    Position scrolled = 0;
+    XtVaGetValues(XtParent(XtParent(cell)), XmNx, &scrolled, nullptr);
+    const int row_end = text_origin(cell) - scrolled + text_width(cell, longest);
     Dimension left = 0;
-    XtVaGetValues(heading, XmNmarginLeft, &left, nullptr);
-    const int shift = text_origin(cell) + grid_heading_indent - text_origin(heading);
-    XtVaSetValues(heading, XmNmarginLeft, static_cast<Dimension>(std::max(0, left + shift)), nullptr);
+    XtVaGetValues(lw->main, XmNmarginLeft, &left, nullptr);
+    const int start = text_origin(lw->main) - left;
+    const int wanted = row_end - text_width(lw->main, label->text) - start;
+    if (wanted != left) XtVaSetValues(lw->main, XmNmarginLeft, static_cast<Dimension>(std::max(0, wanted)), nullptr);
   }
 }
 

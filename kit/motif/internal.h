@@ -141,8 +141,8 @@ class motif_backend : public kit::backend {
   void build_tab(Widget board, field_widgets& fw, const field_def& fd, const placement& at);
   void build_grid(Widget board, field_widgets& fw, const field_def& fd);
   // The label just above a grid is its heading: drawn in the grid's
-  // monospaced font, its text placed over the grid's columns once the
-  // window is laid out (align_grid_headings).
+  // monospaced font, its text placed over the grid's columns whenever the
+  // program changes either (align_grid_headings).
   void mark_grid_headings(int dialog);
   void align_grid_headings();
   XmRenderTable fixed_font(double pixels);
@@ -221,7 +221,10 @@ class motif_backend : public kit::backend {
   std::map<std::pair<int, int>, field_widgets> fields_;
   std::map<int, Widget> boards_;  // dialog -> its bulletin board
   std::map<double, XmRenderTable> fixed_fonts_;   // monospaced, by size in pixels
-  std::vector<std::pair<Widget, Widget>> grid_headings_;  // heading label, first cell
+  struct grid_heading {
+    int dialog, grid, label;
+  };
+  std::vector<grid_heading> grid_headings_;
   std::map<int, child_widgets> children_;
   std::deque<callback_ref> refs_;
   std::vector<Widget> pulldowns_;

@@ -83,6 +83,8 @@ void motif_backend::sync_field(int dialog, int id) {
   field_widgets* fw = widgets(dialog, id);
   const core::field* f = the_model().find_field(dialog, id);
   if (!fw || !f || !fw->main) return;
+  // The user's typing in a cell does not move the heading.
+  const bool by_program = quiet_ == 0;
   quiet q(quiet_);
   const bool hide = f->state == state_hidden;
   if (hide != fw->hidden) {
@@ -98,6 +100,7 @@ void motif_backend::sync_field(int dialog, int id) {
   switch (f->kind) {
     case field_kind::label:
       set_wrapped_label(fw->main, f->text.empty() ? " " : f->text);
+      if (by_program) align_grid_headings();
       break;
     case field_kind::push_button:
       set_label(fw->main, f->text.empty() ? " " : f->text);
@@ -141,6 +144,7 @@ void motif_backend::sync_field(int dialog, int id) {
       break;
     case field_kind::grid:
       sync_grid(*fw, *f);
+      if (by_program) align_grid_headings();
       break;
   }
 }
