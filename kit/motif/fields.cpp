@@ -282,7 +282,8 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
 
 XmRenderTable motif_backend::fixed_font(double pixels) {
   auto it = fixed_fonts_.find(pixels);
-  if (it == fixed_fonts_.end()) it = fixed_fonts_.emplace(pixels, xft_render_table(dpy_, fixed_font_family, pixels)).first;
+  if (it == fixed_fonts_.end())
+    it = fixed_fonts_.emplace(pixels, xft_render_table(dpy_, fixed_font_family, pixels)).first;
   return it->second;
 }
 

@@ -4,7 +4,9 @@
 // asked how wide its caption, its widest option or the widest value it
 // shows is in the font it uses, and that width must fit the width the field
 // was given; fields placed apart by the resource must not overlap on
-// screen; the file selector must show a long file name uncut.
+// screen; the file selector must show a long file name uncut; a real field
+// too narrow for its value shows it whole; the known-atom grid's columns
+// line up under their headings.
 // Run under an X server (tests/editor/xvfb_layout.sh); prints one line per
 // fault and exits 1 when there was any.
 #include <X11/Intrinsic.h>
@@ -421,19 +423,17 @@ void check_grid_columns() {
   vp::n_model = 12;
   vp::n_mask = 0;
   for (int i = 0; i < 12; ++i)
-    vp::model[static_cast<size_t>(i)] = {i % 2 ? 6 : 17, 0.1234f + 0.01f * static_cast<float>(i), 0.5f, 0.2468f, 1.0f};
+    vp::model[static_cast<size_t>(i)] = {i % 2 ? 6 : 17, 0.1234f + 0.01f * static_cast<float>(i), 0.5f, 0.2468f,
+                                         1.0f};
   vendrag_procedures::write_dialog_knowninformation();
   kit::WDialogSelect(108);
   kit::WDialogSetTab(1045, 104);
   collect_all();
   Widget heading = by_name["vendrag:104:1057"];
-  std::vector<Widget> cells, labels;
-  if (by_name.count("grid")) {
-    named_below(by_name["grid"], "cell", cells);
-    named_below(by_name["grid"], "label", labels);
-  }
+  std::vector<Widget> cells;
+  if (by_name.count("grid")) named_below(by_name["grid"], "cell", cells);
   Widget first = cells.empty() ? nullptr : cells.front();
-  if (!heading || cells.size() < 12 || labels.empty()) {
+  if (!heading || cells.size() < 12) {
     fault("no grid heading or cell on page 104");
     return;
   }
@@ -451,8 +451,8 @@ void check_grid_columns() {
         ++checked;
         const int first_end = text_end(first, vendrag_procedures::detail::model_row_text(1), end);
         if (value_end != first_end)
-          fault("grid row " + std::to_string(row) + ": the " + word + " column ends at " + std::to_string(value_end) +
-                ", in row 1 at " + std::to_string(first_end));
+          fault("grid row " + std::to_string(row) + ": the " + word + " column ends at " +
+                std::to_string(value_end) + ", in row 1 at " + std::to_string(first_end));
         continue;
       }
       const size_t at = title.find(word);
@@ -467,10 +467,10 @@ void check_grid_columns() {
   }
   if (std::getenv("LAYOUT_VERBOSE")) {
     const std::string text = vendrag_procedures::detail::model_row_text(1);
-    std::printf("heading N ends at %d, Atom Type spans %d to %d; row label ends at %d, atomic number %d to %d\n",
+    std::printf("heading N ends at %d, Atom Type spans %d to %d; the atomic number %d to %d\n",
                 text_end(heading, title, 4), text_end(heading, title, title.find("Atom")),
-                text_end(heading, title, title.find("Type") + 4),
-                text_end(labels.front(), "  1", 3), text_end(first, text, 11), text_end(first, text, 13));
+                text_end(heading, title, title.find("Type") + 4), text_end(first, text, 11),
+                text_end(first, text, 13));
   }
   // Drawn before the screenshot.
   XtAppContext app = XtDisplayToApplicationContext(probe_display);

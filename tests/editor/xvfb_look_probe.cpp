@@ -3,7 +3,8 @@
 // the symbol of their kind, the file selector gives its list of files at
 // least half the width of the lists, a greyed tool-bar button looks
 // greyed like every other (grey, not a faint outline), and the tool-bar tip
-// has a border and a background lighter than the window's.
+// has a border and a background lighter than the window's and shows within
+// a second of the pointer resting on a button.
 // Run under an X server (tests/editor/xvfb_layout.sh runs it); prints one
 // line per fault, keeps screenshots in $LAYOUT_SHOTS, exits 1 on a fault.
 #include <X11/Intrinsic.h>
