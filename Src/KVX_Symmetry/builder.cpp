@@ -3,7 +3,6 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -54,33 +53,11 @@ std::string_view key_of(std::string_view s, size_t len) {
   return s;
 }
 
-// The key of a search over text fields of a given width: the first width
-// characters of a text, trailing blanks dropped, padded with blanks again to
-// the full width. A field is the key (as field_is tells, in one comparison a
-// row) when its first width characters are the padded key's; a shorter
-// field when it holds the whole key and is the padded key's beginning.
-template <size_t width>
-class padded_key {
- public:
-  explicit padded_key(std::string_view s) : size_(key_of(s, width).size()) {
-    text_.fill(' ');
-    s.copy(text_.data(), size_);
-  }
-  bool is(std::string_view field) const {
-    if (field.size() >= width) return std::memcmp(field.data(), text_.data(), width) == 0;
-    return field.size() >= size_ && std::memcmp(field.data(), text_.data(), field.size()) == 0;
-  }
-
- private:
-  size_t size_;
-  std::array<char, width> text_;
-};
-
 // The first row whose H-M symbol is the key's first 12 characters.
 int find_hm(std::string_view key) {
-  const padded_key<12> hm(key);
+  key = key_of(key, 12);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (hm.is(tab::spgr_info[i].hm_symbol)) return static_cast<int>(i) + 1;
+    if (field_is(tab::spgr_info[i].hm_symbol, 12, key)) return static_cast<int>(i) + 1;
   return 0;
 }
 // The first row whose upper-cased Hall symbol is the key's first 16 characters.
@@ -99,9 +76,9 @@ int find_number(int n) {
 
 // The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
-  const padded_key<12> key(hm);
+  hm = key_of(hm, 12);
   for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
-    if (key.is(w.hm)) return &w;
+    if (field_is(w.hm, 12, hm)) return &w;
   return nullptr;
 }
 

@@ -489,8 +489,7 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   for (int p = 1; p <= 4 && fam == 0; ++p)
     if (s.c(2, p) == '3') fam = 7;
   for (int p = 1; p <= 4 && fam == 0; ++p) {
-    if (s.c(2, p) == '3') fam = 7;
-    else if (s.c(1, p) == '3') fam = 5;
+    if (s.c(1, p) == '3') fam = 5;
     else if (s.c(1, p) == '6') fam = 6;
     else if (s.c(1, p) == '4') fam = 4;
   }
