@@ -70,7 +70,8 @@ class backend {
 
 // The file a selection names: an absolute selection as it stands, a
 // relative one within `folder` (the folder the selector showed); leading
-// and trailing blanks are no part of it. Empty when the selection names no
+// and trailing blanks are no part of it, and the steps "." and ".." of a
+// relative one are taken within the folder. Empty when the selection names no
 // file: empty, a folder ("sub/", "." or ".."), or relative with no folder.
 std::string selection_path(const std::string& folder, const std::string& selection);
 

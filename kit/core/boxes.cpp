@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "kit/core/internal.h"
 
 namespace kit {
@@ -48,7 +50,9 @@ std::string selection_path(const std::string& folder, const std::string& selecti
   if (last.empty() || last == "." || last == "..") return std::string();  // a folder
   if (name[0] == '/') return name;
   if (folder.empty()) return std::string();
-  return folder.back() == '/' ? folder + name : folder + '/' + name;
+  // Steps "." and ".." are taken within the folder, as the selector takes
+  // them when the user moves between folders.
+  return (std::filesystem::path(folder) / name).lexically_normal().string();
 }
 
 void WMessageBox(int buttons, int icon, int default_button, const std::string& message,

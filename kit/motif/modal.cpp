@@ -230,9 +230,6 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   // list of files, which the user picks from, takes the width the list of
   // folders does not need (with full paths the folders took nearly all).
   XtSetArg(args[n], XmNpathMode, XmPATH_MODE_RELATIVE); ++n;
-  XrmDatabase db = XtDatabase(dpy_);
-  XrmPutStringResource(&db, "*selector*DirList.listSizePolicy", "constant");
-  XrmPutStringResource(&db, "*selector*ItemsList.listSizePolicy", "constant");
   XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); ++n;
   Widget fsb = XmCreateFileSelectionDialog(dialog_parent(), const_cast<char*>("selector"), args, n);
   select_state st;
