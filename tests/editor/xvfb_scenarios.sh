@@ -568,12 +568,14 @@ scenario_selector_return() {
 }
 
 # The selector keeps its size, and its lists their widths, when the user
-# moves into a folder of other names (short ones, and one long one).
+# moves into a folder of other names (more than the list shows, one of
+# them longer than the list is wide).
 scenario_selector_size() {
   scenario=selector-size
   local d=$root/sz
   mkdir -p "$d/sub"
-  touch "$d/sub/a.cdr" "$d/sub/Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_long_name.cdr"
+  touch "$d/sub/Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_much_longer_name_than_usual.cdr"
+  for i in $(seq 12); do touch "$d/sub/f$i.cdr"; done
   start "$d" || return
   open_selector tool:40006 || return
   local box before after
