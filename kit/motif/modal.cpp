@@ -78,7 +78,8 @@ struct select_state {
 
 std::string xm_text(XmString s) {
   if (!s) return std::string();
-  char* t = static_cast<char*>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  char* t = static_cast<char*>(
+      XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
   std::string out = t ? t : "";
   XtFree(t);
   return out;
@@ -230,6 +231,8 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   // list of files, which the user picks from, takes the width the list of
   // folders does not need (with full paths the folders took nearly all).
   XtSetArg(args[n], XmNpathMode, XmPATH_MODE_RELATIVE); ++n;
+  // The box keeps the size it appears with (it grew by a scroll bar's
+  // height or width when a folder of longer names was listed).
   XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); ++n;
   Widget fsb = XmCreateFileSelectionDialog(dialog_parent(), const_cast<char*>("selector"), args, n);
   select_state st;

@@ -38,7 +38,7 @@ trap cleanup EXIT
 # ends as soon as it comes; its limit, in tenths of a second, only ends a
 # wait for an event that never comes, and is generous enough for a machine
 # ten times slower than usual under load.
-patience=${VENDRAG_PATIENCE:-600}
+patience=600
 
 # A display of our own.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
