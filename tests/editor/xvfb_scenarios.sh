@@ -580,12 +580,12 @@ scenario_selector_size() {
   open_selector tool:40006 || return
   local box before after
   box=$(wait_win "Select Vendra Files" visible)
-  layout() { echo "$(geometry "$box" | cut -d' ' -f3-) $(geometry "$(win vendrag:select:files)") $(geometry "$(win vendrag:select:folders)")"; }
-  before=$(layout)
+  selector_layout() { echo "$(geometry "$box" | cut -d' ' -f3-) $(geometry "$(win vendrag:select:files)") $(geometry "$(win vendrag:select:folders)")"; }
+  before=$(selector_layout)
   shot selector-before-folder-change "$box"
   enter_last_folder || return
   for _ in $(seq $patience); do
-    after=$(layout)
+    after=$(selector_layout)
     [ "$after" = "$before" ] && break
     sleep 0.1
   done
