@@ -37,11 +37,14 @@ class backend {
   // (a close request: 2 for Yes/No, 1 for OK).
   virtual int message_box(int buttons, int icon, int default_button,
                           const std::string& message, const std::string& title) = 0;
-  // A file selector; true with a path (absolute or relative to the current
-  // folder) on OK, false on Cancel. The kit applies the flag rules to the
-  // answer and asks again when it refuses it.
+  // A file selector showing `folder` first; true on OK, false on Cancel.
+  // On OK, `folder` is the folder shown at that moment and `selection` the
+  // selection as the user left it (absolute, or relative to that folder).
+  // The kit completes it (selection_path), applies the flag rules and asks
+  // again, in the folder last shown, when it refuses it.
   virtual bool select_file(const std::string& filter, int flags, const std::string& title,
-                           const std::string& proposed, std::string& path) = 0;
+                           const std::string& proposed, std::string& folder,
+                           std::string& selection) = 0;
   // A refused selection (open-type, the file does not exist): tell the user.
   virtual void selection_refused(const std::string& path) = 0;
   // A modal dialog (the current dialog) is shown; returns when it is closed
@@ -64,6 +67,13 @@ class backend {
   // may answer 6).
   virtual int system_kind() { return 1; }
 };
+
+// The file a selection names: an absolute selection as it stands, a
+// relative one within `folder` (the folder the selector showed); leading
+// and trailing blanks are no part of it, and the steps "." and ".." of a
+// relative one are taken within the folder. Empty when the selection names no
+// file: empty, a folder ("sub/", "." or ".."), or relative with no folder.
+std::string selection_path(const std::string& folder, const std::string& selection);
 
 // Programs the kit started are reaped as they end: a SIGCHLD handler writes
 // to a close-on-exec pipe whose read end (-1 before the first program) a

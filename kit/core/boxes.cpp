@@ -2,19 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "kit/core/internal.h"
 
 namespace kit {
 namespace core {
 namespace {
-
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::string folder;
-  IOsDirName(folder);
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder + path;
-}
 
 bool file_exists(const std::string& path) {
   struct stat st {};
@@ -48,6 +42,19 @@ std::string folder_of(const std::string& path) {
 
 using namespace core;
 
+std::string selection_path(const std::string& folder, const std::string& selection) {
+  const size_t b = selection.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  const std::string name = selection.substr(b, selection.find_last_not_of(' ') - b + 1);
+  const std::string last = name.substr(name.rfind('/') + 1);  // npos + 1 is 0
+  if (last.empty() || last == "." || last == "..") return std::string();  // a folder
+  if (name[0] == '/') return name;
+  if (folder.empty()) return std::string();
+  // Steps "." and ".." are taken within the folder, as the selector takes
+  // them when the user moves between folders.
+  return (std::filesystem::path(folder) / name).lexically_normal().string();
+}
+
 void WMessageBox(int buttons, int icon, int default_button, const std::string& message,
                  const std::string& title) {
   backend* b = installed_backend();
@@ -67,12 +74,15 @@ void WSelectFile(const std::string& filter, int flags, std::string& path, const 
   const bool ask = flags & 2;
   const std::string ext = filter_extension(filter);
   const std::string proposed = path;
+  std::string folder;  // shown first: the current folder, then the one last shown
+  IOsDirName(folder);
   modal_guard g;
   for (;;) {
-    std::string answer;
-    if (!b->select_file(filter, flags, title, proposed, answer)) return;  // Cancel
-    if (answer.empty()) continue;
-    std::string chosen = absolute(answer);
+    std::string shown = folder, selection;
+    if (!b->select_file(filter, flags, title, proposed, shown, selection)) return;  // Cancel
+    if (!shown.empty()) folder = shown;
+    std::string chosen = selection_path(folder, selection);
+    if (chosen.empty()) continue;
     if (save_type && !ext.empty() && !ends_with(chosen, ext)) chosen += ext;
     if (ask && !save_type && !file_exists(chosen)) {
       b->selection_refused(chosen);

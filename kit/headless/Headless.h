@@ -38,6 +38,7 @@ struct selector_record {
   std::string filter;
   int flags = 0;
   std::string title;
+  std::string folder;  // the folder it showed first
   bool ok = false;
   std::string path;  // the answer as given
 };
@@ -58,7 +59,9 @@ class backend : public kit::backend {
 
   // Modal answers, taken in order.
   void answer_box(bool yes);
-  void answer_select(bool ok, const std::string& path = "");
+  // A selector's answer: the selection, and the folder the user moved to
+  // (empty: the folder it showed first).
+  void answer_select(bool ok, const std::string& path = "", const std::string& folder = "");
   void answer_dialog_ok();
   size_t answers_left() const { return answers_.size(); }
 
@@ -94,7 +97,7 @@ class backend : public kit::backend {
   int message_box(int buttons, int icon, int default_button, const std::string& message,
                   const std::string& title) override;
   bool select_file(const std::string& filter, int flags, const std::string& title,
-                   const std::string& proposed, std::string& path) override;
+                   const std::string& proposed, std::string& folder, std::string& selection) override;
   void selection_refused(const std::string& path) override;
   int show_modal(int dialog) override;
   void program_started(const std::vector<std::string>& argv, const std::string& folder) override;
@@ -108,6 +111,7 @@ class backend : public kit::backend {
     enum kind_t { box, select, dialog } kind;
     bool yes_or_ok = false;
     std::string path;
+    std::string folder;
   };
   answer take(answer::kind_t kind, const std::string& call);
 

@@ -13,11 +13,11 @@ const char* kind_name(int k) {
 }
 }  // namespace
 
-void backend::answer_box(bool yes) { answers_.push_back({answer::box, yes, ""}); }
-void backend::answer_select(bool ok, const std::string& path) {
-  answers_.push_back({answer::select, ok, path});
+void backend::answer_box(bool yes) { answers_.push_back({answer::box, yes, "", ""}); }
+void backend::answer_select(bool ok, const std::string& path, const std::string& folder) {
+  answers_.push_back({answer::select, ok, path, folder});
 }
-void backend::answer_dialog_ok() { answers_.push_back({answer::dialog, true, ""}); }
+void backend::answer_dialog_ok() { answers_.push_back({answer::dialog, true, "", ""}); }
 
 backend::answer backend::take(answer::kind_t kind, const std::string& call) {
   while (answers_.empty() && next_answer && next_answer()) {
@@ -63,13 +63,14 @@ int backend::message_box(int buttons, int icon, int default_button, const std::s
 }
 
 bool backend::select_file(const std::string& filter, int flags, const std::string& title,
-                          const std::string& /*proposed*/, std::string& path) {
-  selectors.push_back({filter, flags, title, false, ""});
+                          const std::string& /*proposed*/, std::string& folder, std::string& selection) {
+  selectors.push_back({filter, flags, title, folder, false, ""});
   answer a = take(answer::select, "WSelectFile \"" + title + "\"");
   selectors.back().ok = a.yes_or_ok;
   selectors.back().path = a.path;
   if (!a.yes_or_ok) return false;
-  path = a.path;
+  if (!a.folder.empty()) folder = a.folder;
+  selection = a.path;
   return true;
 }
 

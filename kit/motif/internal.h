@@ -110,7 +110,7 @@ class motif_backend : public kit::backend {
   int message_box(int buttons, int icon, int default_button, const std::string& message,
                   const std::string& title) override;
   bool select_file(const std::string& filter, int flags, const std::string& title,
-                   const std::string& proposed, std::string& path) override;
+                   const std::string& proposed, std::string& folder, std::string& selection) override;
   void selection_refused(const std::string& path) override;
   int show_modal(int dialog) override;
   int screen_height() override { return HeightOfScreen(DefaultScreenOfDisplay(dpy_)); }

@@ -1,11 +1,15 @@
 // Modal parts: message boxes, the file selector and the modal dialog, each
 // run in a nested loop until it is answered or closed.
+#include <X11/IntrinsicP.h>  // XtConfigureWidget
 #include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
 #include <Xm/Label.h>
+#include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
+
+#include <vector>
 
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
@@ -66,20 +70,96 @@ constexpr Dimension selector_files_width = 400;
 struct select_state {
   bool done = false;
   bool ok = false;
-  std::string path;
+  std::string folder;
+  std::string selection;
+  Widget box = nullptr;
   Widget text = nullptr;
 };
 
+std::string xm_text(XmString s) {
+  if (!s) return std::string();
+  char* t = static_cast<char*>(
+      XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  std::string out = t ? t : "";
+  XtFree(t);
+  return out;
+}
+
+// The folder the box shows now (the user may have moved since it appeared).
+std::string shown_folder(Widget box) {
+  XmString dir = nullptr;
+  XtVaGetValues(box, XmNdirectory, &dir, nullptr);
+  std::string folder = xm_text(dir);
+  XmStringFree(dir);
+  return folder;
+}
+
+// The box is answered with a selection (the first answer counts: a gesture
+// may reach more than one of the callbacks below).
+void select_accept(select_state& s, const std::string& selection) {
+  if (s.done) return;
+  s.folder = shown_folder(s.box);
+  s.selection = selection;
+  s.ok = true;
+  s.done = true;
+}
+// OK, the box's own OK, or Return in the Selection field: the text typed.
 void select_ok(Widget, XtPointer cd, XtPointer) {
   auto* s = static_cast<select_state*>(cd);
-  s->path = widget_text(s->text);
-  s->ok = true;
-  s->done = true;
+  select_accept(*s, widget_text(s->text));
+}
+// A double-click in Files: the file clicked.
+void select_file_item(Widget, XtPointer cd, XtPointer call) {
+  auto* s = static_cast<select_state*>(cd);
+  const auto* cb = static_cast<XmListCallbackStruct*>(call);
+  select_accept(*s, xm_text(cb->item));
 }
 void select_cancel(Widget, XtPointer cd, XtPointer) {
   auto* s = static_cast<select_state*>(cd);
+  if (s->done) return;
   s->ok = false;
   s->done = true;
+}
+
+// The two columns of the selector's lists, as they were when it appeared.
+// The box lays them out again after every listing, after the widths of the
+// names listed (a folder of short names gave Directories 360 of the 700
+// pixels); they are held at the widths the user first saw.
+struct list_columns {
+  std::vector<Widget> left;   // the filter and the folders, with their captions
+  std::vector<Widget> right;  // the files, with its caption
+  Dimension left_width = 0;
+  Position right_x = 0;
+  Dimension right_width = 0;
+};
+
+list_columns columns_as_shown(Widget box) {
+  list_columns c;
+  for (unsigned char child : {XmDIALOG_FILTER_LABEL, XmDIALOG_FILTER_TEXT, XmDIALOG_DIR_LIST_LABEL})
+    c.left.push_back(XmFileSelectionBoxGetChild(box, child));
+  c.left.push_back(XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST)));
+  c.right.push_back(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL));
+  c.right.push_back(XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST)));
+  XtVaGetValues(c.left.back(), XmNwidth, &c.left_width, nullptr);
+  XtVaGetValues(c.right.back(), XmNx, &c.right_x, XmNwidth, &c.right_width, nullptr);
+  return c;
+}
+
+void place(Widget w, Position x, Dimension width, bool keep_x) {
+  Position wx = 0, wy = 0;
+  Dimension ww = 0, wh = 0, border = 0;
+  XtVaGetValues(w, XmNx, &wx, XmNy, &wy, XmNwidth, &ww, XmNheight, &wh, XmNborderWidth, &border, nullptr);
+  if (keep_x) x = wx;
+  if (x != wx || width != ww) XtConfigureWidget(w, x, wy, width, wh, border);
+}
+
+// A list was moved or sized (by the box's own layout, or by this): the
+// columns go back to their widths.
+void keep_columns(Widget, XtPointer cd, XEvent* event, Boolean*) {
+  if (event->type != ConfigureNotify) return;
+  const auto* c = static_cast<list_columns*>(cd);
+  for (Widget w : c->left) place(w, 0, c->left_width, true);
+  for (Widget w : c->right) place(w, c->right_x, c->right_width, false);
 }
 
 // The pattern of a filter "description|pattern|" (its first part when it
@@ -136,13 +216,11 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
 }
 
 bool motif_backend::select_file(const std::string& filter, int /*flags*/, const std::string& title,
-                                const std::string& proposed, std::string& path) {
-  std::string folder;
-  IOsDirName(folder);
+                                const std::string& proposed, std::string& folder, std::string& selection) {
   xm_string pat(filter_pattern(filter));
   xm_string dir(folder);
   xm_string ttl(title);
-  Arg args[6];
+  Arg args[7];
   Cardinal n = 0;
   XtSetArg(args[n], XmNpattern, pat.get()); ++n;
   XtSetArg(args[n], XmNdirectory, dir.get()); ++n;
@@ -153,9 +231,15 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   // list of files, which the user picks from, takes the width the list of
   // folders does not need (with full paths the folders took nearly all).
   XtSetArg(args[n], XmNpathMode, XmPATH_MODE_RELATIVE); ++n;
+  // The box keeps the size it appears with (it grew by a scroll bar's
+  // height or width when a folder of longer names was listed).
+  XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); ++n;
   Widget fsb = XmCreateFileSelectionDialog(dialog_parent(), const_cast<char*>("selector"), args, n);
   select_state st;
+  st.box = fsb;
   st.text = XmFileSelectionBoxGetChild(fsb, XmDIALOG_TEXT);
+  Widget files = XmFileSelectionBoxGetChild(fsb, XmDIALOG_LIST);
+  Widget folders = XmFileSelectionBoxGetChild(fsb, XmDIALOG_DIR_LIST);
   // Push-button widgets in place of the box's own gadgets (named windows).
   XtUnmanageChild(XmFileSelectionBoxGetChild(fsb, XmDIALOG_HELP_BUTTON));
   XtUnmanageChild(XmFileSelectionBoxGetChild(fsb, XmDIALOG_OK_BUTTON));
@@ -169,36 +253,36 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtAddCallback(cancel, XmNactivateCallback, select_cancel, &st);
   XtAddCallback(fsb, XmNokCallback, select_ok, &st);
   XtAddCallback(fsb, XmNcancelCallback, select_cancel, &st);
+  // A double-click on a file and Return in the Selection field accept as
+  // OK does: the box would pass them only to its own OK, which is hidden.
+  XtAddCallback(files, XmNdefaultActionCallback, select_file_item, &st);
+  XtAddCallback(st.text, XmNactivateCallback, select_ok, &st);
   XtVaSetValues(fsb, XmNdefaultButton, ok, nullptr);
   Widget shell = XtParent(fsb);
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   XmAddWMProtocolCallback(shell, wm_delete_, select_cancel, &st);
   XtManageChild(fsb);
   // The proposed name, or nothing to type over.
-  std::string start = proposed;
-  if (!start.empty() && start[0] != '/') {
-    start = folder;
-    if (start != "/") start += '/';
-    start += proposed;
-  }
-  set_widget_text(st.text, start);
+  set_widget_text(st.text, proposed);
   XtRealizeWidget(shell);
   // The list of files asks for the larger share of the width; the column
   // of the filter and the folders takes what is left.
-  XtVaSetValues(XmFileSelectionBoxGetChild(fsb, XmDIALOG_LIST), XmNwidth, selector_files_width, nullptr);
+  XtVaSetValues(files, XmNwidth, selector_files_width, nullptr);
+  list_columns columns = columns_as_shown(fsb);
+  XtAddEventHandler(XtParent(folders), StructureNotifyMask, False, keep_columns, &columns);
+  XtAddEventHandler(XtParent(files), StructureNotifyMask, False, keep_columns, &columns);
   name_window(st.text, "vendrag:select:text");
   name_window(ok, "vendrag:select:ok");
   name_window(cancel, "vendrag:select:cancel");
+  name_window(XtParent(files), "vendrag:select:files");
+  name_window(XtParent(folders), "vendrag:select:folders");
   XFlush(dpy_);
   run_until(st.done);
   XtDestroyWidget(shell);
   XFlush(dpy_);
   if (!st.ok) return false;
-  // Leading and trailing blanks are no part of a name.
-  const size_t b = st.path.find_first_not_of(' ');
-  if (b == std::string::npos) return true;  // empty: the kit asks again
-  path = st.path.substr(b, st.path.find_last_not_of(' ') - b + 1);
-  if (!path.empty() && path.back() == '/') path.clear();  // a folder, no file
+  folder = st.folder;
+  selection = st.selection;
   return true;
 }
 

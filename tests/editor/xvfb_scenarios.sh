@@ -2,8 +2,10 @@
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
 # and data switch), F (new document), K (number fields), L (known
-# phases, powder data) and T (typing into number fields), checks the files written and the windows shown, and
-# keeps a screenshot of every page and of the about dialog.
+# phases, powder data), T (typing into number fields) and the file
+# selector's (open from a sub-folder, Save As into it, accept by double-click
+# and by Return, size kept), checks the files written and the windows shown,
+# and keeps a screenshot of every page and of the about dialog.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
 
@@ -14,7 +16,7 @@ mkdir -p "$4"
 shots=$(realpath "$4")
 motif_header=$5
 
-for tool in Xvfb xdpyinfo xdotool xwininfo xprop xwd xwdtopnm pnmtopng timeout; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop xwd xwdtopnm pnmtopng pnmtoplainpnm md5sum timeout; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 
@@ -445,7 +447,196 @@ scenario_t() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t}; do
+# ---- The file selector, by the user's gestures ----
+
+# The rows, from the top of a window, of the first run of at least 8 rows
+# that are dark over most of their width (a selected list item: a dark band
+# with the light text of the item); the window's frame is left out.
+selected_band() {
+  xwd -id "$1" 2>/dev/null | xwdtopnm 2>/dev/null | pnmtoplainpnm 2>/dev/null | awk '
+    NR == 1 { next } NR == 2 { w = $1; h = $2; next } NR == 3 { next }
+    { for (i = 1; i <= NF; i++) v[n++] = $i }
+    END {
+      run = 0
+      for (y = 2; y < h - 2; y++) {
+        dark = 0
+        for (x = 4; x < w - 4; x++) { o = 3 * (y * w + x); if (v[o] + v[o + 1] + v[o + 2] < 150) dark++ }
+        if (2 * dark > w - 8) { if (!run) top = y; run++ }
+        else { if (run >= 8) { print top, y - 1; exit } run = 0 }
+      }
+    }'
+}
+# A picture of a window, to tell when what it shows has changed.
+picture() { xwd -id "$1" 2>/dev/null | xwdtopnm 2>/dev/null | md5sum | cut -d' ' -f1; }
+wait_picture_changes() {
+  for _ in $(seq $patience); do
+    [ "$(picture "$1")" != "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Click (1) or double-click (2) the last item of one of the selector's
+# lists (files or folders): a click into its first row and Ctrl+End select it
+# (End alone moves along the line), and the click lands on its row.
+click_last() {
+  local w x y ww hh band top bottom
+  w=$(wait_win "vendrag:select:$1" visible) || { fail "no list vendrag:select:$1"; return 1; }
+  read -r x y ww hh < <(geometry "$w")
+  # Into the first row (whatever the font, it holds the point 10 pixels down).
+  xdotool mousemove --sync $((x + ww / 2)) $((y + 10)) click 1
+  sleep 0.3
+  xdotool key ctrl+End
+  for _ in $(seq $patience); do
+    band=$(selected_band "$w")
+    [ -n "$band" ] && [ "$band" = "$(selected_band "$w")" ] && break
+    sleep 0.1
+  done
+  [ -n "$band" ] || { shot "no-selection-in-$1" "$w"; fail "no item selected in vendrag:select:$1"; return 1; }
+  read -r top bottom <<<"$band"
+  xdotool mousemove --sync $((x + ww / 2)) $((y + (top + bottom) / 2)) click --repeat "$2" --delay 80 1
+  sleep 0.3
+}
+# Into the last folder listed in Directories (the folders made here sort
+# last), waiting until the list of files shows the new folder.
+enter_last_folder() {
+  local files before
+  files=$(wait_win vendrag:select:files visible) || { fail "no list of files"; return 1; }
+  before=$(picture "$files")
+  click_last folders 2 || return 1
+  wait_picture_changes "$files" "$before" || { fail "the list of files shows no other folder"; return 1; }
+}
+open_selector() {
+  click "vendrag:$1" || return 1
+  wait_win vendrag:select:text visible >/dev/null || { fail "no file selector"; return 1; }
+}
+# The file selector is gone, no message box stands, and the status bar
+# shows the work folder and the file.
+expect_document() {
+  wait_gone vendrag:select:text || fail "the file selector stays"
+  visible vendrag:box:ok && fail "a message box stands"
+  wait_text vendrag:status:2 "$1"
+  wait_text vendrag:status:4 "$2"
+}
+
+# Open a file from a folder the user moved into by double-clicking it in
+# Directories: the file is read there and the work folder follows.
+scenario_selector_open() {
+  scenario=selector-open
+  local d=$root/so
+  mkdir -p "$d/sub"
+  sample "&CONTROL ELIM=1.15/" >"$d/sub/hexa.cdr"
+  start "$d" || return
+  open_selector tool:40006 || return
+  enter_last_folder || return
+  click_last files 1 || return
+  click vendrag:select:ok
+  expect_document "$d/sub/" hexa
+  finish || fail "exit status $?"
+  [ "$(sed -n 's/^  LastDirectory = //p' "$d/home/.rmz/vendrag.set")" = "$d/sub" ] ||
+    fail "settings file: $(tr '\n' '|' <"$d/home/.rmz/vendrag.set")"
+}
+
+# Save As into a folder the user moved into: the file lands there, and
+# nowhere else.
+scenario_selector_save_as() {
+  scenario=selector-save-as
+  local d=$root/ss
+  mkdir -p "$d/sub"
+  sample "&CONTROL ELIM=1.15/" >"$d/p.cdr"
+  start "$d" "$d/p.cdr" || return
+  click vendrag:menu:40001
+  open_selector menu:40009 || return
+  enter_last_folder || return
+  replace_text vendrag:select:text saved_here
+  click vendrag:select:ok
+  wait_last_line "$d/sub/saved_here.cdr" "&CONTROL ELIM=1.15/"
+  [ -e "$d/saved_here.cdr" ] && fail "saved_here.cdr written into the start folder too"
+  expect_document "$d/sub/" saved_here
+  finish || fail "exit status $?"
+}
+
+# A double-click on a file accepts it as OK does: Open reads it; Save As
+# asks before replacing it, and replaces it on Yes.
+scenario_selector_double_click() {
+  scenario=selector-double-click
+  local d=$root/sd
+  mkdir -p "$d"
+  sample "&CONTROL ELIM=1.15/" >"$d/pick.cdr"
+  start "$d" || return
+  open_selector tool:40006 || return
+  click_last files 2 || return
+  expect_document "$d/" pick
+  sample "&CONTROL NSET=30/" >"$d/pick.cdr"
+  click vendrag:menu:40001
+  open_selector menu:40009 || return
+  click_last files 2 || return
+  if wait_win vendrag:box:yes visible >/dev/null; then
+    click vendrag:box:yes
+  else
+    fail "no question before replacing pick.cdr"
+  fi
+  wait_last_line "$d/pick.cdr" "&CONTROL ELIM=1.15/"
+  expect_document "$d/" pick
+  finish || fail "exit status $?"
+}
+
+# Return in the Selection field accepts as OK does: a missing file is
+# refused with the message of OK, and the selector comes back.
+scenario_selector_return() {
+  scenario=selector-return
+  local d=$root/sr
+  mkdir -p "$d"
+  sample "&CONTROL ELIM=1.15/" >"$d/pick.cdr"
+  start "$d" || return
+  open_selector tool:40006 || return
+  replace_text vendrag:select:text missing.cdr
+  xdotool key Return
+  if wait_win vendrag:box:ok visible >/dev/null; then
+    click vendrag:box:ok
+  else
+    fail "no message for a missing file"
+  fi
+  wait_win vendrag:select:text visible >/dev/null || { fail "the file selector does not come back"; return; }
+  replace_text vendrag:select:text pick.cdr
+  xdotool key Return
+  expect_document "$d/" pick
+  finish || fail "exit status $?"
+}
+
+# The selector keeps its size, and its lists their widths, when the user
+# moves into a folder of other names (more than the list shows, one of
+# them longer than the list is wide).
+scenario_selector_size() {
+  scenario=selector-size
+  local d=$root/sz
+  mkdir -p "$d/sub"
+  touch "$d/sub/Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_much_longer_name_than_usual.cdr"
+  for i in $(seq 12); do touch "$d/sub/f$i.cdr"; done
+  start "$d" || return
+  open_selector tool:40006 || return
+  local box before after
+  box=$(wait_win "Select Vendra Files" visible)
+  selector_layout() { echo "$(geometry "$box" | cut -d' ' -f3-) $(geometry "$(win vendrag:select:files)") $(geometry "$(win vendrag:select:folders)")"; }
+  before=$(selector_layout)
+  shot selector-before-folder-change "$box"
+  enter_last_folder || return
+  for _ in $(seq $patience); do
+    after=$(selector_layout)
+    [ "$after" = "$before" ] && break
+    sleep 0.1
+  done
+  shot selector-after-folder-change "$box"
+  [ "$after" = "$before" ] ||
+    fail "selector size, files and folders (x y w h) were '$before', now '$after'"
+  local fw dw
+  fw=$(echo "$before" | cut -d' ' -f5)
+  dw=$(echo "$before" | cut -d' ' -f9)
+  [ "$fw" -gt "$dw" ] || fail "the list of files is $fw pixels wide, the folders' $dw"
+  click vendrag:select:cancel
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t selector_open selector_save_as selector_double_click selector_return selector_size}; do
   "scenario_$s"
   stop
 done
@@ -454,4 +645,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L and T passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T and the file selector's passed; screenshots in $shots"

@@ -420,6 +420,88 @@ TEST_F(Selector, CancelLeavesThePathAndTheFolder) {
   EXPECT_THROW(WSelectFile(cdr_filter, 10, path, "Select Vendra Files"), headless::run_error);
 }
 
+// A selection is completed against the folder the selector shows when the
+// user accepts, not the folder current when it appeared.
+struct selection_case {
+  const char* folder;
+  const char* selection;
+  const char* path;  // "" names no file: the selector asks again
+};
+
+TEST(SelectionPath, CompletesAgainstTheFolderShown) {
+  const selection_case cases[] = {
+      {"/w/sub", "hexa.cdr", "/w/sub/hexa.cdr"},            // relative
+      {"/w/sub/", "hexa.cdr", "/w/sub/hexa.cdr"},           // folder with its separator
+      {"/w/sub", "deeper/x.cdr", "/w/sub/deeper/x.cdr"},
+      {"/w/sub", "  hexa.cdr  ", "/w/sub/hexa.cdr"},        // blanks are no part of a name
+      {"/w/sub", "../top.cdr", "/w/top.cdr"},               // a step up, within the folder
+      {"/w/sub", "./hexa.cdr", "/w/sub/hexa.cdr"},
+      {"/", "../top.cdr", "/top.cdr"},                      // no step above the root
+      {"/", "top.cdr", "/top.cdr"},
+      {"/w/sub", "/elsewhere/a.cdr", "/elsewhere/a.cdr"},   // absolute: as typed
+      {"/w/sub", "/elsewhere/../a.cdr", "/elsewhere/../a.cdr"},
+      {"/w/sub", "..", ""},                                 // folders name no file
+      {"/w/sub", ".", ""},
+      {"/w/sub", "deeper/", ""},
+      {"/w/sub", "deeper/..", ""},
+      {"/w/sub", "/elsewhere/", ""},
+      {"/w/sub", "", ""},                                   // empty
+      {"/w/sub", "   ", ""},
+      {"", "hexa.cdr", ""},                                 // no folder to take it in
+  };
+  for (const selection_case& c : cases)
+    EXPECT_EQ(selection_path(c.folder, c.selection), c.path)
+        << "folder \"" << c.folder << "\", selection \"" << c.selection << "\"";
+}
+
+TEST_F(Selector, TakesTheSelectionInTheFolderTheUserMovedTo) {
+  // Open: the user moves into sub and picks old.cdr there.
+  backend.answer_select(true, "old.cdr", (dir / "sub").string());
+  std::string path;
+  WSelectFile(cdr_filter, 10, path, "Select Vendra Files");
+  EXPECT_EQ(WInfoDialog(4), 1);
+  EXPECT_EQ(path, (dir / "sub" / "old.cdr").string());
+  ASSERT_EQ(backend.selectors.size(), 1u);
+  EXPECT_EQ(backend.selectors[0].folder, dir.string()) << "shown first: the current folder";
+  char buf[4096];
+  EXPECT_EQ(std::string(getcwd(buf, sizeof buf)), (dir / "sub").string()) << "flag 8";
+}
+
+TEST_F(Selector, SaveTypeWritesIntoTheFolderTheUserMovedTo) {
+  backend.answer_select(true, "saved_here", (dir / "sub").string());
+  std::string path;
+  WSelectFile(cdr_filter, 11, path, "Select Vendra Files");
+  EXPECT_EQ(path, (dir / "sub" / "saved_here.cdr").string());
+  char buf[4096];
+  EXPECT_EQ(std::string(getcwd(buf, sizeof buf)), (dir / "sub").string()) << "flag 8";
+}
+
+TEST_F(Selector, AsksAgainInTheFolderLastShown) {
+  // A missing file in sub, then a folder for a selection: each time the
+  // selector comes back in sub, where the user was.
+  backend.answer_select(true, "missing.cdr", (dir / "sub").string());
+  backend.answer_select(true, "..");
+  backend.answer_select(true, "old.cdr");
+  std::string path;
+  WSelectFile(cdr_filter, 10, path, "Select Vendra Files");
+  EXPECT_EQ(path, (dir / "sub" / "old.cdr").string());
+  ASSERT_EQ(backend.refused.size(), 1u);
+  EXPECT_EQ(backend.refused[0], (dir / "sub" / "missing.cdr").string());
+  ASSERT_EQ(backend.selectors.size(), 3u);
+  EXPECT_EQ(backend.selectors[1].folder, (dir / "sub").string());
+  EXPECT_EQ(backend.selectors[2].folder, (dir / "sub").string());
+}
+
+TEST_F(Selector, SaveTypeAsksBeforeReplacingInTheFolderShown) {
+  backend.answer_select(true, "old", (dir / "sub").string());
+  backend.answer_box(true);
+  std::string path;
+  WSelectFile(cdr_filter, 11, path, "Select Vendra Files");
+  EXPECT_EQ(path, (dir / "sub" / "old.cdr").string());
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_NE(backend.boxes[0].message.find((dir / "sub" / "old.cdr").string()), std::string::npos);
+}
+
 TEST_F(KitFixture, WhileAModalPartIsOpenOnlyItTakesActions) {
   WMessageEnable(10, 1);
   WDialogLoad(107);
