@@ -367,16 +367,15 @@ void one_inversion(int N, rot_list& rot, tr_list& tr) {
   }
 }
 
-// 3. Pure translations, taken out of the generators modulo whole cells: a
-// translation of a whole cell is no centring, and -1/4 is the centring
-// vector 3/4.
+// 3. Pure translations, taken out of the generators (their translations are
+// on twelfths within the cell: a translation of a whole cell is no
+// centring, and -1/4 is the centring vector 3/4).
 std::vector<f3> take_pure_translations(int N, rot_list& rot, tr_list& tr) {
   std::vector<f3> pure;
   for (int k = 0; k < N; ++k) {
     const size_t sk = static_cast<size_t>(k);
     if (rot[sk] != unit_rot) continue;
-    const vec3<int32_t> T = to12(tr[sk]);
-    if (vec3<int32_t>{mod12(T[0]), mod12(T[1]), mod12(T[2])} != vec3<int32_t>{0, 0, 0}) pure.push_back(frac(tr[sk]));
+    if (to12(tr[sk]) != vec3<int32_t>{0, 0, 0}) pure.push_back(tr[sk]);
     drop(rot, tr, k);
   }
   return pure;
@@ -424,8 +423,8 @@ bool set_closure_lattice(const std::vector<f3>& pure, closure_lattice& L, int32_
 }
 
 // 6. Inversion generators: taken out, they set the centre code (2 at the
-// origin wins) and, away from the origin, the centre and inv_t, the
-// inversion's translation in twelfths.
+// origin wins) and, away from the origin, the centre (half the translation
+// on its twelfths) and inv_t, the inversion's translation in twelfths.
 void take_inversions(int N, rot_list& rot, tr_list& tr, int32_t& centre, f3& centre_coord,
                      vec3<int32_t>& inv_t) {
   inv_t = {0, 0, 0};
@@ -552,6 +551,10 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   lattice_letter.clear();
   nlat = 0;
   for (auto& r : ltr) r.fill(0.0f);
+  // Every translation goes to its nearest twelfth within the cell before
+  // anything is decided on it: 0.4998 is 1/2, 0.333 is 1/3, and -0.0003 and
+  // 0.9997 are 0. The pure translations and the centre keep these values.
+  for (int k = 0; k < N; ++k) tr[static_cast<size_t>(k)] = fractions_of(cell_twelfths(tr[static_cast<size_t>(k)]));
   // 2-3. Generators paired, pure translations taken out.
   pair_generators(N, rot, tr);
   one_inversion(N, rot, tr);
@@ -640,12 +643,16 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
     const char c = (*given_lattice)[0];
     if (c != 'P' && c != 'p' && c != ' ') lattice_letter = std::string(1, c);
   }
+  // The list is taken as given; its translations are decided on their
+  // nearest twelfths within the cell (x+1,y,z is the identity, 0.333 is 1/3).
   const i3 I = identity3(), mI = neg(I);
+  const vec3<int32_t> none{0, 0, 0};
   if (lattice_letter.empty()) {
     std::vector<f3> pure;
-    for (int k = 0; k < n; ++k)
-      if (rot[static_cast<size_t>(k)] == I && to12(tr[static_cast<size_t>(k)]) != vec3<int32_t>{0, 0, 0})
-        pure.push_back(tr[static_cast<size_t>(k)]);
+    for (int k = 0; k < n; ++k) {
+      const vec3<int32_t> T = cell_twelfths(tr[static_cast<size_t>(k)]);
+      if (rot[static_cast<size_t>(k)] == I && T != none) pure.push_back(fractions_of(T));
+    }
     Mat<float> latc;
     int32_t count = 0;
     if (!lattice_from_translations(pure, lattice_letter, lattice_index, latc, count)) return;
@@ -658,9 +665,11 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
   // Inversion.
   for (int k = 0; k < n; ++k) {
     if (rot[static_cast<size_t>(k)] != mI) continue;
-    if (to12(tr[static_cast<size_t>(k)]) != vec3<int32_t>{0, 0, 0}) {
+    const vec3<int32_t> T = cell_twelfths(tr[static_cast<size_t>(k)]);
+    if (T != none) {
       centred = 0;
-      for (int c = 0; c < 3; ++c) inversion_centre[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
+      const f3 t = fractions_of(T);
+      for (int c = 0; c < 3; ++c) inversion_centre[c] = t[c] / 2.0f;
     } else {
       centred = 2;
     }

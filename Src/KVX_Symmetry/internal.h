@@ -150,6 +150,15 @@ inline int32_t mod12(int32_t x) {
 // Nearest integer of 12*t, halves away from zero.
 inline int32_t twelfths(float t) { return kvx_base::nint(12.0 * static_cast<double>(t)); }
 
+// A translation as every decision on it takes it: each component to its
+// nearest twelfth, reduced into the cell (0..11), and back in fractions.
+inline vec3<int32_t> cell_twelfths(const vec3<float>& t) {
+  return {mod12(twelfths(t[0])), mod12(twelfths(t[1])), mod12(twelfths(t[2]))};
+}
+inline vec3<float> fractions_of(const vec3<int32_t>& k) {
+  return {static_cast<float>(k[0]) / 12.0f, static_cast<float>(k[1]) / 12.0f, static_cast<float>(k[2]) / 12.0f};
+}
+
 // Reference rotations of the Hall notation (x_2, y_2, z_2, x_3, ... x_2p,
 // ..., z_2pp, xyz_3) with order, axis code and second axis code.
 struct hall_ref {
@@ -274,15 +283,16 @@ bool row_builds_ops(int row, const std::vector<symop_record>& ops);
 // The same for a Hall symbol given as text (leading blanks allowed); false
 // for a symbol the reader refuses.
 bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops);
-// A vector of the lattice: whole cells, or a centring vector (a column of
-// lat) and whole cells.
+// A vector of the lattice, on its twelfths: whole cells, or a centring
+// vector (a column of lat) and whole cells.
 bool on_lattice(const f3& d, const Mat<float>& lat);
-// The group test of a list that no settings row vouches for: the identity,
-// each operator once (whole cells apart), its pure translations on the
-// lattice, and every product of two operators up to a lattice translation
-// (whole cells only when products_in_list). False, with the first operator
+// The group test of a list that no settings row vouches for, translations on
+// their twelfths: the identity, each operator once (whole cells apart), its
+// pure translations on the lattice, each operator with each centring vector
+// when whole_list (a fixed list is the whole group), and every product of
+// two operators up to a lattice translation. False, with the first operator
 // or product at fault in the error message, when it fails.
-bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool products_in_list);
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool whole_list);
 // The first settings row whose Hall symbol builds the operators of a record
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);
