@@ -7,13 +7,16 @@
 // vector.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/group_check.h"
 #include "KVX_Base/texts.h"
+#include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -180,6 +183,67 @@ TEST(DecimalSpellings, GeneratorsBuildTheGroupOfTheirExactSpelling) {
     kvx_fuzz::require_group(decimal, joined(c.decimal));
     kvx_fuzz::require_label(decimal, joined(c.decimal));
   }
+}
+
+// An operator text with each translation component written as a decimal,
+// off its twelfth by err[i] (rotation entries -1, 0, 1).
+std::string decimal_text(const mat3<int32_t>& rot, const vec3<float>& tr, const std::array<double, 3>& err) {
+  std::string s;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) s += ",";
+    bool first = true;
+    for (int j = 0; j < 3; ++j) {
+      if (rot[i][j] == 0) continue;
+      if (rot[i][j] < 0) s += "-";
+      else if (!first) s += "+";
+      s += "xyz"[j];
+      first = false;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%+.4f", static_cast<double>(twelfths_in_cell(tr[i])) / 12.0 + err[static_cast<size_t>(i)]);
+    s += buf;
+  }
+  return s;
+}
+
+// Every tabulated setting from generators written with decimals, each
+// translation component off its twelfth by 0.0001 to 0.0009 either way:
+// the reduced set besides the identity, the inversion and the centring
+// translations. The record is that of the same generators written exactly.
+TEST(DecimalSpellings, EverySettingFromDecimalGenerators) {
+  namespace tab = kvx_symmetry_tables;
+  tab::set_spgr_info();
+  std::vector<std::string> halls;
+  for (const tab::spgr_info_row& r : tab::spgr_info) halls.push_back(kvx_base::trimmed(r.hall_symbol));
+  uint32_t seed = 12345u;
+  auto error = [&] {
+    seed = seed * 1103515245u + 12345u;
+    const double e = 0.0001 * static_cast<double>(1 + (seed >> 16) % 9);
+    return (seed >> 8) % 2 == 0 ? e : -e;
+  };
+  int built = 0;
+  for (const std::string& hall : halls) {
+    spacegroup_record g;
+    set_spacegroup(hall, g, nullptr, std::nullopt, "HAL");
+    ASSERT_FALSE(err_symm) << hall << ": " << err_symm_mess;
+    std::vector<size_t> picked;
+    for (int k = 1; k < g.num_ops; ++k) picked.push_back(static_cast<size_t>(k));
+    if (g.centred != 1) picked.push_back(static_cast<size_t>(g.num_ops));
+    const size_t block = static_cast<size_t>(g.multip / g.num_lattice);
+    for (int c = 1; c < g.num_lattice; ++c) picked.push_back(static_cast<size_t>(c) * block);
+    texts exact, decimal;
+    for (size_t k : picked) {
+      exact.push_back(kvx_base::trimmed(g.symop_symb[k]));
+      decimal.push_back(decimal_text(g.symop[k].rot, g.symop[k].tr, {error(), error(), error()}));
+    }
+    if (exact.empty()) continue;
+    const spacegroup_record e = from_list(exact, "GEN");
+    const texts want = record_lines(e, false);
+    const spacegroup_record d = from_list(decimal, "GEN");
+    EXPECT_EQ(record_lines(d, false), want) << hall << ": " << joined(decimal);
+    ++built;
+  }
+  EXPECT_GT(built, 600);
 }
 
 // Complete lists: a list that is a group on twelfths is accepted, with the
