@@ -340,7 +340,7 @@ struct operator_table {
 // translation, or one that differs from it (or adds to it) by a centring
 // vector of the letter. n is the number of p's rotation: a numbered
 // rotation has one number, so only rotations without one are compared whole.
-bool in_table(const operator_table& table, char letter, const seitz& p, uint8_t n) {
+bool in_table(const operator_table& table, const conventional_centring& lattice, const seitz& p, uint8_t n) {
   const uint8_t* const end = table.numbers.end();
   for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
     const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
@@ -351,13 +351,13 @@ bool in_table(const operator_table& table, char letter, const seitz& p, uint8_t 
       s[i] = mod12(p.t[i] + m.t[i]);
       d[i] = mod12(p.t[i] - m.t[i]);
     }
-    if (centring_test(letter, s) || centring_test(letter, d)) return true;
+    if (centring_test(lattice, s) || centring_test(lattice, d)) return true;
   }
   return false;
 }
 
-bool in_table(const operator_table& table, char letter, const seitz& p) {
-  return in_table(table, letter, p, number_in(rotation_numbers().rot, p.r));
+bool in_table(const operator_table& table, const conventional_centring& lattice, const seitz& p) {
+  return in_table(table, lattice, p, number_in(rotation_numbers().rot, p.r));
 }
 
 // The translation of the product a*b, reduced into 0..11, formed in 32 bits
@@ -376,7 +376,7 @@ void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
 // product's number comes from the table and only its translation is formed;
 // the rotation is copied in when the product is new. Otherwise the general
 // product, numbered by search.
-bool close_table(operator_table& table, char letter) {
+bool close_table(operator_table& table, const conventional_centring& lattice) {
   const numbered_rotations& numbered = rotation_numbers();
   for (size_t tried = 0;;) {
     const size_t count = table.size();
@@ -391,8 +391,8 @@ bool close_table(operator_table& table, char letter) {
         } else {
           product_translation(table[i], table[j], p.t);
         }
-        reduce_hall(letter, p.t);
-        if (in_table(table, letter, p, n)) continue;
+        reduce_translation(lattice.reduction_order(), p.t);
+        if (in_table(table, lattice, p, n)) continue;
         if (table.size() == max_table) return false;
         if (n != other_rotation) p.r = numbered.rot[n];
         table.push_back(p, n);
@@ -408,7 +408,7 @@ bool is_inversion(const i3& r) { return same_rotation(r, minus_one); }
 // (translations reduced into 0..11), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-operator_table generator_table(const generator_list& gens, char letter, int32_t centred,
+operator_table generator_table(const generator_list& gens, const conventional_centring& lattice, int32_t centred,
                                const vec3<int32_t>& inversion_t) {
   operator_table table;
   table.push_back(seitz{unit, {0, 0, 0}});
@@ -417,7 +417,7 @@ operator_table generator_table(const generator_list& gens, char letter, int32_t 
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
     if (centred != 1 && is_inversion(s.r) && same_t(s.t, inversion_t)) continue;
-    if (!in_table(table, letter, s)) table.push_back(s);
+    if (!in_table(table, lattice, s)) table.push_back(s);
   }
   return table;
 }
@@ -427,19 +427,19 @@ operator_table generator_table(const generator_list& gens, char letter, int32_t 
 // translation of c/2), or an inversion centre besides the one the centring
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
-bool on_lattice(char letter, const vec3<int32_t>& d) {
-  return zero_t(d) || centring_test(letter, d);
+bool on_lattice(const conventional_centring& lattice, const vec3<int32_t>& d) {
+  return zero_t(d) || centring_test(lattice, d);
 }
 
-bool lattice_holds(const operator_table& table, char letter, int32_t centred,
+bool lattice_holds(const operator_table& table, const conventional_centring& lattice, int32_t centred,
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
-    if (same_rotation(s.r, unit) && !on_lattice(letter, s.t)) return false;
+    if (same_rotation(s.r, unit) && !on_lattice(lattice, s.t)) return false;
     if (centred != 1 && is_inversion(s.r)) {
       vec3<int32_t> d;
       for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - inversion_t[i]);
-      if (!on_lattice(letter, d)) return false;
+      if (!on_lattice(lattice, d)) return false;
       has_centre = true;
     }
   }
@@ -449,10 +449,11 @@ bool lattice_holds(const operator_table& table, char letter, int32_t centred,
 // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
 // the centring code then follows the first inversion of the table, at the
 // origin when its translation is a lattice translation, else at half of it.
-bool centre_from_table(const operator_table& table, char letter, int32_t& centred, f3& centre_position) {
+bool centre_from_table(const operator_table& table, const conventional_centring& lattice, int32_t& centred,
+                       f3& centre_position) {
   for (const seitz& s : table) {
     if (!is_inversion(s.r)) continue;
-    centred = on_lattice(letter, s.t) ? 2 : 0;
+    centred = on_lattice(lattice, s.t) ? 2 : 0;
     for (int i = 0; i < 3; ++i)
       centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;
     return true;
@@ -510,6 +511,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     return;
   }
   lattice_index = static_cast<int32_t>(letter_at) + 1;
+  const conventional_centring& lattice = *conventional_centring_of(w.letter);
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};
@@ -537,14 +539,14 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
 
   // 6-7. Operator table and closure.
-  operator_table table = generator_table(gens, w.letter, centred, inversion_t);
-  if (!close_table(table, w.letter)) {
+  operator_table table = generator_table(gens, lattice, centred, inversion_t);
+  if (!close_table(table, lattice)) {
     set_err(" Dimension of Table exceeded (II)");
     return;
   }
   bool has_centre = false;
-  if (!lattice_holds(table, w.letter, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
-  if (centred == 1) has_centre = centre_from_table(table, w.letter, centred, centre_position);
+  if (!lattice_holds(table, lattice, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
+  if (centred == 1) has_centre = centre_from_table(table, lattice, centred, centre_position);
   // An improper generator can bring in the inversion that the centring code
   // carries ("-P -3", "P -3 -1"): the table then holds both halves of the
   // group. The rotations (determinant +1) are one half, the other is the

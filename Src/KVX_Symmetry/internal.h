@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -170,10 +171,37 @@ bool seitz_equal(const seitz& a, const seitz& b);
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
-// Lattice test of a difference (or sum) of Hall translations in twelfths,
-// and the reduction of a translation by the centring of the lattice letter.
-bool centring_test(char lat, const vec3<int32_t>& d);
-void reduce_hall(char lat, vec3<int32_t>& t);
+// ---- The conventional centrings in twelfths (centring_table.cpp) ----
+
+// A lattice letter with its centring vectors besides the null one, each
+// component in twelfths (0..11).
+struct conventional_centring {
+  char letter;
+  size_t count;
+  // In the order the centring state lists them.
+  std::array<vec3<int32_t>, 3> vectors;
+  // The same vectors in the order a reduction tries them.
+  std::array<vec3<int32_t>, 3> reduction;
+  std::span<const vec3<int32_t>> listed() const { return {vectors.data(), count}; }
+  std::span<const vec3<int32_t>> reduction_order() const { return {reduction.data(), count}; }
+};
+// The entry of one of the letters P, A, B, C, I, R, F (upper case); nullptr
+// for any other character.
+const conventional_centring* conventional_centring_of(char letter);
+// The letter whose centring vector t is ('A', 'B', 'C', 'I' or 'R', tried in
+// this order; t compared exactly, unreduced), blank when none.
+char conventional_letter_of(const vec3<int32_t>& t);
+// Reduction of a translation in twelfths (components 0..11) by a centring:
+// each vector of `order` in turn is subtracted when every component of t is
+// at least its own. For a conventional letter (its reduction_order) at most
+// one vector applies.
+void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t);
+// The lattice test of the Hall notation on a sum or difference d of two
+// translations (components 0..11): d agrees with a centring vector, or with
+// zero, on the components that vector moves. A: (d2, d3) is (0, 0) or
+// (6, 6), d1 free; I and R: d is null or a vector; F: two components 0 or
+// two 6; P: never.
+bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 
 // A list of at most N entries of a trivially copyable type, held in place:
 // no allocation, and the places beyond the count are left unwritten.
