@@ -35,8 +35,6 @@ const i3& ref_rot(int order, char axis, char axis2) {
   return none;
 }
 
-bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
-
 // The translation is summed in 64 bits: rotations read from unchecked texts
 // and multiplied again and again can hold entries far beyond the notation's.
 seitz seitz_mul(const seitz& a, const seitz& b) {

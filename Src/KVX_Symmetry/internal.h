@@ -78,11 +78,9 @@ inline std::string left(std::string_view s) {
   return std::string(s.substr(i));
 }
 
-inline i3 identity3() {
-  i3 m{};
-  for (int i = 0; i < 3; ++i) m[i][i] = 1;
-  return m;
-}
+inline constexpr i3 unit_rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+inline constexpr i3 inversion_rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+inline i3 identity3() { return unit_rotation; }
 inline i3 neg(const i3& a) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -90,6 +88,7 @@ inline i3 neg(const i3& a) {
   return m;
 }
 inline bool is_zero(const i3& a) { return a == i3{}; }
+inline bool is_zero(const vec3<int32_t>& t) { return t == vec3<int32_t>{}; }
 inline i3 mul(const i3& a, const i3& b) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -162,12 +161,15 @@ struct hall_ref {
 extern const std::array<hall_ref, 19> hall_refs;
 const i3& ref_rot(int order, char axis, char axis2);
 
-// Seitz operator with the translation in twelfths.
+// The exact form of an operator inside the module (the Seitz form): integer
+// rotation r and translation t in twelfths of the cell edges, x' = r x + t/12.
+// Equal when rotation and translation are equal entry by entry.
 struct seitz {
   i3 r{};
   vec3<int32_t> t{};
+  friend bool operator==(const seitz&, const seitz&) = default;
 };
-bool seitz_equal(const seitz& a, const seitz& b);
+inline constexpr seitz identity_op{unit_rotation, {}};
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
