@@ -37,7 +37,7 @@ char conventional_letter_of(const vec3<int32_t>& t) {
   for (const conventional_centring& c : table) {
     if (c.letter == 'F') break;
     for (const v12& v : c.listed())
-      if (v == t) return c.letter;
+      if (same_translation(v, t)) return c.letter;
   }
   return ' ';
 }

@@ -263,7 +263,7 @@ struct numbered_rotations {
 
 uint8_t number_in(const fixed_list<i3, n_numbered>& rots, const i3& r) {
   for (size_t k = 0; k < rots.size(); ++k)
-    if (rots[k] == r) return static_cast<uint8_t>(k);
+    if (same_rotation(rots[k], r)) return static_cast<uint8_t>(k);
   return other_rotation;
 }
 
@@ -285,7 +285,7 @@ numbered_rotations make_numbered_rotations() {
       for (const i3& x : g) {
         const i3 p = mul(group[k], x);
         bool known = false;
-        for (const i3& m : group) known = known || m == p;
+        for (const i3& m : group) known = known || same_rotation(m, p);
         if (!known) group.push_back(p);
       }
     for (const i3& m : group)
@@ -326,8 +326,8 @@ bool in_table(const operator_table& table, const conventional_centring& lattice,
   const uint8_t* const end = table.numbers.end();
   for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
     const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
-    if (n == other_rotation && m.r != p.r) continue;
-    if (m.t == p.t) return true;
+    if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
+    if (same_translation(m.t, p.t)) return true;
     vec3<int32_t> s, d;
     for (int i = 0; i < 3; ++i) {
       s[i] = mod12(p.t[i] + m.t[i]);
@@ -392,11 +392,11 @@ operator_table generator_table(const generator_list& gens, const conventional_ce
                                const vec3<int32_t>& inversion_t) {
   operator_table table;
   table.push_back(identity_op);
-  if (gens.size() == 1 && gens[0].order == 1 && gens[0].op.r == unit_rotation) return table;
+  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
-    if (centred != 1 && s.r == inversion_rotation && s.t == inversion_t) continue;
+    if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
     if (!in_table(table, lattice, s)) table.push_back(s);
   }
   return table;
@@ -415,8 +415,8 @@ bool lattice_holds(const operator_table& table, const conventional_centring& lat
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
-    if (s.r == unit_rotation && !on_lattice(lattice, s.t)) return false;
-    if (centred != 1 && s.r == inversion_rotation) {
+    if (same_rotation(s.r, unit_rotation) && !on_lattice(lattice, s.t)) return false;
+    if (centred != 1 && same_rotation(s.r, inversion_rotation)) {
       vec3<int32_t> d;
       for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - inversion_t[i]);
       if (!on_lattice(lattice, d)) return false;
@@ -432,7 +432,7 @@ bool lattice_holds(const operator_table& table, const conventional_centring& lat
 bool centre_from_table(const operator_table& table, const conventional_centring& lattice, int32_t& centred,
                        f3& centre_position) {
   for (const seitz& s : table) {
-    if (s.r != inversion_rotation) continue;
+    if (!same_rotation(s.r, inversion_rotation)) continue;
     centred = on_lattice(lattice, s.t) ? 2 : 0;
     for (int i = 0; i < 3; ++i)
       centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;

@@ -88,7 +88,20 @@ inline i3 neg(const i3& a) {
   return m;
 }
 inline bool is_zero(const i3& a) { return a == i3{}; }
-inline bool is_zero(const vec3<int32_t>& t) { return t == vec3<int32_t>{}; }
+// Equality of rotations and of translations in twelfths, entry by entry:
+// std::array's == compiles to calls of memcmp for these small arrays, and
+// the Hall reader took twice as long with it (benchmark row
+// hall_ops/P21/c, 380 against 180 ns).
+inline bool same_rotation(const i3& a, const i3& b) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (a[i][j] != b[i][j]) return false;
+  return true;
+}
+inline bool same_translation(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+inline bool is_zero(const vec3<int32_t>& t) { return t[0] == 0 && t[1] == 0 && t[2] == 0; }
 inline i3 mul(const i3& a, const i3& b) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -163,11 +176,12 @@ const i3& ref_rot(int order, char axis, char axis2);
 
 // The exact form of an operator inside the module (the Seitz form): integer
 // rotation r and translation t in twelfths of the cell edges, x' = r x + t/12.
-// Equal when rotation and translation are equal entry by entry.
 struct seitz {
   i3 r{};
   vec3<int32_t> t{};
-  friend bool operator==(const seitz&, const seitz&) = default;
+  friend bool operator==(const seitz& a, const seitz& b) {
+    return same_rotation(a.r, b.r) && same_translation(a.t, b.t);
+  }
 };
 inline constexpr seitz identity_op{unit_rotation, {}};
 // Product a*b with the translation reduced into 0..11.
