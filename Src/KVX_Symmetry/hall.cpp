@@ -18,15 +18,6 @@ namespace {
 constexpr size_t max_parts = 4;
 constexpr size_t max_table = 24;
 
-constexpr i3 unit = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr i3 minus_one = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-
-// Translations in twelfths compared component by component.
-bool same_t(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-bool zero_t(const vec3<int32_t>& a) { return a[0] == 0 && a[1] == 0 && a[2] == 0; }
-
 // Axis codes of a rotation part; no_axis until one is read or defaulted.
 enum axis_code : int { no_axis = 0, axis_x, axis_y, axis_z, axis_prime, axis_double_prime, axis_diagonal };
 
@@ -121,7 +112,7 @@ hall_words split_symbol(std::string_view t) {
           for (int i = 0; i < 3; ++i) w.inversion_t[i] += v[i];
       }
       for (int32_t& x : w.inversion_t) x = mod12(x);
-      if (!zero_t(w.inversion_t)) parts_end = k - 1;
+      if (!is_zero(w.inversion_t)) parts_end = k - 1;
     }
   }
   // The change of basis runs from the "(" to the character before the last.
@@ -171,7 +162,7 @@ struct hall_generator {
 bool reference_rotation(int order, axis_code axis, axis_code first_axis, i3& r) {
   static constexpr char names[3] = {'x', 'y', 'z'};
   if (axis >= axis_x && axis <= axis_z) {
-    r = order == 1 ? unit : ref_rot(order, names[axis - axis_x], ' ');
+    r = order == 1 ? unit_rotation : ref_rot(order, names[axis - axis_x], ' ');
     return true;
   }
   if (order == 2 && axis == axis_prime) {
@@ -248,14 +239,6 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 
 // ---- The operator table ----
 
-// Entry by entry: the comparison of rotations outside the numbered set.
-bool same_rotation(const i3& a, const i3& b) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (a[i][j] != b[i][j]) return false;
-  return true;
-}
-
 // Rotation numbers. Every rotation a symbol that names a group can build
 // lies in one of four finite groups: the 48 signed permutation matrices
 // (all lattices but the hexagonal one, the body diagonal included) and the
@@ -285,20 +268,19 @@ uint8_t number_in(const fixed_list<i3, n_numbered>& rots, const i3& r) {
 }
 
 numbered_rotations make_numbered_rotations() {
-  constexpr i3 inversion = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
   // Generators of each group: a four- or six-fold axis, a three- or
   // two-fold axis with it, the inversion.
   constexpr i3 gens[4][3] = {
-      {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, inversion},     // z_4, xyz_3
-      {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, inversion},  // z_6, z_2p
-      {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, {{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, inversion},  // x_6, x_2p
-      {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, {{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, inversion},  // y_6, y_2p
+      {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, inversion_rotation},     // z_4, xyz_3
+      {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, inversion_rotation},  // z_6, z_2p
+      {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, {{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, inversion_rotation},  // x_6, x_2p
+      {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, {{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, inversion_rotation},  // y_6, y_2p
   };
   numbered_rotations s;
   for (const auto& g : gens) {
     // The group of the generators, grown by products on the right.
     fixed_list<i3, 48> group;
-    group.push_back(identity3());
+    group.push_back(unit_rotation);
     for (size_t k = 0; k < group.size(); ++k)
       for (const i3& x : g) {
         const i3 p = mul(group[k], x);
@@ -340,24 +322,24 @@ struct operator_table {
 // translation, or one that differs from it (or adds to it) by a centring
 // vector of the letter. n is the number of p's rotation: a numbered
 // rotation has one number, so only rotations without one are compared whole.
-bool in_table(const operator_table& table, char letter, const seitz& p, uint8_t n) {
+bool in_table(const operator_table& table, const conventional_centring& lattice, const seitz& p, uint8_t n) {
   const uint8_t* const end = table.numbers.end();
   for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
     const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
     if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
-    if (same_t(m.t, p.t)) return true;
+    if (same_translation(m.t, p.t)) return true;
     vec3<int32_t> s, d;
     for (int i = 0; i < 3; ++i) {
       s[i] = mod12(p.t[i] + m.t[i]);
       d[i] = mod12(p.t[i] - m.t[i]);
     }
-    if (centring_test(letter, s) || centring_test(letter, d)) return true;
+    if (centring_test(lattice, s) || centring_test(lattice, d)) return true;
   }
   return false;
 }
 
-bool in_table(const operator_table& table, char letter, const seitz& p) {
-  return in_table(table, letter, p, number_in(rotation_numbers().rot, p.r));
+bool in_table(const operator_table& table, const conventional_centring& lattice, const seitz& p) {
+  return in_table(table, lattice, p, number_in(rotation_numbers().rot, p.r));
 }
 
 // The translation of the product a*b, reduced into 0..11, formed in 32 bits
@@ -376,7 +358,7 @@ void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
 // product's number comes from the table and only its translation is formed;
 // the rotation is copied in when the product is new. Otherwise the general
 // product, numbered by search.
-bool close_table(operator_table& table, char letter) {
+bool close_table(operator_table& table, const conventional_centring& lattice) {
   const numbered_rotations& numbered = rotation_numbers();
   for (size_t tried = 0;;) {
     const size_t count = table.size();
@@ -391,8 +373,8 @@ bool close_table(operator_table& table, char letter) {
         } else {
           product_translation(table[i], table[j], p.t);
         }
-        reduce_hall(letter, p.t);
-        if (in_table(table, letter, p, n)) continue;
+        reduce_translation(lattice.reduction_order(), p.t);
+        if (in_table(table, lattice, p, n)) continue;
         if (table.size() == max_table) return false;
         if (n != other_rotation) p.r = numbered.rot[n];
         table.push_back(p, n);
@@ -402,22 +384,20 @@ bool close_table(operator_table& table, char letter) {
   }
 }
 
-bool is_inversion(const i3& r) { return same_rotation(r, minus_one); }
-
 // The table of the generators: the identity first, each generator once
 // (translations reduced into 0..11), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-operator_table generator_table(const generator_list& gens, char letter, int32_t centred,
+operator_table generator_table(const generator_list& gens, const conventional_centring& lattice, int32_t centred,
                                const vec3<int32_t>& inversion_t) {
   operator_table table;
-  table.push_back(seitz{unit, {0, 0, 0}});
-  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit)) return table;
+  table.push_back(identity_op);
+  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
-    if (centred != 1 && is_inversion(s.r) && same_t(s.t, inversion_t)) continue;
-    if (!in_table(table, letter, s)) table.push_back(s);
+    if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
+    if (!in_table(table, lattice, s)) table.push_back(s);
   }
   return table;
 }
@@ -427,19 +407,19 @@ operator_table generator_table(const generator_list& gens, char letter, int32_t 
 // translation of c/2), or an inversion centre besides the one the centring
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
-bool on_lattice(char letter, const vec3<int32_t>& d) {
-  return zero_t(d) || centring_test(letter, d);
+bool on_lattice(const conventional_centring& lattice, const vec3<int32_t>& d) {
+  return is_zero(d) || centring_test(lattice, d);
 }
 
-bool lattice_holds(const operator_table& table, char letter, int32_t centred,
+bool lattice_holds(const operator_table& table, const conventional_centring& lattice, int32_t centred,
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
-    if (same_rotation(s.r, unit) && !on_lattice(letter, s.t)) return false;
-    if (centred != 1 && is_inversion(s.r)) {
+    if (same_rotation(s.r, unit_rotation) && !on_lattice(lattice, s.t)) return false;
+    if (centred != 1 && same_rotation(s.r, inversion_rotation)) {
       vec3<int32_t> d;
       for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - inversion_t[i]);
-      if (!on_lattice(letter, d)) return false;
+      if (!on_lattice(lattice, d)) return false;
       has_centre = true;
     }
   }
@@ -449,10 +429,11 @@ bool lattice_holds(const operator_table& table, char letter, int32_t centred,
 // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
 // the centring code then follows the first inversion of the table, at the
 // origin when its translation is a lattice translation, else at half of it.
-bool centre_from_table(const operator_table& table, char letter, int32_t& centred, f3& centre_position) {
+bool centre_from_table(const operator_table& table, const conventional_centring& lattice, int32_t& centred,
+                       f3& centre_position) {
   for (const seitz& s : table) {
-    if (!is_inversion(s.r)) continue;
-    centred = on_lattice(letter, s.t) ? 2 : 0;
+    if (!same_rotation(s.r, inversion_rotation)) continue;
+    centred = on_lattice(lattice, s.t) ? 2 : 0;
     for (int i = 0; i < 3; ++i)
       centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;
     return true;
@@ -497,7 +478,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   if (w.leading_minus) {
     centred = 2;
   } else if (w.explicit_inversion) {
-    centred = zero_t(w.inversion_t) ? 2 : 0;
+    centred = is_zero(w.inversion_t) ? 2 : 0;
     for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(w.inversion_t[i]) / 12.0f) * 0.5f;
   }
   vec3<int32_t> inversion_t = w.inversion_t;
@@ -510,6 +491,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     return;
   }
   lattice_index = static_cast<int32_t>(letter_at) + 1;
+  const conventional_centring& lattice = *conventional_centring_of(w.letter);
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};
@@ -520,7 +502,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   n_gen = static_cast<int32_t>(gens.size());
   // With V the translation by a basis vector v, each generator S becomes
   // V S V^-1: its translation t + v - R v. The inversion at c moves to c + v.
-  if (!zero_t(basis)) {
+  if (!is_zero(basis)) {
     for (size_t k = 0; k < gens.size(); ++k) {
       seitz& op = gens[k].op;
       for (int i = 0; i < 3; ++i) {
@@ -531,20 +513,20 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     }
     if (centred != 1) {
       for (int i = 0; i < 3; ++i) inversion_t[i] = mod12(inversion_t[i] + 2 * basis[i]);
-      centred = zero_t(inversion_t) ? 2 : 0;
+      centred = is_zero(inversion_t) ? 2 : 0;
       for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inversion_t[i]) / 12.0f) * 0.5f;
     }
   }
 
   // 6-7. Operator table and closure.
-  operator_table table = generator_table(gens, w.letter, centred, inversion_t);
-  if (!close_table(table, w.letter)) {
+  operator_table table = generator_table(gens, lattice, centred, inversion_t);
+  if (!close_table(table, lattice)) {
     set_err(" Dimension of Table exceeded (II)");
     return;
   }
   bool has_centre = false;
-  if (!lattice_holds(table, w.letter, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
-  if (centred == 1) has_centre = centre_from_table(table, w.letter, centred, centre_position);
+  if (!lattice_holds(table, lattice, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
+  if (centred == 1) has_centre = centre_from_table(table, lattice, centred, centre_position);
   // An improper generator can bring in the inversion that the centring code
   // carries ("-P -3", "P -3 -1"): the table then holds both halves of the
   // group. The rotations (determinant +1) are one half, the other is the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,11 +78,9 @@ inline std::string left(std::string_view s) {
   return std::string(s.substr(i));
 }
 
-inline i3 identity3() {
-  i3 m{};
-  for (int i = 0; i < 3; ++i) m[i][i] = 1;
-  return m;
-}
+inline constexpr i3 unit_rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+inline constexpr i3 inversion_rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+inline i3 identity3() { return unit_rotation; }
 inline i3 neg(const i3& a) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -89,6 +88,20 @@ inline i3 neg(const i3& a) {
   return m;
 }
 inline bool is_zero(const i3& a) { return a == i3{}; }
+// Equality of rotations and of translations in twelfths, entry by entry:
+// std::array's == compiles to calls of memcmp for these small arrays, and
+// the Hall reader took twice as long with it (benchmark row
+// hall_ops/P21/c, 380 against 180 ns).
+inline bool same_rotation(const i3& a, const i3& b) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (a[i][j] != b[i][j]) return false;
+  return true;
+}
+inline bool same_translation(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+inline bool is_zero(const vec3<int32_t>& t) { return t[0] == 0 && t[1] == 0 && t[2] == 0; }
 inline i3 mul(const i3& a, const i3& b) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -170,19 +183,50 @@ struct hall_ref {
 extern const std::array<hall_ref, 19> hall_refs;
 const i3& ref_rot(int order, char axis, char axis2);
 
-// Seitz operator with the translation in twelfths.
+// The exact form of an operator inside the module (the Seitz form): integer
+// rotation r and translation t in twelfths of the cell edges, x' = r x + t/12.
 struct seitz {
   i3 r{};
   vec3<int32_t> t{};
+  friend bool operator==(const seitz& a, const seitz& b) {
+    return same_rotation(a.r, b.r) && same_translation(a.t, b.t);
+  }
 };
-bool seitz_equal(const seitz& a, const seitz& b);
+inline constexpr seitz identity_op{unit_rotation, {}};
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
-// Lattice test of a difference (or sum) of Hall translations in twelfths,
-// and the reduction of a translation by the centring of the lattice letter.
-bool centring_test(char lat, const vec3<int32_t>& d);
-void reduce_hall(char lat, vec3<int32_t>& t);
+// ---- The conventional centrings in twelfths (centring_table.cpp) ----
+
+// A lattice letter with its centring vectors besides the null one, each
+// component in twelfths (0..11).
+struct conventional_centring {
+  char letter;
+  size_t count;
+  // In the order the centring state lists them.
+  std::array<vec3<int32_t>, 3> vectors;
+  // The same vectors in the order a reduction tries them.
+  std::array<vec3<int32_t>, 3> reduction;
+  std::span<const vec3<int32_t>> listed() const { return {vectors.data(), count}; }
+  std::span<const vec3<int32_t>> reduction_order() const { return {reduction.data(), count}; }
+};
+// The entry of one of the letters P, A, B, C, I, R, F (upper case); nullptr
+// for any other character.
+const conventional_centring* conventional_centring_of(char letter);
+// The letter whose centring vector t is ('A', 'B', 'C', 'I' or 'R', tried in
+// this order; t compared exactly, unreduced), blank when none.
+char conventional_letter_of(const vec3<int32_t>& t);
+// Reduction of a translation in twelfths (components 0..11) by a centring:
+// each vector of `order` in turn is subtracted when every component of t is
+// at least its own. For a conventional letter (its reduction_order) at most
+// one vector applies.
+void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t);
+// The lattice test of the Hall notation on a sum or difference d of two
+// translations (components 0..11): d agrees with a centring vector, or with
+// zero, on the components that vector moves. A: (d2, d3) is (0, 0) or
+// (6, 6), d1 free; I and R: d is null or a vector; F: two components 0 or
+// two 6; P: never.
+bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 
 // A list of at most N entries of a trivially copyable type, held in place:
 // no allocation, and the places beyond the count are left unwritten.

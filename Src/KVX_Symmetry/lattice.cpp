@@ -77,43 +77,22 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
     lat_ch = 'Z';
     return;
   }
-  switch (kvx_base::upper_char(c)) {
-    case 'P':
-      inlat = 1;
-      break;
-    case 'A':
-      nlat = 2, inlat = 2;
-      set_col(2, 0.0f, 0.5f, 0.5f);
-      break;
-    case 'B':
-      nlat = 2, inlat = 3;
-      set_col(2, 0.5f, 0.0f, 0.5f);
-      break;
-    case 'C':
-      nlat = 2, inlat = 4;
-      set_col(2, 0.5f, 0.5f, 0.0f);
-      break;
-    case 'I':
-      nlat = 2, inlat = 5;
-      set_col(2, 0.5f, 0.5f, 0.5f);
-      break;
-    case 'R':
-      nlat = 3, inlat = 6;
-      set_col(2, 2.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
-      set_col(3, 1.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f);
-      break;
-    case 'F':
-      // Stored (1/2,1/2,0), (1/2,0,1/2), (0,1/2,1/2).
-      nlat = 4, inlat = 7;
-      set_col(2, 0.5f, 0.5f, 0.0f);
-      set_col(3, 0.5f, 0.0f, 0.5f);
-      set_col(4, 0.0f, 0.5f, 0.5f);
-      break;
-    default:
-      lat_ch = c;
-      set_err(std::string("Wrong Lattice Symbol ") + c);
-      return;
+  // The conventional letters, their vectors from the table in twelfths
+  // (exact in single precision: 1/2, 1/3 and 2/3 correctly rounded).
+  constexpr std::string_view letters = "PABCIRF";
+  const char u = kvx_base::upper_char(c);
+  const conventional_centring* conv = conventional_centring_of(u);
+  if (conv == nullptr) {
+    lat_ch = c;
+    set_err(std::string("Wrong Lattice Symbol ") + c);
+    return;
   }
+  inlat = static_cast<int32_t>(letters.find(u)) + 1;
+  nlat = static_cast<int32_t>(conv->count) + 1;
+  int column = 1;
+  for (const vec3<int32_t>& v : conv->listed())
+    set_col(++column, static_cast<float>(v[0]) / 12.0f, static_cast<float>(v[1]) / 12.0f,
+            static_cast<float>(v[2]) / 12.0f);
   lat_ch = kvx_base::upper_char(c);
 }
 
@@ -193,17 +172,19 @@ bool equals_one_of(const f3& v, const std::array<std::array<float, 3>, N>& t) {
   return false;
 }
 
-// The conventional centring vectors in twelfths: A, B, C, I, R, R.
-constexpr int lattice12[6][3] = {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}, {6, 6, 6}, {8, 4, 4}, {4, 8, 8}};
-
-// Column of lattice12 equal to the twelfths of v (1..6), 0 when none.
-int match12(const f3& v) {
-  int t[3];
-  for (int i = 0; i < 3; ++i) t[i] = twelfths(v[static_cast<size_t>(i)]);
-  for (int m = 0; m < 6; ++m)
-    if (t[0] == lattice12[m][0] && t[1] == lattice12[m][1] && t[2] == lattice12[m][2]) return m + 1;
-  return 0;
+// The conventional letter of the twelfths of v (nearest twelfths, halves
+// away from zero, unreduced): 'A', 'B', 'C', 'I', 'R', or blank.
+char letter12(const f3& v) {
+  return conventional_letter_of({twelfths(v[0]), twelfths(v[1]), twelfths(v[2])});
 }
+
+// Which conventional letters a list of vectors holds.
+struct letter_flags {
+  bool a = false, b = false, c = false, i = false, r = false;
+  void set(char l) {
+    a = a || l == 'A', b = b || l == 'B', c = c || l == 'C', i = i || l == 'I', r = r || l == 'R';
+  }
+};
 
 std::string letter_from_flags(bool a, bool b, bool c, bool i, bool r) {
   if ((a && b) || (b && c) || (a && c)) return "F";
@@ -311,24 +292,24 @@ void get_lattice_type(int32_t count, const Mat<float>& vectors, std::string& let
     letter = "P";
     return;
   }
-  bool f[7] = {};
+  letter_flags f;
   for (int k = 1; k <= count && k <= vectors.cols(); ++k) {
-    const int m = match12(col(vectors, k));
-    if (m == 0) {
+    const char l = letter12(col(vectors, k));
+    if (l == ' ') {
       letter = "Z";
       return;
     }
-    f[m] = true;
+    f.set(l);
   }
-  letter = letter_from_flags(f[1], f[2], f[3], f[4], f[5] || f[6]);
+  letter = letter_from_flags(f.a, f.b, f.c, f.i, f.r);
 }
 
 void max_conv_lattice_type(int32_t count, const Mat<float>& vectors, std::string& letter) {
   letter = "P";
   if (count <= 0 || vectors.rows() < 3) return;
-  bool f[7] = {};
-  for (int k = 1; k <= count && k <= vectors.cols(); ++k) f[match12(col(vectors, k))] = true;
-  letter = letter_from_flags(f[1], f[2], f[3], f[4], f[5] || f[6]);
+  letter_flags f;
+  for (int k = 1; k <= count && k <= vectors.cols(); ++k) f.set(letter12(col(vectors, k)));
+  letter = letter_from_flags(f.a, f.b, f.c, f.i, f.r);
 }
 
 }  // namespace kvx_crystallographic_symmetry
