@@ -168,6 +168,12 @@ inline int32_t twelfths(float t) { return kvx_base::nint(12.0 * static_cast<doub
 inline vec3<int32_t> cell_twelfths(const vec3<float>& t) {
   return {mod12(twelfths(t[0])), mod12(twelfths(t[1])), mod12(twelfths(t[2]))};
 }
+inline vec3<int32_t> cell_sum(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return {mod12(a[0] + b[0]), mod12(a[1] + b[1]), mod12(a[2] + b[2])};
+}
+inline vec3<int32_t> cell_difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return {mod12(a[0] - b[0]), mod12(a[1] - b[1]), mod12(a[2] - b[2])};
+}
 inline vec3<float> fractions_of(const vec3<int32_t>& k) {
   return {static_cast<float>(k[0]) / 12.0f, static_cast<float>(k[1]) / 12.0f, static_cast<float>(k[2]) / 12.0f};
 }
@@ -257,13 +263,13 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
 // The centring vectors of the module state, 3 x nlat.
 Mat<float> current_lattice();
 
-// Lattice of a list of pure translations (generators or a complete list):
-// a single conventional type keeps its letter; any other combination is
-// closed and named by get_centring_vectors. vecs receives the centring
-// vectors (3 x 192, columns 1..count). False with the error pair set when
-// the list cannot be described.
-bool lattice_from_translations(const std::vector<f3>& pure, std::string& letter, int32_t& code,
-                               Mat<float>& vecs, int32_t& count);
+// Lattice of a list of pure translations in twelfths (0..11; generators or
+// a complete list): a single conventional type keeps its letter; any other
+// combination is closed and named by get_centring_vectors. vecs receives
+// the centring vectors besides the null one, in twelfths. False with the
+// error pair set when the list cannot be described.
+bool lattice_from_translations(const std::vector<vec3<int32_t>>& pure, std::string& letter, int32_t& code,
+                               std::vector<vec3<int32_t>>& vecs);
 
 // Points where the editor's build of this module differs are kept in these
 // small functions.
