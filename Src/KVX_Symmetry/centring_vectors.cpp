@@ -81,17 +81,20 @@ std::string letter_from_flags(bool a, bool b, bool c, bool i, bool r) {
   return "P";
 }
 
-}  // namespace
-
-void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& letter) {
-  letter = "P";
-  if (count <= 0 || vectors.rows() < 3) {
-    count = 0;
-    return;
+// The vector a p + b q reduced into the cell; a component within 0.0006
+// below 1 is a whole cell and counts as 0 (dropping the whole vector, as
+// (0, 0.99999994, 1/2) from 1/3 + 2/3 once was, left the list unclosed).
+f3 combination(int a, const f3& p, int b, const f3& q) {
+  f3 w;
+  for (int k = 0; k < 3; ++k) {
+    w[k] = frac1(static_cast<float>(a) * p[k] + static_cast<float>(b) * q[k]);
+    if (w[k] > 0.9994f) w[k] = 0.0f;
   }
-  const int cap = std::min(vectors.cols(), max_centring);
-  if (count > vectors.cols()) count = vectors.cols();
-  // Cleaning: null vectors and repeats removed.
+  return w;
+}
+
+// Null vectors and repeats removed, in place; the new count.
+int cleaned(int count, Mat<float>& vectors) {
   std::vector<f3> work;
   for (int k = 1; k <= count; ++k) work.push_back(col(vectors, k));
   for (size_t i = 0; i + 1 < work.size(); ++i) {
@@ -102,12 +105,175 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
   int n = 0;
   for (const f3& v : work)
     if (!null(v) && !same_mod1(v, f3{})) put(vectors, ++n, v);
-  count = n;
-  // Closure under integer combinations of pairs. A pair tried once gives
-  // only vectors already held when it comes round again (the set only
-  // grows), so each pass starts vector i where its last one ended.
+  return n;
+}
+
+// The closure's decisions taken on a grid of points of the cell, exactly.
+//
+// The list is completed by combinations a p + b q of its vectors, each kept
+// unless it is null or equal (within 0.0006, modulo whole cells) to one
+// already held: a test against every vector held, for each of the
+// (N(p)+1)(N(q)+1) combinations of every pair, and a last pass that finds
+// nothing new. When the vectors lie on the points j/D of the cell edges (D
+// at most max_grid: twelfths, halves, thirds, 162nds ...), each decision is
+// the decision on their grid points. Let every vector held lie within a sum
+// of distances m of its point (component by component, modulo 1) and a
+// combination within c of its own, c + m <= near(D) = min(5.5e-4,
+// 1/D - 6.5e-4): on one point the two are equal (their distance is at most
+// c + m < 0.0006), on different points unequal (a component differs by at
+// least 1/D - c - m > 0.0006), and the combination is null exactly when its
+// point is 0 (a component near 1 is then above 0.9994, none near another
+// point is). So a set of points answers, each combination being checked to
+// lie near its point (the first that does not hands every later decision
+// back to the comparisons). And once the list holds every point of the
+// group its given vectors generate, no combination can add one: the closure
+// stops there, when no combination to come can stray from its point (by
+// a dp + b dq plus the rounding of single precision, dp the distance of p
+// from its point). The vectors kept and their
+// order are those of the comparisons. The vector (1/162, 1/2, 0), which a
+// generator text can give, took 0.3 s of comparisons (161 vectors, 6e9
+// instructions in the generator route, which completes it twice); now a few
+// thousand combinations.
+class centring_grid {
+ public:
+  static constexpr int max_grid = 1000;
+
+  // The grid of the smallest D on which every vector of the list lies
+  // (within 1e-5, modulo 1), and the group its points generate when that
+  // holds at most `limit` points; off when there is none.
+  void start(const Mat<float>& vectors, int count, int limit);
+  bool on() const { return d_ > 0; }
+  // Whether w lies near a point of the grid (its key then in `key`); the
+  // grid is off from the first vector that does not.
+  bool point_of(const f3& w, uint32_t& key);
+  bool is_origin(uint32_t key) const { return key == 0; }
+  bool holds(uint32_t key) const { return held_.count(key) > 0; }
+  // A vector taken into the list, with its multiplier bound.
+  void add(uint32_t key, const f3& v, int n);
+  // Whether the list (count vectors) is the whole group and no combination
+  // to come can stray from its point.
+  bool complete(int count) const;
+
+ private:
+  int d_ = 0;
+  std::unordered_set<uint32_t> held_;
+  size_t group_size_ = 0;  // 0: more points than the limit
+  double near_ = 0.0;      // near(D)
+  double worst_ = 0.0;     // m: the largest distance of a vector held from its point
+  double spread_ = 0.0;    // the largest N(v) times the distance of v from its point
+  double reach_ = 0.0;     // the largest N(v) times the largest |component| of v
+
+  // Distance of x from the grid (modulo 1) and its point in 0..D-1.
+  double off_grid(double x, int d, int32_t& j) const;
+  // Distance of v from its point, the sum over its components.
+  double distance(const f3& v, int32_t (&j)[3]) const;
+  uint32_t key_of(const int32_t (&j)[3]) const;
+  void take(const f3& v, int n);
+  void generate(const std::vector<uint32_t>& given, int limit);
+};
+
+double centring_grid::off_grid(double x, int d, int32_t& j) const {
+  const double u = x * d, r = std::nearbyint(u);
+  j = static_cast<int32_t>(std::fmod(r, d));
+  if (j < 0) j += d;
+  return std::fabs(u - r) / d;
+}
+
+uint32_t centring_grid::key_of(const int32_t (&j)[3]) const {
+  return (static_cast<uint32_t>(j[0]) * static_cast<uint32_t>(d_) + static_cast<uint32_t>(j[1])) *
+             static_cast<uint32_t>(d_) +
+         static_cast<uint32_t>(j[2]);
+}
+
+void centring_grid::start(const Mat<float>& vectors, int count, int limit) {
+  d_ = 0;
+  for (int d = 1; d <= max_grid && d_ == 0; ++d) {
+    bool fits = true;
+    for (int k = 1; k <= count && fits; ++k)
+      for (int i = 0; i < 3 && fits; ++i) {
+        int32_t j = 0;
+        fits = off_grid(vectors(i, k - 1), d, j) <= 1.0e-5;
+      }
+    if (fits) d_ = d;
+  }
+  if (d_ == 0 || count == 0) return;
+  near_ = std::min(5.5e-4, 1.0 / d_ - 6.5e-4);
+  std::vector<uint32_t> given;
+  for (int k = 1; k <= count; ++k) {
+    const f3 v = col(vectors, k);
+    uint32_t key = 0;
+    point_of(v, key);
+    held_.insert(key);
+    given.push_back(key);
+    take(v, bound(v));
+  }
+  generate(given, limit);
+}
+
+double centring_grid::distance(const f3& v, int32_t (&j)[3]) const {
+  return off_grid(v[0], d_, j[0]) + off_grid(v[1], d_, j[1]) + off_grid(v[2], d_, j[2]);
+}
+
+bool centring_grid::point_of(const f3& w, uint32_t& key) {
+  if (d_ == 0) return false;
+  int32_t j[3];
+  if (distance(w, j) > near_ - worst_) {
+    d_ = 0;
+    return false;
+  }
+  key = key_of(j);
+  return true;
+}
+
+void centring_grid::add(uint32_t key, const f3& v, int n) {
+  held_.insert(key);
+  take(v, n);
+}
+
+void centring_grid::take(const f3& v, int n) {
+  int32_t j[3];
+  const double dist = distance(v, j);
+  worst_ = std::max(worst_, dist);
+  spread_ = std::max(spread_, n * dist);
+  for (float x : v) reach_ = std::max(reach_, n * std::fabs(static_cast<double>(x)));
+}
+
+// The points a p + b q of the given points, grown by adding the given ones
+// until nothing is new; stopped beyond `limit` points.
+void centring_grid::generate(const std::vector<uint32_t>& given, int limit) {
+  const uint32_t d = static_cast<uint32_t>(d_);
+  auto sum = [d](uint32_t x, uint32_t y) {
+    const uint32_t a = (x / (d * d) + y / (d * d)) % d, b = (x / d % d + y / d % d) % d, c = (x % d + y % d) % d;
+    return (a * d + b) * d + c;
+  };
+  std::unordered_set<uint32_t> group = {0};
+  std::vector<uint32_t> queue = {0};
+  for (size_t k = 0; k < queue.size(); ++k)
+    for (uint32_t g : given) {
+      const uint32_t y = sum(queue[k], g);
+      if (!group.insert(y).second) continue;
+      if (static_cast<int>(group.size()) > limit) return;
+      queue.push_back(y);
+    }
+  group_size_ = group.size();
+}
+
+bool centring_grid::complete(int count) const {
+  if (d_ == 0 || group_size_ != static_cast<size_t>(count) + 1) return false;
+  // A combination's distance from its point: a dp + b dq, and in each
+  // component at most half a unit in the last place of each of a p, b q,
+  // their sum and the sum plus 10 (the reduction into the cell).
+  const double rounding = 3.0 * 0.5 * FLT_EPSILON * (6.0 * reach_ + 10.0);
+  return 2.0 * spread_ + rounding <= near_ - worst_;
+}
+
+// Closure under integer combinations of pairs, the list growing in place;
+// false when it would outgrow cap vectors. A pair tried once gives only
+// vectors already held when it comes round again (the set only grows), so
+// each pass starts vector i where its last one ended.
+bool completed(int& count, Mat<float>& vectors, int cap, centring_grid& grid) {
   std::vector<int> tried(static_cast<size_t>(std::max(count, cap)) + 2, 0);
-  bool grew = count > 0;
+  bool grew = count > 0 && !grid.complete(count);
   while (grew) {
     grew = false;
     const int l0 = count;
@@ -118,29 +284,43 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
         const int np = bound(p), nq = bound(q);
         for (int a = 0; a <= np; ++a) {
           for (int b = 0; b <= nq; ++b) {
-            // A component within 0.0006 below 1 is a whole cell: it counts
-            // as 0 (dropping the whole vector, as (0, 0.99999994, 1/2)
-            // from 1/3 + 2/3 once was, left the list unclosed).
-            f3 w;
-            for (int k = 0; k < 3; ++k) {
-              w[k] = frac1(static_cast<float>(a) * p[k] + static_cast<float>(b) * q[k]);
-              if (w[k] > 0.9994f) w[k] = 0.0f;
-            }
-            if (null(w)) continue;
-            bool present = false;
-            for (int m = 1; m <= count && !present; ++m) present = same_mod1(w, col(vectors, m));
+            const f3 w = combination(a, p, b, q);
+            uint32_t key = 0;
+            const bool on_grid = grid.point_of(w, key);
+            if (on_grid ? grid.is_origin(key) : null(w)) continue;
+            bool present = on_grid && grid.holds(key);
+            for (int m = 1; m <= count && !present && !on_grid; ++m) present = same_mod1(w, col(vectors, m));
             if (present) continue;
-            if (count >= cap) {
-              set_err(too_many_centring_message());
-              letter = "Z";
-              return;
-            }
+            if (count >= cap) return false;
             put(vectors, ++count, w);
+            if (on_grid) grid.add(key, w, bound(w));
+            if (grid.complete(count)) return true;
             grew = true;
           }
         }
       }
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& letter) {
+  letter = "P";
+  if (count <= 0 || vectors.rows() < 3) {
+    count = 0;
+    return;
+  }
+  const int cap = std::min(vectors.cols(), max_centring);
+  if (count > vectors.cols()) count = vectors.cols();
+  count = cleaned(count, vectors);
+  centring_grid grid;
+  grid.start(vectors, count, cap + 1);
+  if (!completed(count, vectors, cap, grid)) {
+    set_err(too_many_centring_message());
+    letter = "Z";
+    return;
   }
   // Naming.
   if (count == 0) {
