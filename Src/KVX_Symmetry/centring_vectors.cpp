@@ -129,11 +129,10 @@ int cleaned(int count, Mat<float>& vectors) {
 // group its given vectors generate, no combination can add one: the closure
 // stops there, when no combination to come can stray from its point (by
 // a dp + b dq plus the rounding of single precision, dp the distance of p
-// from its point). The vectors kept and their
-// order are those of the comparisons. The vector (1/162, 1/2, 0), which a
-// generator text can give, took 0.3 s of comparisons (161 vectors, 6e9
-// instructions in the generator route, which completes it twice); now a few
-// thousand combinations.
+// from its point). The vectors kept and their order are those of the
+// comparisons. The vector (1/162, 1/2, 0), which a generator text can give,
+// took 0.3 s of comparisons (161 vectors; 6e9 instructions in the generator
+// route, which completes it twice); now a few thousand combinations.
 class centring_grid {
  public:
   static constexpr int max_grid = 1000;
@@ -142,7 +141,6 @@ class centring_grid {
   // (within 1e-5, modulo 1), and the group its points generate when that
   // holds at most `limit` points; off when there is none.
   void start(const Mat<float>& vectors, int count, int limit);
-  bool on() const { return d_ > 0; }
   // Whether w lies near a point of the grid (its key then in `key`); the
   // grid is off from the first vector that does not.
   bool point_of(const f3& w, uint32_t& key);
@@ -174,6 +172,8 @@ class centring_grid {
 
 double centring_grid::off_grid(double x, int d, int32_t& j) const {
   const double u = x * d, r = std::nearbyint(u);
+  j = 0;
+  if (!std::isfinite(u)) return HUGE_VAL;
   j = static_cast<int32_t>(std::fmod(r, d));
   if (j < 0) j += d;
   return std::fabs(u - r) / d;
@@ -217,7 +217,7 @@ double centring_grid::distance(const f3& v, int32_t (&j)[3]) const {
 bool centring_grid::point_of(const f3& w, uint32_t& key) {
   if (d_ == 0) return false;
   int32_t j[3];
-  if (distance(w, j) > near_ - worst_) {
+  if (!(distance(w, j) <= near_ - worst_)) {
     d_ = 0;
     return false;
   }

@@ -25,9 +25,10 @@ double cpu_seconds(std::clock_t since) { return static_cast<double>(std::clock()
 
 // ---- The plain procedure ----
 
+// u + 10 less its floor; a component that is no number, or infinite, is 0.
 float cell(float u) {
   const float w = u + 10.0f;
-  return w - std::floor(w);
+  return std::isfinite(w) ? w - std::floor(w) : 0.0f;
 }
 float distance_mod1(const V& u, const V& w) {
   float s = 0.0f;
@@ -55,7 +56,7 @@ completion plainly(const std::vector<V>& given, int room) {
       for (size_t j = i + 1; j < work.size(); ++j)
         if (distance_mod1(work[j], work[i]) < 0.0006f) work[j] = V{};
   for (const V& v : work)
-    if (!is_null(v) && distance_mod1(v, V{}) >= 0.0006f) c.vectors.push_back(v);
+    if (!is_null(v) && !(distance_mod1(v, V{}) < 0.0006f)) c.vectors.push_back(v);
   for (bool grew = !c.vectors.empty(); grew;) {
     grew = false;
     const size_t l0 = c.vectors.size();
@@ -123,6 +124,11 @@ std::vector<std::vector<V>> sample_lists() {
   lists.push_back({{0.1234f, 0.0f, 0.5f}});
   lists.push_back({{0.0f, 0.33333302f, 0.5f}, {0.5f, 0.5f, 0.0f}});
   lists.push_back({{1.5f, 0.5f, 0.0f}, {0.0f, 10.25f, 0.0f}});
+  // Components that are no numbers lie on no grid.
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+  lists.push_back({{nan, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}});
+  lists.push_back({{inf, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}});
+  lists.push_back({{0.5f, -inf, nan}});
   return lists;
 }
 
@@ -180,3 +186,4 @@ TEST(CentringCompletion, GeneratorsOffTheTwelfthsAreRefusedQuickly) {
   }
   EXPECT_LT(cpu_seconds(t0), 0.4);
 }
+
