@@ -239,165 +239,20 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 
 // ---- The operator table ----
 
-// Rotation numbers. Every rotation a symbol that names a group can build
-// lies in one of four finite groups: the 48 signed permutation matrices
-// (all lattices but the hexagonal one, the body diagonal included) and the
-// hexagonal group of order 24 with its six-fold axis along x, y or z; 96
-// rotations in all. The closure knows them by number and takes the number
-// of a product from a table, so it multiplies and compares small numbers
-// instead of 3x3 matrices. A rotation outside the set (generators that form
-// no group) has other_rotation and goes through the general product.
-// Measured on the benchmark's "Hall symbol to full operator list" rows
-// (medians, pinned, against the same closure with seitz_mul and whole
-// matrices compared): F m -3 m 4.6-4.7 us against 8.5-8.6 us (1.8x),
-// P 63/m m c 1.1 against 1.7 us (1.5x); 2.1x the peer's time on F m -3 m
-// without it, 1.2x with it.
-constexpr size_t n_numbered = 96;
-constexpr uint8_t other_rotation = n_numbered;
-
-struct numbered_rotations {
-  fixed_list<i3, n_numbered> rot;
-  // The number of rot[a]*rot[b], or other_rotation.
-  std::array<std::array<uint8_t, n_numbered>, n_numbered> product{};
-};
-
-uint8_t number_in(const fixed_list<i3, n_numbered>& rots, const i3& r) {
-  for (size_t k = 0; k < rots.size(); ++k)
-    if (same_rotation(rots[k], r)) return static_cast<uint8_t>(k);
-  return other_rotation;
-}
-
-numbered_rotations make_numbered_rotations() {
-  // Generators of each group: a four- or six-fold axis, a three- or
-  // two-fold axis with it, the inversion.
-  constexpr i3 gens[4][3] = {
-      {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, inversion_rotation},     // z_4, xyz_3
-      {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, inversion_rotation},  // z_6, z_2p
-      {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, {{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, inversion_rotation},  // x_6, x_2p
-      {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, {{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, inversion_rotation},  // y_6, y_2p
-  };
-  numbered_rotations s;
-  for (const auto& g : gens) {
-    // The group of the generators, grown by products on the right.
-    fixed_list<i3, 48> group;
-    group.push_back(unit_rotation);
-    for (size_t k = 0; k < group.size(); ++k)
-      for (const i3& x : g) {
-        const i3 p = mul(group[k], x);
-        bool known = false;
-        for (const i3& m : group) known = known || same_rotation(m, p);
-        if (!known) group.push_back(p);
-      }
-    for (const i3& m : group)
-      if (number_in(s.rot, m) == other_rotation) s.rot.push_back(m);
-  }
-  for (size_t a = 0; a < s.rot.size(); ++a)
-    for (size_t b = 0; b < s.rot.size(); ++b) s.product[a][b] = number_in(s.rot, mul(s.rot[a], s.rot[b]));
-  return s;
-}
-
-// Built once, on first use (a function-local static, so the first use from
-// any thread waits for it), and only read afterwards: safe for threads.
-const numbered_rotations& rotation_numbers() {
-  static const numbered_rotations s = make_numbered_rotations();
-  return s;
-}
-
-// The operators with the numbers of their rotations beside them.
-struct operator_table {
-  fixed_list<seitz, max_table> ops;
-  fixed_list<uint8_t, max_table> numbers;
-  size_t size() const { return ops.size(); }
-  const seitz& operator[](size_t k) const { return ops[k]; }
-  const seitz* begin() const { return ops.begin(); }
-  const seitz* end() const { return ops.end(); }
-  void push_back(const seitz& s, uint8_t n) {
-    ops.push_back(s);
-    numbers.push_back(n);
-  }
-  void push_back(const seitz& s) { push_back(s, number_in(rotation_numbers().rot, s.r)); }
-};
-
-// An operator is in the table when one with its rotation has its
-// translation, or one that differs from it (or adds to it) by a centring
-// vector of the letter. n is the number of p's rotation: a numbered
-// rotation has one number, so only rotations without one are compared whole.
-bool in_table(const operator_table& table, const conventional_centring& lattice, const seitz& p, uint8_t n) {
-  const uint8_t* const end = table.numbers.end();
-  for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
-    const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
-    if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
-    if (same_translation(m.t, p.t)) return true;
-    vec3<int32_t> s, d;
-    for (int i = 0; i < 3; ++i) {
-      s[i] = mod12(p.t[i] + m.t[i]);
-      d[i] = mod12(p.t[i] - m.t[i]);
-    }
-    if (centring_test(lattice, s) || centring_test(lattice, d)) return true;
-  }
-  return false;
-}
-
-bool in_table(const operator_table& table, const conventional_centring& lattice, const seitz& p) {
-  return in_table(table, lattice, p, number_in(rotation_numbers().rot, p.r));
-}
-
-// The translation of the product a*b, reduced into 0..11, formed in 32 bits
-// (entries -1..1 times twelfths 0..11), written in place.
-void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
-  for (int k = 0; k < 3; ++k) t[k] = mod12(a.t[k] + a.r[k][0] * b.t[0] + a.r[k][1] * b.t[1] + a.r[k][2] * b.t[2]);
-}
-
-// Products of pairs until none is new, appended in the order found; false
-// when a 25th operator would be needed. A pass multiplies the pairs i <= j
-// of the table as it stood at the pass's start; the pairs of an earlier pass
-// gave operators that are in the table since, so only pairs with a newer j
-// are tried again. The first entry is the identity: its products are the
-// other factor, in the table already (up to a centring vector), so the pairs
-// start from the second entry. When both rotations are numbered the
-// product's number comes from the table and only its translation is formed;
-// the rotation is copied in when the product is new. Otherwise the general
-// product, numbered by search.
-bool close_table(operator_table& table, const conventional_centring& lattice) {
-  const numbered_rotations& numbered = rotation_numbers();
-  for (size_t tried = 0;;) {
-    const size_t count = table.size();
-    for (size_t i = 1; i < count; ++i)
-      for (size_t j = std::max(i, tried); j < count; ++j) {
-        const uint8_t ni = table.numbers[i], nj = table.numbers[j];
-        uint8_t n = ni == other_rotation || nj == other_rotation ? other_rotation : numbered.product[ni][nj];
-        seitz p;
-        if (n == other_rotation) {
-          p = seitz_mul(table[i], table[j]);
-          n = number_in(numbered.rot, p.r);
-        } else {
-          product_translation(table[i], table[j], p.t);
-        }
-        reduce_translation(lattice.reduction_order(), p.t);
-        if (in_table(table, lattice, p, n)) continue;
-        if (table.size() == max_table) return false;
-        if (n != other_rotation) p.r = numbered.rot[n];
-        table.push_back(p, n);
-      }
-    if (table.size() == count) return true;
-    tried = count;
-  }
-}
-
 // The table of the generators: the identity first, each generator once
 // (translations reduced into 0..11), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-operator_table generator_table(const generator_list& gens, const conventional_centring& lattice, int32_t centred,
+seitz_table generator_table(const generator_list& gens, const conventional_centring& lattice, int32_t centred,
                                const vec3<int32_t>& inversion_t) {
-  operator_table table;
+  seitz_table table;
   table.push_back(identity_op);
   if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
     if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
-    if (!in_table(table, lattice, s)) table.push_back(s);
+    if (!table.holds(hall_centring_points(lattice), s)) table.push_back(s);
   }
   return table;
 }
@@ -408,10 +263,10 @@ operator_table generator_table(const generator_list& gens, const conventional_ce
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
 bool on_lattice(const conventional_centring& lattice, const vec3<int32_t>& d) {
-  return is_zero(d) || centring_test(lattice, d);
+  return is_zero(d) || hall_centring_points(lattice).holds(d);
 }
 
-bool lattice_holds(const operator_table& table, const conventional_centring& lattice, int32_t centred,
+bool lattice_holds(const seitz_table& table, const conventional_centring& lattice, int32_t centred,
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
@@ -429,7 +284,7 @@ bool lattice_holds(const operator_table& table, const conventional_centring& lat
 // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
 // the centring code then follows the first inversion of the table, at the
 // origin when its translation is a lattice translation, else at half of it.
-bool centre_from_table(const operator_table& table, const conventional_centring& lattice, int32_t& centred,
+bool centre_from_table(const seitz_table& table, const conventional_centring& lattice, int32_t& centred,
                        f3& centre_position) {
   for (const seitz& s : table) {
     if (!same_rotation(s.r, inversion_rotation)) continue;
@@ -519,8 +374,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
 
   // 6-7. Operator table and closure.
-  operator_table table = generator_table(gens, lattice, centred, inversion_t);
-  if (!close_table(table, lattice)) {
+  seitz_table table = generator_table(gens, lattice, centred, inversion_t);
+  if (!close_seitz_table(table, hall_centring_points(lattice), max_table)) {
     set_err(" Dimension of Table exceeded (II)");
     return;
   }
@@ -532,7 +387,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   // group. The rotations (determinant +1) are one half, the other is the
   // inversion times them.
   if (has_centre) {
-    operator_table rotations_only;
+    seitz_table rotations_only;
     for (size_t k = 0; k < table.size(); ++k)
       if (det(table[k].r) == 1) rotations_only.push_back(table[k], table.numbers[k]);
     table = rotations_only;

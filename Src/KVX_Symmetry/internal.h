@@ -1,6 +1,7 @@
 // Helpers shared by the topic files of the symmetry module (not public).
 #pragma once
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -254,6 +255,64 @@ struct fixed_list {
   const T* begin() const { return place.item; }
   const T* end() const { return place.item + count; }
 };
+
+// ---- Closure of operators in the Seitz form (closure.cpp) ----
+
+// The translations d (components 0..11) that a closure takes for lattice
+// translations, one bit per point of the 12x12x12 grid, and the centring
+// vectors that reduce a product's translation, tried in order (see
+// reduce_translation; the vectors must outlive the object).
+struct centring_points {
+  std::bitset<1728> points;
+  // Two operators with one rotation are also one when the sum of their
+  // translations is on the lattice (the Hall notation's test).
+  bool sums_too = false;
+  std::span<const vec3<int32_t>> reduction;
+  bool holds(const vec3<int32_t>& d) const;
+};
+// The lattice of the Hall notation's letter: centring_test's points, sums
+// too, the letter's reduction order. Built once per letter.
+const centring_points& hall_centring_points(const conventional_centring& c);
+// The lattice of a list of centring vectors in twelfths: the null vector and
+// each vector reduced into 0..11, compared exactly, differences only; the
+// reduction tries the list in its order.
+centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors);
+
+// Rotations known by number to the closure (see closure.cpp), and the
+// number of any other rotation.
+inline constexpr size_t numbered_rotation_count = 96;
+inline constexpr uint8_t other_rotation = numbered_rotation_count;
+// Most operators of a closure table.
+inline constexpr size_t seitz_table_room = 48;
+
+// Operators in the Seitz form (translations 0..11) with the numbers of their
+// rotations beside them.
+struct seitz_table {
+  fixed_list<seitz, seitz_table_room> ops;
+  fixed_list<uint8_t, seitz_table_room> numbers;
+  size_t size() const { return ops.size(); }
+  const seitz& operator[](size_t k) const { return ops[k]; }
+  const seitz* begin() const { return ops.begin(); }
+  const seitz* end() const { return ops.end(); }
+  void push_back(const seitz& s, uint8_t n) {
+    ops.push_back(s);
+    numbers.push_back(n);
+  }
+  void push_back(const seitz& s);
+  // Whether an entry has p's rotation and p's translation, or one that
+  // differs from it (or, with sums_too, adds to it) by a lattice translation.
+  // n is the number of p's rotation.
+  bool holds(const centring_points& lattice, const seitz& p, uint8_t n) const;
+  bool holds(const centring_points& lattice, const seitz& p) const;
+};
+// Closes the table under products: passes over the pairs i <= j (i from the
+// second entry on), each product's translation reduced by the lattice, a
+// product the table does not hold appended, until a pass appends nothing.
+// The table must start with the identity, translations in 0..11. Results in
+// order: the entries given, then the products in the order found. False,
+// the table holding what it found, when an entry beyond `room` (at most
+// seitz_table_room) would be needed.
+bool close_seitz_table(seitz_table& table, const centring_points& lattice, size_t room);
 
 // Full operator list from a reduced set: inversion images, then one block
 // per centring vector (columns 2.. of lat), translations reduced into [0,1).
