@@ -170,19 +170,26 @@ TEST(CentringCompletion, AFineGridCompletesQuickly) {
   EXPECT_LT(secs, 0.1);
 }
 
-// The generator text x+1/+1/6/2 has the translation (1/162, 1/2, 0): its
-// centring vectors are no twelfths, and the group is refused; in either
-// order of the generators, once through the fine list above (it took 0.6 s
-// and 6e9 instructions in each order, 41 s under the sanitizers).
-TEST(CentringCompletion, GeneratorsOffTheTwelfthsAreRefusedQuickly) {
+// The generator text x+1/+1/6/2 has the translation (1/162, 1/2, 0), which
+// is (0, 1/2, 0) on its nearest twelfths: in either order the generators
+// build the group that x,y+1/2,z and -y,x-2,z+1/3 build, at once (on the
+// raw translation the completion took 0.6 s and 6e9 instructions in each
+// order, 41 s under the sanitizers).
+TEST(CentringCompletion, GeneratorsOffTheTwelfthsAreTakenOnTwelfthsQuickly) {
   const std::vector<std::string> orders[] = {{"x+1/+1/6/2,y+1/2,z", "-y,x-2,z+1/3"},
                                              {"-y,x-2,z+1/3", "x+1/+1/6/2,y+1/2,z"}};
+  const std::vector<std::string> exact[] = {{"x,y+1/2,z", "-y,x-2,z+1/3"}, {"-y,x-2,z+1/3", "x,y+1/2,z"}};
   const std::clock_t t0 = std::clock();
-  for (const std::vector<std::string>& gen : orders) {
+  for (size_t k = 0; k < 2; ++k) {
+    spacegroup_record want;
+    set_spacegroup(" ", want, &exact[k], 2, "GEN");
+    ASSERT_FALSE(err_symm) << err_symm_mess;
     spacegroup_record g;
-    set_spacegroup(" ", g, &gen, 2, "GEN");
-    EXPECT_TRUE(err_symm);
-    EXPECT_EQ(err_symm_mess, " Lattice Type couldn't be determined");
+    set_spacegroup(" ", g, &orders[k], 2, "GEN");
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    EXPECT_EQ(g.symop_symb, want.symop_symb);
+    EXPECT_EQ(g.lattice_trans, want.lattice_trans);
+    EXPECT_EQ(g.hall_symbol, want.hall_symbol);
   }
   EXPECT_LT(cpu_seconds(t0), 0.4);
 }
