@@ -15,7 +15,6 @@ namespace tab = kvx_symmetry_tables;
 
 namespace {
 
-constexpr int table_cap = 48;
 const std::string_view red = "PABCIRFZ";
 const vec3<int32_t> null12{0, 0, 0};
 
@@ -165,32 +164,23 @@ void check_generator(std::string_view text, bool& ok, std::string* symbol) {
 
 namespace {
 
-// The lattice of a closure: its code, its centring vectors in twelfths
-// (0..11; the null one first) and the order in which a translation is
-// reduced by them.
+// The lattice of a closure: its code and its centring vectors in twelfths
+// (0..11; the null one first), and the same as the points the shared
+// closure works modulo (differences compared exactly; reductions by the
+// letter's order, or by the list of a Z lattice).
 struct closure_lattice {
   int code = 1;
   std::vector<vec3<int32_t>> set{null12};
   std::vector<vec3<int32_t>> reduction;
+  centring_points points;
 };
 
 bool in_lattice(const closure_lattice& L, const vec3<int32_t>& t) {
-  const vec3<int32_t> r = {mod12(t[0]), mod12(t[1]), mod12(t[2])};
-  for (const vec3<int32_t>& v : L.set)
-    if (same_translation(v, r)) return true;
-  return false;
+  return L.points.holds({mod12(t[0]), mod12(t[1]), mod12(t[2])});
 }
 
 vec3<int32_t> difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-// The table holds m when an entry has its rotation and a translation that
-// differs from its own by a lattice vector.
-bool present_gen(const closure_lattice& L, const std::vector<seitz>& table, const seitz& m) {
-  for (const seitz& e : table)
-    if (same_rotation(m.r, e.r) && in_lattice(L, difference(m.t, e.t))) return true;
-  return false;
 }
 
 // Pure translations of the group that the lattice does not hold yet, each
@@ -318,6 +308,8 @@ bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, closure_lattice
     const std::span<const vec3<int32_t>> order = conventional_centring_of(letter[0])->reduction_order();
     L.reduction.assign(order.begin(), order.end());
   }
+  L.points = exact_centring_points(vecs);
+  L.points.reduction = L.reduction;
   const int32_t count = static_cast<int32_t>(vecs.size());
   const Mat<float> latc = as_columns(vecs);
   if (n_centring && centring_vectors) {
@@ -364,13 +356,14 @@ gen_list compact(const gen_list& g) {
 
 enum class closure_end { closed, overflow, failed };
 
-// 8-10. The table of the generators, their powers, then products of pairs
-// until none is new. `overflow`: the table would outgrow its room while
-// products are stored; `failed`: while powers are (error pair set).
-closure_end close_generators(const closure_lattice& L, const gen_list& gens, std::vector<seitz>& table) {
+// 8-10. The table of the generators (given empty), their powers, then the
+// shared closure under products of pairs. `overflow`: the table would
+// outgrow its room while products are stored; `failed`: while powers are
+// (error pair set).
+closure_end close_generators(const closure_lattice& L, const gen_list& gens, seitz_table& table) {
   // 8. Table.
-  table.assign(1, identity_op);
-  table.insert(table.end(), gens.begin(), gens.end());
+  table.push_back(identity_op);
+  for (const seitz& g : gens) table.push_back(g);
   // 9. Powers of the generators.
   const size_t t0 = table.size();
   for (size_t i = 1; i < t0; ++i) {
@@ -380,9 +373,9 @@ closure_end close_generators(const closure_lattice& L, const gen_list& gens, std
     seitz m2 = identity_op;
     for (int p = 1; p < q; ++p) {
       m2 = seitz_mul(m2, m1);
-      if (present_gen(L, table, m2)) continue;
+      if (table.holds(L.points, m2)) continue;
       reduce_translation(L.reduction, m2.t);
-      if (static_cast<int>(table.size()) >= table_cap) {
+      if (table.size() >= seitz_table_room) {
         set_err(" Dimension of Table exceeded (I)");
         return closure_end::failed;
       }
@@ -391,18 +384,7 @@ closure_end close_generators(const closure_lattice& L, const gen_list& gens, std
   }
   // 10. Products until closed.
   if (table.size() <= 1) return closure_end::closed;
-  for (;;) {
-    const size_t t1 = table.size();
-    for (size_t i = 0; i < t1; ++i)
-      for (size_t j = i; j < t1; ++j) {
-        seitz m2 = seitz_mul(table[i], table[j]);
-        reduce_translation(L.reduction, m2.t);
-        if (present_gen(L, table, m2)) continue;
-        if (static_cast<int>(table.size()) >= table_cap) return closure_end::overflow;
-        table.push_back(m2);
-      }
-    if (table.size() == t1) return closure_end::closed;
-  }
+  return close_seitz_table(table, L.points, seitz_table_room) ? closure_end::closed : closure_end::overflow;
 }
 
 // 11. The reduced set: with the inversion in the table, the first operator
@@ -483,7 +465,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   // starts with them. A table that overflows while it holds such a
   // translation starts again before the overflow is reported. On a failure
   // rot and tr hold the generators as far as they were prepared.
-  std::vector<seitz> table;
+  std::vector<seitz> closed;
   closure_lattice L;
   for (;;) {
     centre = 1;
@@ -502,11 +484,13 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
       return;
     }
     num_gen = static_cast<int32_t>(gens.size());
+    seitz_table table;
     const closure_end end = close_generators(L, gens, table);
     if (end == closure_end::failed) return;
-    const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
+    closed.assign(table.begin(), table.end());
+    const std::vector<vec3<int32_t>> implied = implied_translations(L, closed, centre != 1, inv_t);
     if (end == closure_end::overflow && implied.empty()) {
-      set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
+      set_err(table_overflow_message(static_cast<int>(closed.size()) + 1));
       return;
     }
     if (implied.empty()) break;
@@ -522,7 +506,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   }
 
   // 11. Results.
-  const std::vector<seitz> reduced = reduced_set(table, centre, centre_coord);
+  const std::vector<seitz> reduced = reduced_set(closed, centre, centre_coord);
   if (reduced.size() > 24) {
     set_err(table_overflow_message(static_cast<int>(reduced.size())));
     return;
