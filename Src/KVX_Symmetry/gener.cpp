@@ -221,17 +221,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   }
   // The centring vectors carried by every rotation.
   for (const seitz& e : all) {
-    for (const vec3<int32_t>& c : L.set) {
-      // In 64 bits and reduced: a rotation read from an unchecked text can
-      // hold coefficients far beyond a crystallographic one.
-      vec3<int32_t> rc{};
-      for (int i = 0; i < 3; ++i) {
-        int64_t s = 0;
-        for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(e.r[i][k]) * c[static_cast<size_t>(k)];
-        rc[i] = static_cast<int32_t>(s % 12);
-      }
-      note(rc);
-    }
+    for (const vec3<int32_t>& c : L.set) note(rotated_twelfths(e.r, c));
   }
   return found;
 }

@@ -12,20 +12,6 @@ namespace {
 using t12 = vec3<int32_t>;
 const t12 null12{0, 0, 0};
 
-t12 sum12(const t12& a, const t12& b) { return {mod12(a[0] + b[0]), mod12(a[1] + b[1]), mod12(a[2] + b[2])}; }
-
-// R t in twelfths, reduced. In 64 bits: a rotation read from an unchecked
-// text can hold entries far beyond a crystallographic one.
-t12 rot12(const i3& r, const t12& t) {
-  t12 v{};
-  for (int i = 0; i < 3; ++i) {
-    int64_t s = 0;
-    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(r[i][k]) * t[static_cast<size_t>(k)];
-    v[static_cast<size_t>(i)] = static_cast<int32_t>(((s % 12) + 12) % 12);
-  }
-  return v;
-}
-
 // The lattice in twelfths: the null vector, then each further centring
 // vector (a column of lat) in its order.
 struct lattice12 {
@@ -41,9 +27,7 @@ struct lattice12 {
       if (v == d) return true;
     return false;
   }
-  bool holds_difference(const t12& a, const t12& b) const {
-    return holds({mod12(a[0] - b[0]), mod12(a[1] - b[1]), mod12(a[2] - b[2])});
-  }
+  bool holds_difference(const t12& a, const t12& b) const { return holds(cell_difference(a, b)); }
 };
 
 // False, with the message followed by the operator's text.
@@ -128,8 +112,8 @@ bool operators_sound(const list12& L, const lattice12& lat) {
   for (const std::vector<size_t>& same : L.classes.with_rot) {
     const size_t k = same.front();
     for (size_t c = 1; c < lat.vecs.size(); ++c) {
-      const t12 rc = rot12(L.ops[k].rot, lat.vecs[c]);
-      if (!lat.holds(rc)) return not_a_group(L.ops[k].rot, sum12(L.t[k], rc));
+      const t12 rc = rotated_twelfths(L.ops[k].rot, lat.vecs[c]);
+      if (!lat.holds(rc)) return not_a_group(L.ops[k].rot, cell_sum(L.t[k], rc));
     }
   }
   return true;
@@ -140,7 +124,7 @@ bool operators_sound(const list12& L, const lattice12& lat) {
 bool centring_copies_held(const list12& L, const lattice12& lat) {
   for (size_t k = 0; k < L.ops.size(); ++k)
     for (size_t c = 1; c < lat.vecs.size(); ++c) {
-      const t12 u = sum12(L.t[k], lat.vecs[c]);
+      const t12 u = cell_sum(L.t[k], lat.vecs[c]);
       if (!L.holds(L.classes.rot_of[k], u)) return not_a_group(L.ops[k].rot, u);
     }
   return true;
@@ -157,7 +141,7 @@ std::vector<size_t> factors(const list12& L, const lattice12& lat) {
   bool closed_lattice = true;
   for (size_t c1 = 1; c1 < lat.vecs.size() && closed_lattice; ++c1)
     for (size_t c2 = c1; c2 < lat.vecs.size() && closed_lattice; ++c2)
-      closed_lattice = lat.holds(sum12(lat.vecs[c1], lat.vecs[c2]));
+      closed_lattice = lat.holds(cell_sum(lat.vecs[c1], lat.vecs[c2]));
   std::vector<size_t> firsts;
   std::vector<std::vector<size_t>> firsts_of_rot(L.classes.rots.size());
   for (size_t k = 0; k < L.ops.size(); ++k) {
@@ -197,7 +181,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
   const std::vector<size_t> firsts = factors(L, lattice);
   for (size_t a : firsts)
     for (size_t b : firsts) {
-      const t12 t = sum12(rot12(ops[a].rot, L.t[b]), L.t[a]);
+      const t12 t = cell_sum(rotated_twelfths(ops[a].rot, L.t[b]), L.t[a]);
       const int c = L.classes.product(a, b);
       bool found = false;
       if (c >= 0)

@@ -175,6 +175,17 @@ inline vec3<int32_t> cell_sum(const vec3<int32_t>& a, const vec3<int32_t>& b) {
 inline vec3<int32_t> cell_difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
   return {mod12(a[0] - b[0]), mod12(a[1] - b[1]), mod12(a[2] - b[2])};
 }
+// r t in twelfths, reduced into 0..11. In 64 bits: a rotation read from an
+// unchecked text can hold entries far beyond a crystallographic one.
+inline vec3<int32_t> rotated_twelfths(const mat3<int32_t>& r, const vec3<int32_t>& t) {
+  vec3<int32_t> v{};
+  for (int i = 0; i < 3; ++i) {
+    int64_t s = 0;
+    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(r[i][k]) * t[static_cast<size_t>(k)];
+    v[static_cast<size_t>(i)] = static_cast<int32_t>(((s % 12) + 12) % 12);
+  }
+  return v;
+}
 inline vec3<float> fractions_of(const vec3<int32_t>& k) {
   return {static_cast<float>(k[0]) / 12.0f, static_cast<float>(k[1]) / 12.0f, static_cast<float>(k[2]) / 12.0f};
 }
