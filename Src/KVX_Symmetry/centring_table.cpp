@@ -1,7 +1,7 @@
 // The conventional centrings in twelfths of the cell edges, one entry per
 // lattice letter, and what is decided on them: the letter of a centring
-// vector, the reduction of a translation by the centring, and the Hall
-// notation's test of a difference of translations.
+// vector and the Hall notation's test of a difference of translations (the
+// reduction of a translation by a centring is inline in internal.h).
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
@@ -15,13 +15,13 @@ using v12 = vec3<int32_t>;
 // a reduction tries them, which decides the translation kept: R tries
 // (8,4,4) first, F tries (0,6,6) first (its other two never both apply).
 constexpr std::array<conventional_centring, 7> table = {{
-    {'P', 0, {}, {}},
-    {'A', 1, {{{0, 6, 6}}}, {{{0, 6, 6}}}},
-    {'B', 1, {{{6, 0, 6}}}, {{{6, 0, 6}}}},
-    {'C', 1, {{{6, 6, 0}}}, {{{6, 6, 0}}}},
-    {'I', 1, {{{6, 6, 6}}}, {{{6, 6, 6}}}},
-    {'R', 2, {{{8, 4, 4}, {4, 8, 8}}}, {{{8, 4, 4}, {4, 8, 8}}}},
-    {'F', 3, {{{6, 6, 0}, {6, 0, 6}, {0, 6, 6}}}, {{{0, 6, 6}, {6, 6, 0}, {6, 0, 6}}}},
+    {'P', 1, 0, {}, {}},
+    {'A', 2, 1, {{{0, 6, 6}}}, {{{0, 6, 6}}}},
+    {'B', 3, 1, {{{6, 0, 6}}}, {{{6, 0, 6}}}},
+    {'C', 4, 1, {{{6, 6, 0}}}, {{{6, 6, 0}}}},
+    {'I', 5, 1, {{{6, 6, 6}}}, {{{6, 6, 6}}}},
+    {'R', 6, 2, {{{8, 4, 4}, {4, 8, 8}}}, {{{8, 4, 4}, {4, 8, 8}}}},
+    {'F', 7, 3, {{{6, 6, 0}, {6, 0, 6}, {0, 6, 6}}}, {{{0, 6, 6}, {6, 6, 0}, {6, 0, 6}}}},
 }};
 
 }  // namespace
@@ -40,12 +40,6 @@ char conventional_letter_of(const vec3<int32_t>& t) {
       if (same_translation(v, t)) return c.letter;
   }
   return ' ';
-}
-
-void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t) {
-  for (const v12& v : order)
-    if (t[0] >= v[0] && t[1] >= v[1] && t[2] >= v[2])
-      for (int i = 0; i < 3; ++i) t[i] -= v[i];
 }
 
 bool centring_test(const conventional_centring& c, const vec3<int32_t>& d) {

@@ -99,12 +99,13 @@ bool centring_points::holds(const vec3<int32_t>& d) const { return points[index_
 const centring_points& hall_centring_points(const conventional_centring& c) {
   static const std::array<centring_points, 7> all = [] {
     std::array<centring_points, 7> a{};
-    size_t k = 0;
-    for (char letter : std::string_view("PABCIRF")) a[k++] = hall_points_of(*conventional_centring_of(letter));
+    for (char letter : std::string_view("PABCIRF")) {
+      const conventional_centring& e = *conventional_centring_of(letter);
+      a[static_cast<size_t>(e.code - 1)] = hall_points_of(e);
+    }
     return a;
   }();
-  const size_t k = std::string_view("PABCIRF").find(c.letter);
-  return all[k < all.size() ? k : 0];
+  return all[static_cast<size_t>(c.code - 1)];
 }
 
 centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors) {

@@ -243,7 +243,7 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 // (translations reduced into 0..11), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-seitz_table generator_table(const generator_list& gens, const conventional_centring& lattice, int32_t centred,
+seitz_table generator_table(const generator_list& gens, const centring_points& lattice, int32_t centred,
                                const vec3<int32_t>& inversion_t) {
   seitz_table table;
   table.push_back(identity_op);
@@ -252,7 +252,7 @@ seitz_table generator_table(const generator_list& gens, const conventional_centr
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
     if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
-    if (!table.holds(hall_centring_points(lattice), s)) table.push_back(s);
+    if (!table.holds(lattice, s)) table.push_back(s);
   }
   return table;
 }
@@ -262,11 +262,11 @@ seitz_table generator_table(const generator_list& gens, const conventional_centr
 // translation of c/2), or an inversion centre besides the one the centring
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
-bool on_lattice(const conventional_centring& lattice, const vec3<int32_t>& d) {
-  return is_zero(d) || hall_centring_points(lattice).holds(d);
+bool on_lattice(const centring_points& lattice, const vec3<int32_t>& d) {
+  return is_zero(d) || lattice.holds(d);
 }
 
-bool lattice_holds(const seitz_table& table, const conventional_centring& lattice, int32_t centred,
+bool lattice_holds(const seitz_table& table, const centring_points& lattice, int32_t centred,
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
@@ -284,7 +284,7 @@ bool lattice_holds(const seitz_table& table, const conventional_centring& lattic
 // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
 // the centring code then follows the first inversion of the table, at the
 // origin when its translation is a lattice translation, else at half of it.
-bool centre_from_table(const seitz_table& table, const conventional_centring& lattice, int32_t& centred,
+bool centre_from_table(const seitz_table& table, const centring_points& lattice, int32_t& centred,
                        f3& centre_position) {
   for (const seitz& s : table) {
     if (!same_rotation(s.r, inversion_rotation)) continue;
@@ -346,7 +346,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     return;
   }
   lattice_index = static_cast<int32_t>(letter_at) + 1;
-  const conventional_centring& lattice = *conventional_centring_of(w.letter);
+  const centring_points& lattice = hall_centring_points(*conventional_centring_of(w.letter));
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};
@@ -375,7 +375,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
 
   // 6-7. Operator table and closure.
   seitz_table table = generator_table(gens, lattice, centred, inversion_t);
-  if (!close_seitz_table(table, hall_centring_points(lattice), max_table)) {
+  if (!close_seitz_table(table, lattice, max_table)) {
     set_err(" Dimension of Table exceeded (II)");
     return;
   }

@@ -220,6 +220,7 @@ seitz seitz_mul(const seitz& a, const seitz& b);
 // component in twelfths (0..11).
 struct conventional_centring {
   char letter;
+  int32_t code;  // the centring code: P 1, A 2, B 3, C 4, I 5, R 6, F 7
   size_t count;
   // In the order the centring state lists them.
   std::array<vec3<int32_t>, 3> vectors;
@@ -238,7 +239,11 @@ char conventional_letter_of(const vec3<int32_t>& t);
 // each vector of `order` in turn is subtracted when every component of t is
 // at least its own. For a conventional letter (its reduction_order) at most
 // one vector applies.
-void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t);
+inline void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t) {
+  for (const vec3<int32_t>& v : order)
+    if (t[0] >= v[0] && t[1] >= v[1] && t[2] >= v[2])
+      for (int i = 0; i < 3; ++i) t[i] -= v[i];
+}
 // The lattice test of the Hall notation on a sum or difference d of two
 // translations (components 0..11): d agrees with a centring vector, or with
 // zero, on the components that vector moves. A: (d2, d3) is (0, 0) or

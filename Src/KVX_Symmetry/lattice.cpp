@@ -79,7 +79,6 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
   }
   // The conventional letters, their vectors from the table in twelfths
   // (exact in single precision: 1/2, 1/3 and 2/3 correctly rounded).
-  constexpr std::string_view letters = "PABCIRF";
   const char u = kvx_base::upper_char(c);
   const conventional_centring* conv = conventional_centring_of(u);
   if (conv == nullptr) {
@@ -87,7 +86,7 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
     set_err(std::string("Wrong Lattice Symbol ") + c);
     return;
   }
-  inlat = static_cast<int32_t>(letters.find(u)) + 1;
+  inlat = conv->code;
   nlat = static_cast<int32_t>(conv->count) + 1;
   int column = 1;
   for (const vec3<int32_t>& v : conv->listed())
