@@ -53,10 +53,10 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
   for (const vec3<int32_t>& t : pure)
     if (conventional_letter_of(t) != type) type = ' ';
   if (type != ' ') {
+    const conventional_centring* conv = conventional_centring_of(type);
     letter = std::string(1, type);
-    code = static_cast<int32_t>(red.find(type)) + 1;
-    const std::span<const vec3<int32_t>> listed = conventional_centring_of(type)->listed();
-    vecs.assign(listed.begin(), listed.end());
+    code = conv->code;
+    vecs.assign(conv->listed().begin(), conv->listed().end());
     return true;
   }
   // Any other combination is closed and named by get_centring_vectors.
@@ -72,8 +72,8 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
   code = static_cast<int32_t>(pos) + 1;
   if (code != 8) {
     // A conventional centring reached by the closure: its own vectors.
-    const std::span<const vec3<int32_t>> listed = conventional_centring_of(letter[0])->listed();
-    vecs.assign(listed.begin(), listed.end());
+    const conventional_centring* conv = conventional_centring_of(letter[0]);
+    vecs.assign(conv->listed().begin(), conv->listed().end());
     return true;
   }
   for (int k = 0; k < count; ++k) vecs.push_back(cell_twelfths({latc(0, k), latc(1, k), latc(2, k)}));
