@@ -1,15 +1,17 @@
 // A check of its own, apart from the builder's, that a space-group record
-// the builder reports as built holds a group: the identity is there, no
-// operator stands twice (translations compared modulo whole cells), every
-// pure translation is a vector of the record's lattice, the lattice is
-// closed under addition and carried onto itself by every rotation, and the
-// product of any two operators is in the list up to a vector of that
-// lattice. A record that fails is a finding: the target prints what is
-// wrong and aborts. require_label checks, apart from the builder too, that
-// the record's label describes those operators: the centre code, and for a
-// tabulated record the Hall symbol (its operators through the Hall-symbol
-// reader, modulo whole cells) and the number of the settings row that
-// holds that symbol.
+// the builder reports as built holds a group. Every translation is taken to
+// its nearest twelfth within the cell before anything is decided on it, as
+// the library does, and every comparison is exact. The identity is there,
+// no operator stands twice, every pure translation is a vector of the
+// record's lattice, the lattice is closed under addition and carried onto
+// itself by every rotation, each operator stands with each centring vector
+// (a fixed list given with a centring letter too), and the product of any
+// two operators is in the list. A record that fails is a finding: the
+// target prints what is wrong and aborts. require_label checks, apart from
+// the builder too, that the record's label describes those operators: the
+// centre code, and for a tabulated record the Hall symbol (its operators
+// through the Hall-symbol reader, modulo whole cells) and the number of the
+// settings row that holds that symbol.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,8 @@ namespace kvx_fuzz {
 namespace group_detail {
 
 using rot9 = std::array<int64_t, 9>;
+// A translation in twelfths within the cell.
+using t12 = std::array<int, 3>;
 
 inline rot9 flat(const kvx_base::mat3<int32_t>& r) {
   rot9 f{};
@@ -38,14 +43,43 @@ inline rot9 flat(const kvx_base::mat3<int32_t>& r) {
   return f;
 }
 
-// Distance of a - b to the nearest whole-cell vector, largest component.
-inline double cell_distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  double worst = 0.0;
+// A translation component as every decision on it is taken: its nearest
+// twelfth (halves away from zero), reduced into 0..11. A value beyond the
+// 32-bit range, or not finite, counts as 0, as the library's nint gives it.
+inline int twelfth(double x) {
+  const double r = std::round(12.0 * x);
+  if (!(std::fabs(r) < 2147483648.0)) return 0;
+  const long long k = static_cast<long long>(r) % 12;
+  return static_cast<int>(k < 0 ? k + 12 : k);
+}
+inline t12 twelfths(const kvx_base::vec3<float>& t) {
+  return {twelfth(t[0]), twelfth(t[1]), twelfth(t[2])};
+}
+inline t12 add(const t12& a, const t12& b) {
+  return {(a[0] + b[0]) % 12, (a[1] + b[1]) % 12, (a[2] + b[2]) % 12};
+}
+inline t12 subtract(const t12& a, const t12& b) {
+  return {(a[0] - b[0] + 12) % 12, (a[1] - b[1] + 12) % 12, (a[2] - b[2] + 12) % 12};
+}
+// r t, reduced into the cell (entries of unchecked rotations can be large).
+inline t12 apply(const rot9& r, const t12& t) {
+  t12 v{};
   for (int i = 0; i < 3; ++i) {
-    const double d = a[static_cast<size_t>(i)] - b[static_cast<size_t>(i)];
-    worst = std::fmax(worst, std::fabs(d - std::nearbyint(d)));
+    int64_t s = 0;
+    for (int k = 0; k < 3; ++k) s += (r[static_cast<size_t>(3 * i + k)] % 12) * t[static_cast<size_t>(k)];
+    v[static_cast<size_t>(i)] = static_cast<int>(((s % 12) + 12) % 12);
   }
-  return worst;
+  return v;
+}
+
+// The record's lattice in twelfths: the null vector and its centring vectors.
+inline std::vector<t12> lattice_of(const kvx_crystallographic_symmetry::spacegroup_record& g) {
+  std::vector<t12> lat{{0, 0, 0}};
+  for (int c = 0; c < g.lattice_trans.cols(); ++c) {
+    const t12 v = twelfths({g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)});
+    if (std::find(lat.begin(), lat.end(), v) == lat.end()) lat.push_back(v);
+  }
+  return lat;
 }
 
 [[noreturn]] inline void fail(std::string_view input, const kvx_crystallographic_symmetry::spacegroup_record& g,
@@ -68,40 +102,24 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
   if (g.symop.size() != static_cast<size_t>(g.multip))
     gd::fail(input, g, "multip " + std::to_string(g.multip) + " but " + std::to_string(g.symop.size()) +
                            " operators");
-  // Operators grouped by rotation; translations as doubles. A product's
-  // translation carries the rounding of the float translations times the
-  // rotation's entries, so the tolerance grows with them.
+  // Operators grouped by rotation, translations in twelfths within the cell.
   const size_t n = g.symop.size();
   std::vector<gd::rot9> rot(n);
-  std::vector<std::array<double, 3>> tr(n);
+  std::vector<gd::t12> tr(n);
   std::map<gd::rot9, std::vector<size_t>> by_rot;
-  int64_t biggest = 1;
+  std::set<std::pair<gd::rot9, gd::t12>> held;
   for (size_t k = 0; k < n; ++k) {
     rot[k] = gd::flat(g.symop[k].rot);
-    for (int i = 0; i < 3; ++i) tr[k][static_cast<size_t>(i)] = g.symop[k].tr[static_cast<size_t>(i)];
-    for (int64_t e : rot[k]) biggest = std::max(biggest, e < 0 ? -e : e);
+    tr[k] = gd::twelfths(g.symop[k].tr);
     by_rot[rot[k]].push_back(k);
+    held.insert({rot[k], tr[k]});
   }
-  const double tol = 2e-3 * static_cast<double>(biggest);
   const gd::rot9 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  {
-    auto it = by_rot.find(identity);
-    bool found = false;
-    if (it != by_rot.end())
-      for (size_t k : it->second) found = found || gd::cell_distance(tr[k], {0, 0, 0}) < tol;
-    if (!found) gd::fail(input, g, "no identity");
-  }
+  const gd::t12 zero{0, 0, 0};
+  if (held.count({identity, zero}) == 0) gd::fail(input, g, "no identity");
   // The lattice: whole cells and the centring vectors of the record.
-  const int ncen = g.lattice_trans.cols();
-  auto centring = [&](int c) {
-    return std::array<double, 3>{g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)};
-  };
-  auto on_lattice = [&](const std::array<double, 3>& v) {
-    if (gd::cell_distance(v, {0, 0, 0}) < tol) return true;
-    for (int c = 0; c < ncen; ++c)
-      if (gd::cell_distance(v, centring(c)) < tol) return true;
-    return false;
-  };
+  const std::vector<gd::t12> lat = gd::lattice_of(g);
+  auto on_lattice = [&](const gd::t12& v) { return std::find(lat.begin(), lat.end(), v) != lat.end(); };
   // A pure translation is a lattice translation.
   if (auto it = by_rot.find(identity); it != by_rot.end())
     for (size_t k : it->second)
@@ -110,32 +128,31 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
   for (const auto& [r, members] : by_rot)
     for (size_t a = 0; a < members.size(); ++a)
       for (size_t b = a + 1; b < members.size(); ++b)
-        if (gd::cell_distance(tr[members[a]], tr[members[b]]) < 1e-4)
+        if (tr[members[a]] == tr[members[b]])
           gd::fail(input, g,
                    "operators " + std::to_string(members[a] + 1) + " and " + std::to_string(members[b] + 1) +
                        " are one operator");
   // The lattice is closed under addition, and each rotation carries it onto
   // itself.
-  for (int c1 = 0; c1 < ncen; ++c1)
-    for (int c2 = c1; c2 < ncen; ++c2) {
-      const std::array<double, 3> u = centring(c1), v = centring(c2);
-      if (!on_lattice({u[0] + v[0], u[1] + v[1], u[2] + v[2]}))
+  for (size_t c1 = 1; c1 < lat.size(); ++c1)
+    for (size_t c2 = c1; c2 < lat.size(); ++c2)
+      if (!on_lattice(gd::add(lat[c1], lat[c2])))
         gd::fail(input, g,
                  "centring vectors " + std::to_string(c1 + 1) + " and " + std::to_string(c2 + 1) +
                      " add up to a vector off the lattice");
-    }
   for (const auto& [r, members] : by_rot)
-    for (int c = 0; c < ncen; ++c) {
-      const std::array<double, 3> v = centring(c);
-      std::array<double, 3> rv{};
-      for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-          rv[static_cast<size_t>(i)] += static_cast<double>(r[static_cast<size_t>(3 * i + k)]) * v[static_cast<size_t>(k)];
-      if (!on_lattice(rv))
+    for (size_t c = 1; c < lat.size(); ++c)
+      if (!on_lattice(gd::apply(r, lat[c])))
         gd::fail(input, g,
                  "operator " + std::to_string(members[0] + 1) + " carries centring vector " + std::to_string(c + 1) +
                      " off the lattice");
-    }
+  // The list is the whole group: each operator stands with each centring
+  // vector (a fixed list given with a centring letter too).
+  for (size_t k = 0; k < n; ++k)
+    for (size_t c = 1; c < lat.size(); ++c)
+      if (held.count({rot[k], gd::add(tr[k], lat[c])}) == 0)
+        gd::fail(input, g,
+                 "operator " + std::to_string(k + 1) + " lacks its copy by centring vector " + std::to_string(c + 1));
   // So operators one lattice vector apart give products one lattice vector
   // apart: one of each such class is enough on either side of a product.
   std::vector<size_t> firsts;
@@ -144,13 +161,11 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
     std::vector<size_t>& mine = firsts_of_rot[r];
     for (size_t k : members) {
       bool again = false;
-      for (size_t j : mine) {
-        const std::array<double, 3> d{tr[k][0] - tr[j][0], tr[k][1] - tr[j][1], tr[k][2] - tr[j][2]};
-        if (on_lattice(d)) {
+      for (size_t j : mine)
+        if (on_lattice(gd::subtract(tr[k], tr[j]))) {
           again = true;
           break;
         }
-      }
       if (!again) mine.push_back(k);
     }
     firsts.insert(firsts.end(), mine.begin(), mine.end());
@@ -158,26 +173,19 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
   for (size_t a : firsts)
     for (size_t b : firsts) {
       gd::rot9 p{};
-      std::array<double, 3> t{};
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
           int64_t s = 0;
           for (int k = 0; k < 3; ++k)
             s += rot[a][static_cast<size_t>(3 * i + k)] * rot[b][static_cast<size_t>(3 * k + j)];
           p[static_cast<size_t>(3 * i + j)] = s;
         }
-        double s = tr[a][static_cast<size_t>(i)];
-        for (int k = 0; k < 3; ++k)
-          s += static_cast<double>(rot[a][static_cast<size_t>(3 * i + k)]) * tr[b][static_cast<size_t>(k)];
-        t[static_cast<size_t>(i)] = s;
-      }
-      // Up to a lattice translation: a fixed list given with its centring
-      // letter may leave the centred copies out.
+      const gd::t12 t = gd::add(gd::apply(rot[a], tr[b]), tr[a]);
+      // Up to a lattice translation (the copies are there, as tested above).
       auto it = firsts_of_rot.find(p);
       bool found = false;
       if (it != firsts_of_rot.end())
-        for (size_t k : it->second)
-          found = found || on_lattice({t[0] - tr[k][0], t[1] - tr[k][1], t[2] - tr[k][2]});
+        for (size_t k : it->second) found = found || on_lattice(gd::subtract(t, tr[k]));
       if (!found)
         gd::fail(input, g,
                  "product of operators " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
@@ -195,31 +203,14 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   const gd::rot9 minus_one{-1, 0, 0, 0, -1, 0, 0, 0, -1};
   // Centre code: 1 without an inversion; otherwise the last inversion of
   // the list decides (a fixed list is taken as given): 2 when it passes
-  // through the origin, that is when its translation rounds to no twelfth
-  // in any component (nint(12 t) = 0, so -z+0.04 is at the origin and
-  // -z+0.9991 is not) or is a vector of the lattice (whole cells or a
-  // centring vector, to within 6e-4 summed over the components); else 0.
-  auto rounds_to_zero = [](const cs::symop_record& o) {
-    for (int i = 0; i < 3; ++i)
-      if (std::lround(12.0 * static_cast<double>(o.tr[static_cast<size_t>(i)])) != 0) return false;
-    return true;
-  };
-  auto lattice_vector = [&](const std::array<double, 3>& v) {
-    auto whole = [&](const std::array<double, 3>& d) {
-      double dev = 0.0;
-      for (double x : d) dev += std::fabs(x - std::nearbyint(x));
-      return dev < 6e-4;
-    };
-    if (whole(v)) return true;
-    for (int c = 0; c < g.lattice_trans.cols(); ++c)
-      if (whole({v[0] - g.lattice_trans(0, c), v[1] - g.lattice_trans(1, c), v[2] - g.lattice_trans(2, c)}))
-        return true;
-    return false;
-  };
+  // through the origin, that is when its translation in twelfths within the
+  // cell (nint(12 t) reduced, so -z+0.04 and -z+0.9991 are both 0) is null
+  // or a centring vector; else 0.
+  const std::vector<gd::t12> lat = gd::lattice_of(g);
   int centred = 1;
   for (const cs::symop_record& o : g.symop)
     if (gd::flat(o.rot) == minus_one)
-      centred = rounds_to_zero(o) || lattice_vector({o.tr[0], o.tr[1], o.tr[2]}) ? 2 : 0;
+      centred = std::find(lat.begin(), lat.end(), gd::twelfths(o.tr)) != lat.end() ? 2 : 0;
   if (g.centred != centred)
     wrong("centre code " + std::to_string(g.centred) + " but the operators give " + std::to_string(centred));
   if (g.number == 0) return;
@@ -248,32 +239,30 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   kvx_base::vec3<float> co{};
   cs::get_so_from_hall(system, centre_code, lattice, n, rot, tr, latsy, co, ngen, hall);
   if (cs::err_symm) wrong("Hall symbol " + hall + " refused: " + cs::err_symm_mess);
-  std::vector<std::pair<gd::rot9, std::array<double, 3>>> theirs;
+  std::vector<std::pair<gd::rot9, gd::t12>> theirs;
   for (int k = 0; k < n; ++k)
-    theirs.push_back({gd::flat(rot[static_cast<size_t>(k)]),
-                      {tr[static_cast<size_t>(k)][0], tr[static_cast<size_t>(k)][1], tr[static_cast<size_t>(k)][2]}});
-  if (centre_code != 1)
+    theirs.push_back({gd::flat(rot[static_cast<size_t>(k)]), gd::twelfths(tr[static_cast<size_t>(k)])});
+  if (centre_code != 1) {
+    // The inversion's translation: twice the centre.
+    const gd::t12 inv = centre_code == 0 ? gd::twelfths({2.0f * co[0], 2.0f * co[1], 2.0f * co[2]}) : gd::t12{0, 0, 0};
     for (int k = 0; k < n; ++k) {
       gd::rot9 m = theirs[static_cast<size_t>(k)].first;
       for (int64_t& e : m) e = -e;
-      std::array<double, 3> t{};
-      for (int i = 0; i < 3; ++i)
-        t[static_cast<size_t>(i)] = (centre_code == 0 ? 2.0 * co[i] : 0.0) - theirs[static_cast<size_t>(k)].second[static_cast<size_t>(i)];
-      theirs.push_back({m, t});
+      theirs.push_back({m, gd::subtract(inv, theirs[static_cast<size_t>(k)].second)});
     }
+  }
   const size_t K = theirs.size();
-  for (int c = 1; c < cs::nlat; ++c)
-    for (size_t k = 0; k < K; ++k) {
-      std::array<double, 3> t = theirs[k].second;
-      for (int i = 0; i < 3; ++i) t[static_cast<size_t>(i)] += cs::ltr[static_cast<size_t>(i)][static_cast<size_t>(c)];
-      theirs.push_back({theirs[k].first, t});
-    }
+  for (int c = 1; c < cs::nlat; ++c) {
+    const gd::t12 v = gd::twelfths({cs::ltr[0][static_cast<size_t>(c)], cs::ltr[1][static_cast<size_t>(c)],
+                                    cs::ltr[2][static_cast<size_t>(c)]});
+    for (size_t k = 0; k < K; ++k) theirs.push_back({theirs[k].first, gd::add(theirs[k].second, v)});
+  }
   if (theirs.size() != g.symop.size())
     wrong("Hall symbol " + hall + " builds " + std::to_string(theirs.size()) + " operators");
   for (const auto& [r, t] : theirs) {
     bool found = false;
     for (const cs::symop_record& o : g.symop)
-      if (gd::flat(o.rot) == r && gd::cell_distance({o.tr[0], o.tr[1], o.tr[2]}, t) < 1e-3) {
+      if (gd::flat(o.rot) == r && gd::twelfths(o.tr) == t) {
         found = true;
         break;
       }

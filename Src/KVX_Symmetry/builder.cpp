@@ -261,18 +261,6 @@ bool check_and_describe_generators(std::span<const std::string> texts, spacegrou
   return true;
 }
 
-// A generator's translation without its whole cells, as the closure sees it:
-// the cell of each component is the one of its nearest twelfth, so that a
-// component rounding to 0 twelfths stays near 0 (-0.0007 is not taken for
-// 0.9993, which rounds to a whole cell) and the component's twelfths lie in
-// 0 to 11. Components off the twelfths keep their remainder.
-f3 whole_cells_removed(const f3& t) {
-  f3 r = frac(t);
-  for (float& u : r)
-    if (twelfths(u) >= 12) u -= 1.0f;
-  return r;
-}
-
 // "GEN": generator texts, closed into the group.
 source_result gen_route(const build_request& q, spacegroup_record& group) {
   source_result s;
@@ -281,8 +269,7 @@ source_result gen_route(const build_request& q, spacegroup_record& group) {
   if (!texts) return s;
   if (gen_route_describes && !check_and_describe_generators(*texts, group)) return s;
   if (!read_texts(*texts, s)) return s;
-  // Generators are operators modulo the lattice: whole cells go.
-  for (size_t k = 0; k < texts->size(); ++k) s.ts[k] = whole_cells_removed(s.ts[k]);
+  // (The closure takes each translation to its twelfths within the cell.)
   s.n = static_cast<int32_t>(texts->size());
   std::string letter;
   get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);
@@ -471,7 +458,7 @@ void centre_text(spacegroup_record& group, route way) {
   if (way == route::fix) {
     for (int k = 0; k < n; ++k) {
       const symop_record& o = group.symop[static_cast<size_t>(k)];
-      if (o.rot == neg(identity3()) && (twelfths(o.tr[0]) != 0 || twelfths(o.tr[1]) != 0 || twelfths(o.tr[2]) != 0))
+      if (o.rot == neg(identity3()) && cell_twelfths(o.tr) != vec3<int32_t>{0, 0, 0})
         inv = group.symop_symb[static_cast<size_t>(k)];
     }
   } else if (n >= 1 && group.symop_symb.size() > static_cast<size_t>(n)) {
@@ -526,7 +513,7 @@ void special_positions(spacegroup_record& group) {
 // list, its label checked against it, the group test, the texts, the
 // classification of an untabulated group, the naming of a group built from
 // generators and the special positions.
-void complete_record(spacegroup_record& group, const source_result& s, route way, std::string_view text) {
+void complete_record(spacegroup_record& group, const source_result& s, route way) {
   if (!within_record_bound(group, way)) return;
   if (s.system == 1) group.num_gen = 0;  // triclinic groups count no generator
   // 8-10. Operators.
@@ -547,11 +534,10 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
     group.centre_coord = f3{};
   }
   // A list that no settings row vouches for is a group, or the build fails.
-  // A fixed list whose centring comes from its own translations is the whole
-  // group as given: products are looked for in it, whole cells apart.
-  const bool list_lattice =
-      way == route::fix && (text.empty() || text[0] == 'P' || text[0] == 'p' || text[0] == ' ');
-  if (row == 0 && way != route::itc && !is_group(ops, group.lattice_trans, list_lattice)) return;
+  // A fixed list is the whole group as given, whether its centring comes
+  // from a letter or from its own translations: it holds each operator with
+  // each centring vector.
+  if (row == 0 && way != route::itc && !is_group(ops, group.lattice_trans, way == route::fix)) return;
   // 7. Hexagonal axes.
   const size_t n = static_cast<size_t>(std::max(group.num_ops, 0));
   group.hexa = is_hexa(group.num_ops, std::span<const i3>(s.ss.data(), std::min(s.ss.size(), n)));
@@ -712,7 +698,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   }
   // 5. Check.
   if (err_symm) return;
-  complete_record(group, s, way, text);
+  complete_record(group, s, way);
 }
 
 }  // namespace kvx_crystallographic_symmetry

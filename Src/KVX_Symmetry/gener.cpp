@@ -15,11 +15,19 @@ namespace tab = kvx_symmetry_tables;
 
 namespace {
 
-constexpr int lattice12[6][3] = {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}, {6, 6, 6}, {8, 4, 4}, {4, 8, 8}};
-constexpr int table_cap = 48;
 const std::string_view red = "PABCIRFZ";
+const vec3<int32_t> null12{0, 0, 0};
 
-vec3<int32_t> to12(const f3& t) { return {twelfths(t[0]), twelfths(t[1]), twelfths(t[2])}; }
+// Centring vectors in twelfths as the columns of a real matrix of 192
+// columns (the centring state's and get_centring_vectors' form).
+Mat<float> as_columns(const std::vector<vec3<int32_t>>& vecs) {
+  Mat<float> m(3, 192, 0.0f);
+  for (size_t k = 0; k < vecs.size() && k < 192; ++k) {
+    const f3 v = fractions_of(vecs[k]);
+    for (int i = 0; i < 3; ++i) m(i, static_cast<int>(k)) = v[static_cast<size_t>(i)];
+  }
+  return m;
+}
 
 }  // namespace
 
@@ -28,41 +36,34 @@ std::string detail::table_overflow_message(int count) {
   return " Dimension of Table exceeded (II): " + kvx_base::fmt_i(count, 5);
 }
 
-bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string& letter,
-                                       int32_t& code, Mat<float>& vecs, int32_t& count) {
-  vecs = Mat<float>(3, 192, 0.0f);
-  count = 0;
-  if (pure.size() > 191) {  // the columns of vecs; repeats are counted here
+bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, std::string& letter,
+                                       int32_t& code, std::vector<vec3<int32_t>>& vecs) {
+  vecs.clear();
+  if (pure.size() > 191) {  // the columns of the centring list; repeats are counted here
     set_err(too_many_centring_message());
     return false;
-  }
-  // Which conventional type each translation is (0 none; 1 A .. 5 R).
-  int type = -1;
-  bool mixed = false;
-  for (const f3& t : pure) {
-    const vec3<int32_t> tt = to12(t);
-    int m = 0;
-    for (int c = 0; c < 6 && m == 0; ++c)
-      if (tt[0] == lattice12[c][0] && tt[1] == lattice12[c][1] && tt[2] == lattice12[c][2])
-        m = c < 4 ? c + 1 : 5;
-    if (m == 0 || (type >= 0 && m != type)) mixed = true;
-    type = m;
   }
   if (pure.empty()) {
     letter = "P";
     code = 1;
     return true;
   }
-  if (!mixed) {
-    static const char* letters[6] = {"", "A", "B", "C", "I", "R"};
-    letter = letters[type];
-  } else {
-    count = static_cast<int32_t>(pure.size());
-    for (int k = 0; k < count; ++k)
-      for (int i = 0; i < 3; ++i) vecs(i, k) = pure[static_cast<size_t>(k)][static_cast<size_t>(i)];
-    get_centring_vectors(count, vecs, letter);
-    if (err_symm) return false;
+  // One conventional type for every translation keeps its letter.
+  char type = conventional_letter_of(pure.front());
+  for (const vec3<int32_t>& t : pure)
+    if (conventional_letter_of(t) != type) type = ' ';
+  if (type != ' ') {
+    const conventional_centring* conv = conventional_centring_of(type);
+    letter = std::string(1, type);
+    code = conv->code;
+    vecs.assign(conv->listed().begin(), conv->listed().end());
+    return true;
   }
+  // Any other combination is closed and named by get_centring_vectors.
+  Mat<float> latc = as_columns(pure);
+  int32_t count = static_cast<int32_t>(pure.size());
+  get_centring_vectors(count, latc, letter);
+  if (err_symm) return false;
   const size_t pos = letter.empty() ? std::string_view::npos : red.find(letter[0]);
   if (pos == std::string_view::npos) {
     set_err(" Lattice Type couldn't be determined");
@@ -70,22 +71,12 @@ bool detail::lattice_from_translations(const std::vector<f3>& pure, std::string&
   }
   code = static_cast<int32_t>(pos) + 1;
   if (code != 8) {
-    // The conventional vectors.
-    const float h = 0.5f, a = 2.0f / 3.0f, b = 1.0f / 3.0f;
-    std::vector<f3> v;
-    switch (letter[0]) {
-      case 'A': v = {{0, h, h}}; break;
-      case 'B': v = {{h, 0, h}}; break;
-      case 'C': v = {{h, h, 0}}; break;
-      case 'I': v = {{h, h, h}}; break;
-      case 'R': v = {{a, b, b}, {b, a, a}}; break;
-      case 'F': v = {{h, h, 0}, {h, 0, h}, {0, h, h}}; break;
-      default: break;
-    }
-    count = static_cast<int32_t>(v.size());
-    for (int k = 0; k < count; ++k)
-      for (int i = 0; i < 3; ++i) vecs(i, k) = v[static_cast<size_t>(k)][static_cast<size_t>(i)];
+    // A conventional centring reached by the closure: its own vectors.
+    const conventional_centring* conv = conventional_centring_of(letter[0]);
+    vecs.assign(conv->listed().begin(), conv->listed().end());
+    return true;
   }
+  for (int k = 0; k < count; ++k) vecs.push_back(cell_twelfths({latc(0, k), latc(1, k), latc(2, k)}));
   return true;
 }
 
@@ -173,70 +164,23 @@ void check_generator(std::string_view text, bool& ok, std::string* symbol) {
 
 namespace {
 
+// The lattice of a closure: its code and its centring vectors in twelfths
+// (0..11; the null one first), and the same as the points the shared
+// closure works modulo (differences compared exactly; reductions by the
+// letter's order, or by the list of a Z lattice).
 struct closure_lattice {
   int code = 1;
-  std::vector<vec3<int32_t>> z;    // Z centring vectors in twelfths (0..11)
-  std::vector<vec3<int32_t>> set;  // every centring vector, the null one first
+  std::vector<vec3<int32_t>> set{null12};
+  std::vector<vec3<int32_t>> reduction;
+  centring_points points;
 };
 
 bool in_lattice(const closure_lattice& L, const vec3<int32_t>& t) {
-  const vec3<int32_t> r = {mod12(t[0]), mod12(t[1]), mod12(t[2])};
-  for (const vec3<int32_t>& v : L.set)
-    if (v == r) return true;
-  return false;
+  return L.points.holds({mod12(t[0]), mod12(t[1]), mod12(t[2])});
 }
 
-void reduce_gen(const closure_lattice& L, vec3<int32_t>& t) {
-  int32_t& x = t[0];
-  int32_t& y = t[1];
-  int32_t& z = t[2];
-  switch (L.code) {
-    case 2:
-      if (y >= 6 && z >= 6) y -= 6, z -= 6;
-      break;
-    case 3:
-      if (x >= 6 && z >= 6) x -= 6, z -= 6;
-      break;
-    case 4:
-      if (x >= 6 && y >= 6) x -= 6, y -= 6;
-      break;
-    case 5:
-      if (x >= 6 && y >= 6 && z >= 6) x -= 6, y -= 6, z -= 6;
-      break;
-    case 6:
-      if (x < 8) {
-        if (x >= 4 && y >= 8 && z >= 8) x -= 4, y -= 8, z -= 8;
-      } else if (y >= 4 && z >= 4) {
-        x -= 8, y -= 4, z -= 4;
-      }
-      break;
-    case 7:
-      if (y < 6) {
-        if (x >= 6 && z >= 6) x -= 6, z -= 6;
-      } else if (z >= 6) {
-        y -= 6, z -= 6;
-      } else if (x >= 6) {
-        x -= 6, y -= 6;
-      }
-      break;
-    case 8:
-      for (const vec3<int32_t>& v : L.z) {
-        if (v == vec3<int32_t>{0, 0, 0}) continue;
-        if (x >= v[0] && y >= v[1] && z >= v[2]) x -= v[0], y -= v[1], z -= v[2];
-      }
-      break;
-    default: break;
-  }
-}
-
-// The table holds m when an entry has its rotation and a translation that
-// differs from its own by a lattice vector.
-bool present_gen(const closure_lattice& L, const std::vector<seitz>& table, const seitz& m) {
-  for (const seitz& e : table) {
-    if (m.r != e.r) continue;
-    if (in_lattice(L, {m.t[0] - e.t[0], m.t[1] - e.t[1], m.t[2] - e.t[2]})) return true;
-  }
-  return false;
+vec3<int32_t> difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
 // Pure translations of the group that the lattice does not hold yet, each
@@ -245,7 +189,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
                                                 bool inversion, const vec3<int32_t>& inv_t) {
   std::vector<seitz> all = table;
   if (inversion) {
-    const seitz inv{neg(identity3()), inv_t};
+    const seitz inv{inversion_rotation, inv_t};
     for (const seitz& e : table) all.push_back(seitz_mul(inv, e));
   }
   std::vector<vec3<int32_t>> found;
@@ -253,14 +197,13 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
     const vec3<int32_t> r = {mod12(d[0]), mod12(d[1]), mod12(d[2])};
     if (in_lattice(L, r)) return;
     for (const vec3<int32_t>& f : found)
-      if (f == r) return;
+      if (same_translation(f, r)) return;
     found.push_back(r);
   };
   // Two operators with one rotation.
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      if (all[i].r == all[j].r)
-        note({all[j].t[0] - all[i].t[0], all[j].t[1] - all[i].t[1], all[j].t[2] - all[i].t[2]});
+      if (same_rotation(all[i].r, all[j].r)) note(difference(all[j].t, all[i].t));
   // Products: the table is closed by construction; with the inversion the
   // products of the two halves are compared with the operator of their
   // rotation.
@@ -269,8 +212,8 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
       for (size_t j = i < table.size() ? table.size() : 0; j < all.size(); ++j) {
         const seitz p = seitz_mul(all[i], all[j]);
         for (const seitz& e : all) {
-          if (e.r != p.r) continue;
-          note({p.t[0] - e.t[0], p.t[1] - e.t[1], p.t[2] - e.t[2]});
+          if (!same_rotation(e.r, p.r)) continue;
+          note(difference(p.t, e.t));
           break;
         }
       }
@@ -278,106 +221,61 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   }
   // The centring vectors carried by every rotation.
   for (const seitz& e : all) {
-    for (const vec3<int32_t>& c : L.set) {
-      // In 64 bits and reduced: a rotation read from an unchecked text can
-      // hold coefficients far beyond a crystallographic one.
-      vec3<int32_t> rc{};
-      for (int i = 0; i < 3; ++i) {
-        int64_t s = 0;
-        for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(e.r[i][k]) * c[static_cast<size_t>(k)];
-        rc[i] = static_cast<int32_t>(s % 12);
-      }
-      note(rc);
-    }
+    for (const vec3<int32_t>& c : L.set) note(rotated_twelfths(e.r, c));
   }
   return found;
 }
 
-}  // namespace
+// The generators while they are prepared: operators in the exact form; a
+// dropped generator has the zero rotation and translation.
+using gen_list = std::vector<seitz>;
 
-namespace {
-
-using rot_list = std::vector<mat3<int32_t>>;
-using tr_list = std::vector<vec3<float>>;
-
-const i3 unit_rot = identity3(), minus_rot = neg(identity3());
-
-// A generator is dropped by setting its rotation and translation to zero.
-void drop(rot_list& rot, tr_list& tr, int k) {
-  rot[static_cast<size_t>(k)] = i3{};
-  tr[static_cast<size_t>(k)] = f3{};
-}
-
-bool same12(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return (a[0] - b[0]) % 12 == 0 && (a[1] - b[1]) % 12 == 0 && (a[2] - b[2]) % 12 == 0;
-}
+bool plain(const i3& r) { return is_zero(r) || same_rotation(r, unit_rotation) || same_rotation(r, inversion_rotation); }
 
 // 2. Pairs with equal rotations: the second is the same operator (dropped)
 // or a pure translation. Pairs with opposite rotations: the second becomes
 // the inversion. Generators whose rotation is zero, the identity or the
 // inversion take no part.
-void pair_generators(int N, rot_list& rot, tr_list& tr) {
-  auto special = [](const i3& r) { return is_zero(r) || r == unit_rot || r == minus_rot; };
-  for (int i = 0; i < N; ++i) {
-    const size_t si = static_cast<size_t>(i);
-    for (int j = i + 1; j < N && !special(rot[si]); ++j) {
-      const size_t sj = static_cast<size_t>(j);
-      if (special(rot[sj])) continue;
-      const vec3<int32_t> T = to12(tr[si]), U = to12(tr[sj]);
-      if (rot[sj] == rot[si]) {
-        if (same12(U, T)) {
-          drop(rot, tr, j);
-        } else {
-          rot[sj] = unit_rot;
-          for (int c = 0; c < 3; ++c) tr[sj][c] = static_cast<float>(mod12(U[c] - T[c])) / 12.0f;
-        }
-      } else if (rot[sj] == neg(rot[si])) {
-        rot[sj] = minus_rot;
-        const bool same = same12(T, U);
-        for (int c = 0; c < 3; ++c) tr[sj][c] = same ? 0.0f : static_cast<float>(mod12(T[c] + U[c])) / 12.0f;
+void pair_generators(gen_list& g) {
+  for (size_t i = 0; i < g.size(); ++i)
+    for (size_t j = i + 1; j < g.size() && !plain(g[i].r); ++j) {
+      if (plain(g[j].r)) continue;
+      const vec3<int32_t> T = g[i].t, U = g[j].t;
+      if (same_rotation(g[j].r, g[i].r)) {
+        if (same_translation(U, T)) g[j] = seitz{};
+        else g[j] = seitz{unit_rotation, cell_difference(U, T)};
+      } else if (same_rotation(g[j].r, neg(g[i].r))) {
+        g[j] = seitz{inversion_rotation, same_translation(T, U) ? null12 : cell_sum(T, U)};
       }
     }
-  }
 }
 
 // Two inversions with different translations hold the pure translation
 // between them, which the lattice must receive: one inversion is kept (the
 // first at the origin, else the first), each other one becomes that
 // translation, or is dropped when it is the same operator.
-void one_inversion(int N, rot_list& rot, tr_list& tr) {
-  int ref = -1;
-  for (int k = 0; k < N && ref < 0; ++k)
-    if (rot[static_cast<size_t>(k)] == minus_rot && to12(tr[static_cast<size_t>(k)]) == vec3<int32_t>{0, 0, 0})
-      ref = k;
-  for (int k = 0; k < N && ref < 0; ++k)
-    if (rot[static_cast<size_t>(k)] == minus_rot) ref = k;
-  if (ref < 0) return;
-  const vec3<int32_t> T = to12(tr[static_cast<size_t>(ref)]);
-  for (int k = 0; k < N; ++k) {
-    const size_t sk = static_cast<size_t>(k);
-    if (k == ref || rot[sk] != minus_rot) continue;
-    const vec3<int32_t> U = to12(tr[sk]);
-    const vec3<int32_t> D = {mod12(U[0] - T[0]), mod12(U[1] - T[1]), mod12(U[2] - T[2])};
-    if (D == vec3<int32_t>{0, 0, 0}) {
-      drop(rot, tr, k);
-    } else {
-      rot[sk] = unit_rot;
-      for (int c = 0; c < 3; ++c) tr[sk][c] = static_cast<float>(D[c]) / 12.0f;
-    }
+void one_inversion(gen_list& g) {
+  size_t ref = g.size();
+  for (size_t k = 0; k < g.size() && ref == g.size(); ++k)
+    if (same_rotation(g[k].r, inversion_rotation) && is_zero(g[k].t)) ref = k;
+  for (size_t k = 0; k < g.size() && ref == g.size(); ++k)
+    if (same_rotation(g[k].r, inversion_rotation)) ref = k;
+  if (ref == g.size()) return;
+  for (size_t k = 0; k < g.size(); ++k) {
+    if (k == ref || !same_rotation(g[k].r, inversion_rotation)) continue;
+    const vec3<int32_t> D = cell_difference(g[k].t, g[ref].t);
+    g[k] = is_zero(D) ? seitz{} : seitz{unit_rotation, D};
   }
 }
 
-// 3. Pure translations, taken out of the generators modulo whole cells: a
-// translation of a whole cell is no centring, and -1/4 is the centring
-// vector 3/4.
-std::vector<f3> take_pure_translations(int N, rot_list& rot, tr_list& tr) {
-  std::vector<f3> pure;
-  for (int k = 0; k < N; ++k) {
-    const size_t sk = static_cast<size_t>(k);
-    if (rot[sk] != unit_rot) continue;
-    const vec3<int32_t> T = to12(tr[sk]);
-    if (vec3<int32_t>{mod12(T[0]), mod12(T[1]), mod12(T[2])} != vec3<int32_t>{0, 0, 0}) pure.push_back(frac(tr[sk]));
-    drop(rot, tr, k);
+// 3. Pure translations, taken out of the generators (a translation of a
+// whole cell is no centring, and -1/4 is the centring vector 3/4).
+std::vector<vec3<int32_t>> take_pure_translations(gen_list& g) {
+  std::vector<vec3<int32_t>> pure;
+  for (seitz& s : g) {
+    if (!same_rotation(s.r, unit_rotation)) continue;
+    if (!is_zero(s.t)) pure.push_back(s.t);
+    s = seitz{};
   }
   return pure;
 }
@@ -385,30 +283,25 @@ std::vector<f3> take_pure_translations(int N, rot_list& rot, tr_list& tr) {
 // 4-5. The lattice of the pure translations, its centring vectors in
 // twelfths, the optional outputs and the module's centring state. False
 // with the error pair set when the lattice cannot be described.
-bool set_closure_lattice(const std::vector<f3>& pure, closure_lattice& L, int32_t& lattice_code,
+bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, closure_lattice& L, int32_t& lattice_code,
                          std::string& lattice_letter, int32_t* n_centring, Mat<float>* centring_vectors) {
   L = closure_lattice{};
-  Mat<float> latc;
-  int32_t count = 0;
+  std::vector<vec3<int32_t>> vecs;
   std::string letter;
-  if (!lattice_from_translations(pure, letter, L.code, latc, count)) return false;
+  if (!lattice_from_translations(pure, letter, L.code, vecs)) return false;
   lattice_code = L.code;
   lattice_letter = letter;
-  L.set.push_back({0, 0, 0});
-  for (int k = 0; k < count; ++k) {
-    vec3<int32_t> v{};
-    for (int i = 0; i < 3; ++i) {
-      const float x = latc(i, k);
-      const int32_t t = twelfths(x);
-      if (std::fabs(x - static_cast<float>(t) / 12.0f) > 0.0006f) {
-        set_err(" Lattice Type couldn't be determined");
-        return false;
-      }
-      v[static_cast<size_t>(i)] = mod12(t);
-    }
-    L.set.push_back(v);
-    if (L.code == 8) L.z.push_back(v);
+  L.set.insert(L.set.end(), vecs.begin(), vecs.end());
+  if (L.code == 8) {
+    L.reduction = vecs;
+  } else {
+    const std::span<const vec3<int32_t>> order = conventional_centring_of(letter[0])->reduction_order();
+    L.reduction.assign(order.begin(), order.end());
   }
+  L.points = exact_centring_points(vecs);
+  L.points.reduction = L.reduction;
+  const int32_t count = static_cast<int32_t>(vecs.size());
+  const Mat<float> latc = as_columns(vecs);
   if (n_centring && centring_vectors) {
     *n_centring = count;
     *centring_vectors = Mat<float>(3, count);
@@ -424,67 +317,55 @@ bool set_closure_lattice(const std::vector<f3>& pure, closure_lattice& L, int32_
 }
 
 // 6. Inversion generators: taken out, they set the centre code (2 at the
-// origin wins) and, away from the origin, the centre and inv_t, the
-// inversion's translation in twelfths.
-void take_inversions(int N, rot_list& rot, tr_list& tr, int32_t& centre, f3& centre_coord,
-                     vec3<int32_t>& inv_t) {
-  inv_t = {0, 0, 0};
-  for (int k = 0; k < N; ++k) {
-    const size_t sk = static_cast<size_t>(k);
-    if (rot[sk] != minus_rot) continue;
-    const vec3<int32_t> T = to12(tr[sk]);
-    if (T == vec3<int32_t>{0, 0, 0}) {
+// origin wins) and, away from the origin, the centre (half the translation
+// in twelfths) and inv_t, the inversion's translation.
+void take_inversions(gen_list& g, int32_t& centre, f3& centre_coord, vec3<int32_t>& inv_t) {
+  inv_t = null12;
+  for (seitz& s : g) {
+    if (!same_rotation(s.r, inversion_rotation)) continue;
+    if (is_zero(s.t)) {
       centre = 2;
-      inv_t = T;
+      inv_t = null12;
     } else if (centre != 2) {
       centre = 0;
-      inv_t = {mod12(T[0]), mod12(T[1]), mod12(T[2])};
-      for (int c = 0; c < 3; ++c) centre_coord[c] = tr[sk][c] / 2.0f;
+      inv_t = s.t;
+      const f3 t = fractions_of(s.t);
+      for (int c = 0; c < 3; ++c) centre_coord[c] = t[c] / 2.0f;
     }
-    drop(rot, tr, k);
+    s = seitz{};
   }
 }
 
-// 7. The generators left close up in their order; their number.
-int compact(int N, rot_list& rot, tr_list& tr) {
-  int g = 0;
-  for (int k = 0; k < N; ++k) {
-    if (is_zero(rot[static_cast<size_t>(k)])) continue;
-    rot[static_cast<size_t>(g)] = rot[static_cast<size_t>(k)];
-    tr[static_cast<size_t>(g)] = tr[static_cast<size_t>(k)];
-    ++g;
-  }
-  for (int k = g; k < N; ++k) drop(rot, tr, k);
-  return g;
+// 7. The generators left close up in their order.
+gen_list compact(const gen_list& g) {
+  gen_list kept;
+  for (const seitz& s : g)
+    if (!is_zero(s.r)) kept.push_back(s);
+  return kept;
 }
 
 enum class closure_end { closed, overflow, failed };
 
-// 8-10. The table of the g generators, their powers, then products of pairs
-// until none is new. `overflow`: the table would outgrow its room while
-// products are stored; `failed`: while powers are (error pair set).
-closure_end close_generators(const closure_lattice& L, const rot_list& rot, const tr_list& tr, int g,
-                             std::vector<seitz>& table) {
+// 8-10. The table of the generators (given empty), their powers, then the
+// shared closure under products of pairs. `overflow`: the table would
+// outgrow its room while products are stored; `failed`: while powers are
+// (error pair set).
+closure_end close_generators(const closure_lattice& L, const gen_list& gens, seitz_table& table) {
   // 8. Table.
-  table.clear();
-  table.push_back(seitz{unit_rot, {0, 0, 0}});
-  for (int k = 0; k < g; ++k) {
-    seitz s{rot[static_cast<size_t>(k)], to12(tr[static_cast<size_t>(k)])};
-    for (auto& x : s.t) x = mod12(x);
-    table.push_back(s);
-  }
+  table.push_back(identity_op);
+  for (const seitz& g : gens) table.push_back(g);
   // 9. Powers of the generators.
   const size_t t0 = table.size();
   for (size_t i = 1; i < t0; ++i) {
     const seitz m1 = table[i];
     const int code = axes_rotation(m1.r);
     const int q = code == -1 ? 2 : code == -3 ? 6 : std::abs(code);
-    seitz m2{unit_rot, {0, 0, 0}};
+    seitz m2 = identity_op;
     for (int p = 1; p < q; ++p) {
       m2 = seitz_mul(m2, m1);
-      if (present_gen(L, table, m2)) continue;
-      reduce_gen(L, m2.t);
-      if (static_cast<int>(table.size()) >= table_cap) {
+      if (table.holds(L.points, m2)) continue;
+      reduce_translation(L.reduction, m2.t);
+      if (table.size() >= seitz_table_room) {
         set_err(" Dimension of Table exceeded (I)");
         return closure_end::failed;
       }
@@ -493,45 +374,48 @@ closure_end close_generators(const closure_lattice& L, const rot_list& rot, cons
   }
   // 10. Products until closed.
   if (table.size() <= 1) return closure_end::closed;
-  for (;;) {
-    const size_t t1 = table.size();
-    for (size_t i = 0; i < t1; ++i)
-      for (size_t j = i; j < t1; ++j) {
-        seitz m2 = seitz_mul(table[i], table[j]);
-        reduce_gen(L, m2.t);
-        if (present_gen(L, table, m2)) continue;
-        if (static_cast<int>(table.size()) >= table_cap) return closure_end::overflow;
-        table.push_back(m2);
-      }
-    if (table.size() == t1) return closure_end::closed;
-  }
+  return close_seitz_table(table, L.points, seitz_table_room) ? closure_end::closed : closure_end::overflow;
 }
 
 // 11. The reduced set: with the inversion in the table, the first operator
 // of each pair +R / -R is kept, and the first inversion fixes a centre not
 // known yet.
 std::vector<seitz> reduced_set(const std::vector<seitz>& table, int32_t& centre, f3& centre_coord) {
-  int inv = -1;
-  for (size_t k = 0; k < table.size() && inv < 0; ++k)
-    if (table[k].r == minus_rot) inv = static_cast<int>(k);
-  if (inv < 0) return table;
+  const seitz* inv = nullptr;
+  for (const seitz& e : table)
+    if (inv == nullptr && same_rotation(e.r, inversion_rotation)) inv = &e;
+  if (inv == nullptr) return table;
   std::vector<seitz> reduced;
   for (const seitz& e : table) {
+    const i3 minus = neg(e.r);
     bool seen = false;
-    for (const seitz& r : reduced)
-      if (r.r == neg(e.r)) seen = true;
+    for (const seitz& r : reduced) seen = seen || same_rotation(r.r, minus);
     if (!seen) reduced.push_back(e);
   }
   if (centre == 1) {
-    const seitz& e = table[static_cast<size_t>(inv)];
-    if (e.t == vec3<int32_t>{0, 0, 0}) {
-      centre = 2;
-    } else {
-      centre = 0;
-      for (int c = 0; c < 3; ++c) centre_coord[c] = (static_cast<float>(e.t[c]) / 12.0f) / 2.0f;
+    centre = is_zero(inv->t) ? 2 : 0;
+    if (centre == 0) {
+      const f3 t = fractions_of(inv->t);
+      for (int c = 0; c < 3; ++c) centre_coord[c] = t[c] / 2.0f;
     }
   }
   return reduced;
+}
+
+// Operators written back as rotations and real translations, from index 0;
+// the places after them, up to `clear`, are zeroed.
+void write_ops(const std::vector<seitz>& ops, std::vector<mat3<int32_t>>& rot, std::vector<vec3<float>>& tr,
+               size_t clear) {
+  if (rot.size() < ops.size()) rot.resize(ops.size());
+  if (tr.size() < ops.size()) tr.resize(ops.size());
+  for (size_t k = 0; k < ops.size(); ++k) {
+    rot[k] = ops[k].r;
+    tr[k] = fractions_of(ops[k].t);
+  }
+  for (size_t k = ops.size(); k < clear && k < rot.size() && k < tr.size(); ++k) {
+    rot[k] = i3{};
+    tr[k] = f3{};
+  }
 }
 
 }  // namespace
@@ -543,7 +427,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
                        Mat<float>* centring_vectors) {
   // 1. Entry.
   if (centring_vectors) *centring_vectors = Mat<float>();
-  const int N = std::max(0, std::min<int>(n, static_cast<int>(std::min(rot.size(), tr.size()))));
+  const size_t N = static_cast<size_t>(std::max(0, std::min<int>(n, static_cast<int>(std::min(rot.size(), tr.size())))));
   crystal_system = 0;
   centre = 1;
   lattice_code = 0;
@@ -552,10 +436,16 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   lattice_letter.clear();
   nlat = 0;
   for (auto& r : ltr) r.fill(0.0f);
+  // The generators in the exact form: every translation goes to its nearest
+  // twelfth within the cell before anything is decided on it (0.4998 is
+  // 1/2, 0.333 is 1/3, -0.0003 and 0.9997 are 0); the pure translations and
+  // the centre keep these values.
+  gen_list prepared(N);
+  for (size_t k = 0; k < N; ++k) prepared[k] = seitz{rot[k], cell_twelfths(tr[k])};
   // 2-3. Generators paired, pure translations taken out.
-  pair_generators(N, rot, tr);
-  one_inversion(N, rot, tr);
-  std::vector<f3> pure = take_pure_translations(N, rot, tr);
+  pair_generators(prepared);
+  one_inversion(prepared);
+  std::vector<vec3<int32_t>> pure = take_pure_translations(prepared);
 
   // Rounds of steps 4 to 10, each from the generators as prepared: the
   // translations that a round's operators imply (two operators with one
@@ -563,30 +453,34 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   // of the centring vectors and, with an inversion generator, the products
   // with the inversion) join the pure translations, and the next round
   // starts with them. A table that overflows while it holds such a
-  // translation starts again before the overflow is reported.
-  const rot_list prep_rot(rot.begin(), rot.begin() + N);
-  const tr_list prep_tr(tr.begin(), tr.begin() + N);
-  std::vector<seitz> table;
+  // translation starts again before the overflow is reported. On a failure
+  // rot and tr hold the generators as far as they were prepared.
+  std::vector<seitz> closed;
   closure_lattice L;
   for (;;) {
-    std::copy(prep_rot.begin(), prep_rot.end(), rot.begin());
-    std::copy(prep_tr.begin(), prep_tr.end(), tr.begin());
     centre = 1;
     centre_coord = f3{};
-    if (!set_closure_lattice(pure, L, lattice_code, lattice_letter, n_centring, centring_vectors)) return;
+    gen_list g = prepared;
+    if (!set_closure_lattice(pure, L, lattice_code, lattice_letter, n_centring, centring_vectors)) {
+      write_ops(g, rot, tr, N);
+      return;
+    }
     vec3<int32_t> inv_t{};
-    take_inversions(N, rot, tr, centre, centre_coord, inv_t);
-    const int g = compact(N, rot, tr);
-    if (g > 23) {
+    take_inversions(g, centre, centre_coord, inv_t);
+    const gen_list gens = compact(g);
+    write_ops(gens, rot, tr, N);
+    if (gens.size() > 23) {
       set_err(" Dimension of Table exceeded (I)");
       return;
     }
-    num_gen = g;
-    const closure_end end = close_generators(L, rot, tr, g, table);
+    num_gen = static_cast<int32_t>(gens.size());
+    seitz_table table;
+    const closure_end end = close_generators(L, gens, table);
     if (end == closure_end::failed) return;
-    const std::vector<vec3<int32_t>> implied = implied_translations(L, table, centre != 1, inv_t);
+    closed.assign(table.begin(), table.end());
+    const std::vector<vec3<int32_t>> implied = implied_translations(L, closed, centre != 1, inv_t);
     if (end == closure_end::overflow && implied.empty()) {
-      set_err(table_overflow_message(static_cast<int>(table.size()) + 1));
+      set_err(table_overflow_message(static_cast<int>(closed.size()) + 1));
       return;
     }
     if (implied.empty()) break;
@@ -597,24 +491,18 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
         set_err(too_many_centring_message());
         return;
       }
-      pure.push_back({static_cast<float>(d[0]) / 12.0f, static_cast<float>(d[1]) / 12.0f,
-                      static_cast<float>(d[2]) / 12.0f});
+      pure.push_back(d);
     }
   }
 
   // 11. Results.
-  const std::vector<seitz> reduced = reduced_set(table, centre, centre_coord);
+  const std::vector<seitz> reduced = reduced_set(closed, centre, centre_coord);
   if (reduced.size() > 24) {
     set_err(table_overflow_message(static_cast<int>(reduced.size())));
     return;
   }
   n = static_cast<int32_t>(reduced.size());
-  if (rot.size() < reduced.size()) rot.resize(reduced.size());
-  if (tr.size() < reduced.size()) tr.resize(reduced.size());
-  for (size_t k = 0; k < reduced.size(); ++k) {
-    rot[k] = reduced[k].r;
-    for (int c = 0; c < 3; ++c) tr[k][c] = static_cast<float>(reduced[k].t[c]) / 12.0f;
-  }
+  write_ops(reduced, rot, tr, 0);
 
   // 12. Crystal system and lattice symbol.
   std::string family;
@@ -640,16 +528,18 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
     const char c = (*given_lattice)[0];
     if (c != 'P' && c != 'p' && c != ' ') lattice_letter = std::string(1, c);
   }
-  const i3 I = identity3(), mI = neg(I);
+  // The list is taken as given; its translations are decided on their
+  // nearest twelfths within the cell (x+1,y,z is the identity, 0.333 is 1/3).
   if (lattice_letter.empty()) {
-    std::vector<f3> pure;
-    for (int k = 0; k < n; ++k)
-      if (rot[static_cast<size_t>(k)] == I && to12(tr[static_cast<size_t>(k)]) != vec3<int32_t>{0, 0, 0})
-        pure.push_back(tr[static_cast<size_t>(k)]);
-    Mat<float> latc;
-    int32_t count = 0;
-    if (!lattice_from_translations(pure, lattice_letter, lattice_index, latc, count)) return;
-    latsym(lattice_letter, count, &latc);
+    std::vector<vec3<int32_t>> pure;
+    for (int k = 0; k < n; ++k) {
+      const vec3<int32_t> T = cell_twelfths(tr[static_cast<size_t>(k)]);
+      if (same_rotation(rot[static_cast<size_t>(k)], unit_rotation) && !is_zero(T)) pure.push_back(T);
+    }
+    std::vector<vec3<int32_t>> vecs;
+    if (!lattice_from_translations(pure, lattice_letter, lattice_index, vecs)) return;
+    const Mat<float> latc = as_columns(vecs);
+    latsym(lattice_letter, static_cast<int32_t>(vecs.size()), &latc);
   } else {
     Mat<float> none(3, 0);
     latsym(lattice_letter, 0, &none);
@@ -657,10 +547,12 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
   }
   // Inversion.
   for (int k = 0; k < n; ++k) {
-    if (rot[static_cast<size_t>(k)] != mI) continue;
-    if (to12(tr[static_cast<size_t>(k)]) != vec3<int32_t>{0, 0, 0}) {
+    if (!same_rotation(rot[static_cast<size_t>(k)], inversion_rotation)) continue;
+    const vec3<int32_t> T = cell_twelfths(tr[static_cast<size_t>(k)]);
+    if (!is_zero(T)) {
       centred = 0;
-      for (int c = 0; c < 3; ++c) inversion_centre[c] = tr[static_cast<size_t>(k)][c] / 2.0f;
+      const f3 t = fractions_of(T);
+      for (int c = 0; c < 3; ++c) inversion_centre[c] = t[c] / 2.0f;
     } else {
       centred = 2;
     }

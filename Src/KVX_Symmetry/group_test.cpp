@@ -1,24 +1,34 @@
 // The group test of a build: a list of operators that no settings row
 // vouches for must hold the identity, each operator once, its pure
 // translations on its lattice, and every product of two of its operators.
-#include <cmath>
-
+// Translations are taken on their nearest twelfths within the cell, and
+// every comparison is exact.
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
 
 namespace {
 
-// A translation of whole cells.
-bool whole_cells(const f3& d) {
-  float dev = 0.0f;
-  for (float x : d) dev += std::fabs(x - std::nearbyint(x));
-  return dev < 0.0006f;
-}
+using t12 = vec3<int32_t>;
+const t12 null12{0, 0, 0};
 
-f3 minus(const f3& a, const f3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-f3 plus(const f3& a, const f3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-f3 column(const Mat<float>& lat, int c) { return {lat(0, c), lat(1, c), lat(2, c)}; }
+// The lattice in twelfths: the null vector, then each further centring
+// vector (a column of lat) in its order.
+struct lattice12 {
+  std::vector<t12> vecs{null12};
+  explicit lattice12(const Mat<float>& lat) {
+    for (int c = 0; c < lat.cols(); ++c) {
+      const t12 v = cell_twelfths({lat(0, c), lat(1, c), lat(2, c)});
+      if (!holds(v)) vecs.push_back(v);
+    }
+  }
+  bool holds(const t12& d) const {
+    for (const t12& v : vecs)
+      if (v == d) return true;
+    return false;
+  }
+  bool holds_difference(const t12& a, const t12& b) const { return holds(cell_difference(a, b)); }
+};
 
 // False, with the message followed by the operator's text.
 bool refused(std::string_view message, const i3& r, const f3& t) {
@@ -27,7 +37,9 @@ bool refused(std::string_view message, const i3& r, const f3& t) {
   set_err(std::string(message) + kvx_base::trimmed(text));
   return false;
 }
-bool not_a_group(const i3& r, const f3& t) { return refused(" The operators do not form a group: ", r, frac(t)); }
+bool not_a_group(const i3& r, const t12& t) {
+  return refused(" The operators do not form a group: ", r, fractions_of(t));
+}
 
 // The distinct rotations of a list in the order they first appear, the
 // rotation number of each operator, the operators of each rotation, and the
@@ -60,33 +72,61 @@ struct rotation_classes {
   }
 };
 
+// The list as the test sees it: rotations, translations in twelfths.
+struct list12 {
+  const std::vector<symop_record>& ops;
+  std::vector<t12> t;
+  rotation_classes classes;
+  explicit list12(const std::vector<symop_record>& o) : ops(o), classes(o) {
+    t.reserve(o.size());
+    for (const symop_record& x : o) t.push_back(cell_twelfths(x.tr));
+  }
+  // Whether the list holds the operator of rotation class c and translation u.
+  bool holds(int c, const t12& u) const {
+    for (size_t k : classes.with_rot[static_cast<size_t>(c)])
+      if (t[k] == u) return true;
+    return false;
+  }
+};
+
 // The identity is there (a list of translations alone, "x,y,z+1/2", has
 // none), no operator stands twice (whole cells apart), each pure translation
-// is a vector of the lattice (a fixed list whose translation rounds to no
-// twelfth, "x,y+1/44,z", finds no centring for it), and every rotation
-// carries every centring vector onto a lattice vector, so that an operator
-// after a centring translation stays in the group. For the last test the
-// first operator of each rotation answers for the others.
-bool operators_sound(const std::vector<symop_record>& ops, const rotation_classes& classes, const Mat<float>& lat) {
+// is a vector of the lattice, and every rotation carries every centring
+// vector onto a lattice vector, so that an operator after a centring
+// translation stays in the group. For the last test the first operator of
+// each rotation answers for the others. Operators given twice or off the
+// lattice are named as given.
+bool operators_sound(const list12& L, const lattice12& lat) {
   const i3 one = identity3();
   bool has_identity = false;
-  for (const symop_record& o : ops) has_identity = has_identity || (o.rot == one && whole_cells(o.tr));
-  if (!has_identity) return not_a_group(one, {0.0f, 0.0f, 0.0f});
-  for (const std::vector<size_t>& same : classes.with_rot)
+  for (size_t k = 0; k < L.ops.size(); ++k) has_identity = has_identity || (L.ops[k].rot == one && L.t[k] == null12);
+  if (!has_identity) return not_a_group(one, null12);
+  for (const std::vector<size_t>& same : L.classes.with_rot)
     for (size_t a = 0; a < same.size(); ++a)
       for (size_t b = a + 1; b < same.size(); ++b)
-        if (whole_cells(minus(ops[same[a]].tr, ops[same[b]].tr)))
-          return refused(" The same operator is given twice: ", ops[same[b]].rot, ops[same[b]].tr);
-  for (const symop_record& o : ops)
-    if (o.rot == one && !on_lattice(o.tr, lat))
-      return refused(" A pure translation is not a lattice translation: ", o.rot, o.tr);
-  for (const std::vector<size_t>& same : classes.with_rot) {
-    const symop_record& o = ops[same.front()];
-    for (int c = 1; c < lat.cols(); ++c) {
-      const f3 rc = mul(o.rot, column(lat, c));
-      if (!on_lattice(rc, lat)) return not_a_group(o.rot, plus(o.tr, rc));
+        if (L.t[same[a]] == L.t[same[b]])
+          return refused(" The same operator is given twice: ", L.ops[same[b]].rot, L.ops[same[b]].tr);
+  for (size_t k = 0; k < L.ops.size(); ++k)
+    if (L.ops[k].rot == one && !lat.holds(L.t[k]))
+      return refused(" A pure translation is not a lattice translation: ", L.ops[k].rot, L.ops[k].tr);
+  for (const std::vector<size_t>& same : L.classes.with_rot) {
+    const size_t k = same.front();
+    for (size_t c = 1; c < lat.vecs.size(); ++c) {
+      const t12 rc = rotated_twelfths(L.ops[k].rot, lat.vecs[c]);
+      if (!lat.holds(rc)) return not_a_group(L.ops[k].rot, cell_sum(L.t[k], rc));
     }
   }
+  return true;
+}
+
+// A whole list holds each operator with each centring vector; the first copy
+// missing (operators in list order, centring vectors in order) is named.
+bool centring_copies_held(const list12& L, const lattice12& lat) {
+  for (size_t k = 0; k < L.ops.size(); ++k)
+    for (size_t c = 1; c < lat.vecs.size(); ++c) {
+      const t12 u = cell_sum(L.t[k], lat.vecs[c]);
+      if (!L.holds(L.classes.rot_of[k], u)) return not_a_group(L.ops[k].rot, u);
+    }
   return true;
 }
 
@@ -97,20 +137,19 @@ bool operators_sound(const std::vector<symop_record>& ops, const rotation_classe
 // first product at fault is the same: its two factors are always the first
 // of their classes. A lattice centred by 144 vectors has thousands of
 // operators otherwise.
-std::vector<size_t> factors(const std::vector<symop_record>& ops, const rotation_classes& classes,
-                            const Mat<float>& lat, bool products_in_list) {
-  bool closed_lattice = !products_in_list;
-  for (int c1 = 1; c1 < lat.cols() && closed_lattice; ++c1)
-    for (int c2 = c1; c2 < lat.cols() && closed_lattice; ++c2)
-      closed_lattice = on_lattice(plus(column(lat, c1), column(lat, c2)), lat);
+std::vector<size_t> factors(const list12& L, const lattice12& lat) {
+  bool closed_lattice = true;
+  for (size_t c1 = 1; c1 < lat.vecs.size() && closed_lattice; ++c1)
+    for (size_t c2 = c1; c2 < lat.vecs.size() && closed_lattice; ++c2)
+      closed_lattice = lat.holds(cell_sum(lat.vecs[c1], lat.vecs[c2]));
   std::vector<size_t> firsts;
-  std::vector<std::vector<size_t>> firsts_of_rot(classes.rots.size());
-  for (size_t k = 0; k < ops.size(); ++k) {
-    std::vector<size_t>& mine = firsts_of_rot[static_cast<size_t>(classes.rot_of[k])];
+  std::vector<std::vector<size_t>> firsts_of_rot(L.classes.rots.size());
+  for (size_t k = 0; k < L.ops.size(); ++k) {
+    std::vector<size_t>& mine = firsts_of_rot[static_cast<size_t>(L.classes.rot_of[k])];
     bool again = false;
     if (closed_lattice)
       for (size_t j : mine)
-        if (on_lattice(minus(ops[k].tr, ops[j].tr), lat)) {
+        if (lat.holds_difference(L.t[k], L.t[j])) {
           again = true;
           break;
         }
@@ -124,37 +163,33 @@ std::vector<size_t> factors(const std::vector<symop_record>& ops, const rotation
 
 }  // namespace
 
-// A vector of the lattice: whole cells, or a centring vector and whole cells.
-bool on_lattice(const f3& d, const Mat<float>& lat) {
-  if (whole_cells(d)) return true;
-  for (int c = 0; c < lat.cols(); ++c)
-    if (whole_cells(minus(d, column(lat, c)))) return true;
-  return false;
-}
+// A vector of the lattice: on its twelfths, whole cells, or a centring
+// vector and whole cells.
+bool on_lattice(const f3& d, const Mat<float>& lat) { return lattice12(lat).holds(cell_twelfths(d)); }
 
 // The list holds the identity, each operator once (whole cells apart), its
 // pure translations on the lattice, and every product of two operators up to
-// a lattice translation (whole cells and the centring vectors; whole cells
-// only when products_in_list: a fixed list that implies its own centring
-// holds every operator with every centring vector). False, with the first
-// operator or product at fault in the message, when it does not.
-bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool products_in_list) {
-  const rotation_classes classes(ops);
-  if (!operators_sound(ops, classes, lat)) return false;
-  const std::vector<size_t> firsts = factors(ops, classes, lat, products_in_list);
+// a lattice translation. A whole list (a fixed list, taken as the whole
+// group) holds besides each operator with each centring vector, so that its
+// products are in it as they stand. False, with the first operator or
+// product at fault in the message, when it does not.
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool whole_list) {
+  const list12 L(ops);
+  const lattice12 lattice(lat);
+  if (!operators_sound(L, lattice)) return false;
+  if (whole_list && !centring_copies_held(L, lattice)) return false;
+  const std::vector<size_t> firsts = factors(L, lattice);
   for (size_t a : firsts)
     for (size_t b : firsts) {
-      const f3 t = plus(mul(ops[a].rot, ops[b].tr), ops[a].tr);
-      const int c = classes.product(a, b);
+      const t12 t = cell_sum(rotated_twelfths(ops[a].rot, L.t[b]), L.t[a]);
+      const int c = L.classes.product(a, b);
       bool found = false;
       if (c >= 0)
-        for (size_t k : classes.with_rot[static_cast<size_t>(c)]) {
-          const f3 d = minus(t, ops[k].tr);
-          if (products_in_list ? whole_cells(d) : on_lattice(d, lat)) {
+        for (size_t k : L.classes.with_rot[static_cast<size_t>(c)])
+          if (lattice.holds_difference(t, L.t[k])) {
             found = true;
             break;
           }
-        }
       if (!found) return not_a_group(mul(ops[a].rot, ops[b].rot), t);
     }
   return true;

@@ -18,15 +18,6 @@ namespace {
 constexpr size_t max_parts = 4;
 constexpr size_t max_table = 24;
 
-constexpr i3 unit = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr i3 minus_one = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-
-// Translations in twelfths compared component by component.
-bool same_t(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-bool zero_t(const vec3<int32_t>& a) { return a[0] == 0 && a[1] == 0 && a[2] == 0; }
-
 // Axis codes of a rotation part; no_axis until one is read or defaulted.
 enum axis_code : int { no_axis = 0, axis_x, axis_y, axis_z, axis_prime, axis_double_prime, axis_diagonal };
 
@@ -121,7 +112,7 @@ hall_words split_symbol(std::string_view t) {
           for (int i = 0; i < 3; ++i) w.inversion_t[i] += v[i];
       }
       for (int32_t& x : w.inversion_t) x = mod12(x);
-      if (!zero_t(w.inversion_t)) parts_end = k - 1;
+      if (!is_zero(w.inversion_t)) parts_end = k - 1;
     }
   }
   // The change of basis runs from the "(" to the character before the last.
@@ -171,7 +162,7 @@ struct hall_generator {
 bool reference_rotation(int order, axis_code axis, axis_code first_axis, i3& r) {
   static constexpr char names[3] = {'x', 'y', 'z'};
   if (axis >= axis_x && axis <= axis_z) {
-    r = order == 1 ? unit : ref_rot(order, names[axis - axis_x], ' ');
+    r = order == 1 ? unit_rotation : ref_rot(order, names[axis - axis_x], ' ');
     return true;
   }
   if (order == 2 && axis == axis_prime) {
@@ -248,176 +239,20 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 
 // ---- The operator table ----
 
-// Entry by entry: the comparison of rotations outside the numbered set.
-bool same_rotation(const i3& a, const i3& b) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (a[i][j] != b[i][j]) return false;
-  return true;
-}
-
-// Rotation numbers. Every rotation a symbol that names a group can build
-// lies in one of four finite groups: the 48 signed permutation matrices
-// (all lattices but the hexagonal one, the body diagonal included) and the
-// hexagonal group of order 24 with its six-fold axis along x, y or z; 96
-// rotations in all. The closure knows them by number and takes the number
-// of a product from a table, so it multiplies and compares small numbers
-// instead of 3x3 matrices. A rotation outside the set (generators that form
-// no group) has other_rotation and goes through the general product.
-// Measured on the benchmark's "Hall symbol to full operator list" rows
-// (medians, pinned, against the same closure with seitz_mul and whole
-// matrices compared): F m -3 m 4.6-4.7 us against 8.5-8.6 us (1.8x),
-// P 63/m m c 1.1 against 1.7 us (1.5x); 2.1x the peer's time on F m -3 m
-// without it, 1.2x with it.
-constexpr size_t n_numbered = 96;
-constexpr uint8_t other_rotation = n_numbered;
-
-struct numbered_rotations {
-  fixed_list<i3, n_numbered> rot;
-  // The number of rot[a]*rot[b], or other_rotation.
-  std::array<std::array<uint8_t, n_numbered>, n_numbered> product{};
-};
-
-uint8_t number_in(const fixed_list<i3, n_numbered>& rots, const i3& r) {
-  for (size_t k = 0; k < rots.size(); ++k)
-    if (same_rotation(rots[k], r)) return static_cast<uint8_t>(k);
-  return other_rotation;
-}
-
-numbered_rotations make_numbered_rotations() {
-  constexpr i3 inversion = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
-  // Generators of each group: a four- or six-fold axis, a three- or
-  // two-fold axis with it, the inversion.
-  constexpr i3 gens[4][3] = {
-      {{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, inversion},     // z_4, xyz_3
-      {{{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}}, {{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}}, inversion},  // z_6, z_2p
-      {{{{1, 0, 0}, {0, 1, -1}, {0, 1, 0}}}, {{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}, inversion},  // x_6, x_2p
-      {{{{0, 0, 1}, {0, 1, 0}, {-1, 0, 1}}}, {{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}}, inversion},  // y_6, y_2p
-  };
-  numbered_rotations s;
-  for (const auto& g : gens) {
-    // The group of the generators, grown by products on the right.
-    fixed_list<i3, 48> group;
-    group.push_back(identity3());
-    for (size_t k = 0; k < group.size(); ++k)
-      for (const i3& x : g) {
-        const i3 p = mul(group[k], x);
-        bool known = false;
-        for (const i3& m : group) known = known || same_rotation(m, p);
-        if (!known) group.push_back(p);
-      }
-    for (const i3& m : group)
-      if (number_in(s.rot, m) == other_rotation) s.rot.push_back(m);
-  }
-  for (size_t a = 0; a < s.rot.size(); ++a)
-    for (size_t b = 0; b < s.rot.size(); ++b) s.product[a][b] = number_in(s.rot, mul(s.rot[a], s.rot[b]));
-  return s;
-}
-
-// Built once, on first use (a function-local static, so the first use from
-// any thread waits for it), and only read afterwards: safe for threads.
-const numbered_rotations& rotation_numbers() {
-  static const numbered_rotations s = make_numbered_rotations();
-  return s;
-}
-
-// The operators with the numbers of their rotations beside them.
-struct operator_table {
-  fixed_list<seitz, max_table> ops;
-  fixed_list<uint8_t, max_table> numbers;
-  size_t size() const { return ops.size(); }
-  const seitz& operator[](size_t k) const { return ops[k]; }
-  const seitz* begin() const { return ops.begin(); }
-  const seitz* end() const { return ops.end(); }
-  void push_back(const seitz& s, uint8_t n) {
-    ops.push_back(s);
-    numbers.push_back(n);
-  }
-  void push_back(const seitz& s) { push_back(s, number_in(rotation_numbers().rot, s.r)); }
-};
-
-// An operator is in the table when one with its rotation has its
-// translation, or one that differs from it (or adds to it) by a centring
-// vector of the letter. n is the number of p's rotation: a numbered
-// rotation has one number, so only rotations without one are compared whole.
-bool in_table(const operator_table& table, char letter, const seitz& p, uint8_t n) {
-  const uint8_t* const end = table.numbers.end();
-  for (const uint8_t* e = std::find(table.numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
-    const seitz& m = table[static_cast<size_t>(e - table.numbers.begin())];
-    if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
-    if (same_t(m.t, p.t)) return true;
-    vec3<int32_t> s, d;
-    for (int i = 0; i < 3; ++i) {
-      s[i] = mod12(p.t[i] + m.t[i]);
-      d[i] = mod12(p.t[i] - m.t[i]);
-    }
-    if (centring_test(letter, s) || centring_test(letter, d)) return true;
-  }
-  return false;
-}
-
-bool in_table(const operator_table& table, char letter, const seitz& p) {
-  return in_table(table, letter, p, number_in(rotation_numbers().rot, p.r));
-}
-
-// The translation of the product a*b, reduced into 0..11, formed in 32 bits
-// (entries -1..1 times twelfths 0..11), written in place.
-void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
-  for (int k = 0; k < 3; ++k) t[k] = mod12(a.t[k] + a.r[k][0] * b.t[0] + a.r[k][1] * b.t[1] + a.r[k][2] * b.t[2]);
-}
-
-// Products of pairs until none is new, appended in the order found; false
-// when a 25th operator would be needed. A pass multiplies the pairs i <= j
-// of the table as it stood at the pass's start; the pairs of an earlier pass
-// gave operators that are in the table since, so only pairs with a newer j
-// are tried again. The first entry is the identity: its products are the
-// other factor, in the table already (up to a centring vector), so the pairs
-// start from the second entry. When both rotations are numbered the
-// product's number comes from the table and only its translation is formed;
-// the rotation is copied in when the product is new. Otherwise the general
-// product, numbered by search.
-bool close_table(operator_table& table, char letter) {
-  const numbered_rotations& numbered = rotation_numbers();
-  for (size_t tried = 0;;) {
-    const size_t count = table.size();
-    for (size_t i = 1; i < count; ++i)
-      for (size_t j = std::max(i, tried); j < count; ++j) {
-        const uint8_t ni = table.numbers[i], nj = table.numbers[j];
-        uint8_t n = ni == other_rotation || nj == other_rotation ? other_rotation : numbered.product[ni][nj];
-        seitz p;
-        if (n == other_rotation) {
-          p = seitz_mul(table[i], table[j]);
-          n = number_in(numbered.rot, p.r);
-        } else {
-          product_translation(table[i], table[j], p.t);
-        }
-        reduce_hall(letter, p.t);
-        if (in_table(table, letter, p, n)) continue;
-        if (table.size() == max_table) return false;
-        if (n != other_rotation) p.r = numbered.rot[n];
-        table.push_back(p, n);
-      }
-    if (table.size() == count) return true;
-    tried = count;
-  }
-}
-
-bool is_inversion(const i3& r) { return same_rotation(r, minus_one); }
-
 // The table of the generators: the identity first, each generator once
 // (translations reduced into 0..11), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-operator_table generator_table(const generator_list& gens, char letter, int32_t centred,
+seitz_table generator_table(const generator_list& gens, const centring_points& lattice, int32_t centred,
                                const vec3<int32_t>& inversion_t) {
-  operator_table table;
-  table.push_back(seitz{unit, {0, 0, 0}});
-  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit)) return table;
+  seitz_table table;
+  table.push_back(identity_op);
+  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod12(x);
-    if (centred != 1 && is_inversion(s.r) && same_t(s.t, inversion_t)) continue;
-    if (!in_table(table, letter, s)) table.push_back(s);
+    if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
+    if (!table.holds(lattice, s)) table.push_back(s);
   }
   return table;
 }
@@ -427,19 +262,19 @@ operator_table generator_table(const generator_list& gens, char letter, int32_t 
 // translation of c/2), or an inversion centre besides the one the centring
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
-bool on_lattice(char letter, const vec3<int32_t>& d) {
-  return zero_t(d) || centring_test(letter, d);
+bool on_lattice(const centring_points& lattice, const vec3<int32_t>& d) {
+  return is_zero(d) || lattice.holds(d);
 }
 
-bool lattice_holds(const operator_table& table, char letter, int32_t centred,
+bool lattice_holds(const seitz_table& table, const centring_points& lattice, int32_t centred,
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
-    if (same_rotation(s.r, unit) && !on_lattice(letter, s.t)) return false;
-    if (centred != 1 && is_inversion(s.r)) {
+    if (same_rotation(s.r, unit_rotation) && !on_lattice(lattice, s.t)) return false;
+    if (centred != 1 && same_rotation(s.r, inversion_rotation)) {
       vec3<int32_t> d;
       for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - inversion_t[i]);
-      if (!on_lattice(letter, d)) return false;
+      if (!on_lattice(lattice, d)) return false;
       has_centre = true;
     }
   }
@@ -449,10 +284,11 @@ bool lattice_holds(const operator_table& table, char letter, int32_t centred,
 // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
 // the centring code then follows the first inversion of the table, at the
 // origin when its translation is a lattice translation, else at half of it.
-bool centre_from_table(const operator_table& table, char letter, int32_t& centred, f3& centre_position) {
+bool centre_from_table(const seitz_table& table, const centring_points& lattice, int32_t& centred,
+                       f3& centre_position) {
   for (const seitz& s : table) {
-    if (!is_inversion(s.r)) continue;
-    centred = on_lattice(letter, s.t) ? 2 : 0;
+    if (!same_rotation(s.r, inversion_rotation)) continue;
+    centred = on_lattice(lattice, s.t) ? 2 : 0;
     for (int i = 0; i < 3; ++i)
       centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;
     return true;
@@ -497,7 +333,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   if (w.leading_minus) {
     centred = 2;
   } else if (w.explicit_inversion) {
-    centred = zero_t(w.inversion_t) ? 2 : 0;
+    centred = is_zero(w.inversion_t) ? 2 : 0;
     for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(w.inversion_t[i]) / 12.0f) * 0.5f;
   }
   vec3<int32_t> inversion_t = w.inversion_t;
@@ -510,6 +346,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     return;
   }
   lattice_index = static_cast<int32_t>(letter_at) + 1;
+  const centring_points& lattice = hall_centring_points(*conventional_centring_of(w.letter));
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};
@@ -520,7 +357,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   n_gen = static_cast<int32_t>(gens.size());
   // With V the translation by a basis vector v, each generator S becomes
   // V S V^-1: its translation t + v - R v. The inversion at c moves to c + v.
-  if (!zero_t(basis)) {
+  if (!is_zero(basis)) {
     for (size_t k = 0; k < gens.size(); ++k) {
       seitz& op = gens[k].op;
       for (int i = 0; i < 3; ++i) {
@@ -531,26 +368,26 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     }
     if (centred != 1) {
       for (int i = 0; i < 3; ++i) inversion_t[i] = mod12(inversion_t[i] + 2 * basis[i]);
-      centred = zero_t(inversion_t) ? 2 : 0;
+      centred = is_zero(inversion_t) ? 2 : 0;
       for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inversion_t[i]) / 12.0f) * 0.5f;
     }
   }
 
   // 6-7. Operator table and closure.
-  operator_table table = generator_table(gens, w.letter, centred, inversion_t);
-  if (!close_table(table, w.letter)) {
+  seitz_table table = generator_table(gens, lattice, centred, inversion_t);
+  if (!close_seitz_table(table, lattice, max_table)) {
     set_err(" Dimension of Table exceeded (II)");
     return;
   }
   bool has_centre = false;
-  if (!lattice_holds(table, w.letter, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
-  if (centred == 1) has_centre = centre_from_table(table, w.letter, centred, centre_position);
+  if (!lattice_holds(table, lattice, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
+  if (centred == 1) has_centre = centre_from_table(table, lattice, centred, centre_position);
   // An improper generator can bring in the inversion that the centring code
   // carries ("-P -3", "P -3 -1"): the table then holds both halves of the
   // group. The rotations (determinant +1) are one half, the other is the
   // inversion times them.
   if (has_centre) {
-    operator_table rotations_only;
+    seitz_table rotations_only;
     for (size_t k = 0; k < table.size(); ++k)
       if (det(table[k].r) == 1) rotations_only.push_back(table[k], table.numbers[k]);
     table = rotations_only;

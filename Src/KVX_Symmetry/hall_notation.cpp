@@ -1,6 +1,5 @@
-// The notation of Hall symbols in integers: its reference rotations, Seitz
-// operators with translations in twelfths, and the centring tests and
-// reductions of its lattice letters.
+// The notation of Hall symbols in integers: its reference rotations, and
+// Seitz operators with translations in twelfths.
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
@@ -36,8 +35,6 @@ const i3& ref_rot(int order, char axis, char axis2) {
   return none;
 }
 
-bool seitz_equal(const seitz& a, const seitz& b) { return a.r == b.r && a.t == b.t; }
-
 // The translation is summed in 64 bits: rotations read from unchecked texts
 // and multiplied again and again can hold entries far beyond the notation's.
 seitz seitz_mul(const seitz& a, const seitz& b) {
@@ -49,55 +46,6 @@ seitz seitz_mul(const seitz& a, const seitz& b) {
     p.t[i] = mod12(static_cast<int32_t>(s % 12));
   }
   return p;
-}
-
-bool centring_test(char lat, const vec3<int32_t>& d) {
-  auto pair = [](int32_t a, int32_t b) { return (a == 0 && b == 0) || (a == 6 && b == 6); };
-  switch (lat) {
-    case 'A': return pair(d[1], d[2]);
-    case 'B': return pair(d[0], d[2]);
-    case 'C': return pair(d[0], d[1]);
-    case 'I': return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 6 && d[1] == 6 && d[2] == 6);
-    case 'R':
-      return (d[0] == 0 && d[1] == 0 && d[2] == 0) || (d[0] == 8 && d[1] == 4 && d[2] == 4) ||
-             (d[0] == 4 && d[1] == 8 && d[2] == 8);
-    case 'F': {
-      int z = 0, s = 0;
-      for (int32_t x : d) z += x == 0, s += x == 6;
-      return z >= 2 || s >= 2;
-    }
-    default: return false;
-  }
-}
-
-void reduce_hall(char lat, vec3<int32_t>& t) {
-  switch (lat) {
-    case 'A':
-      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
-      break;
-    case 'B':
-      if (t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
-      break;
-    case 'C':
-      if (t[0] >= 6 && t[1] >= 6) t[0] -= 6, t[1] -= 6;
-      break;
-    case 'I':
-      if (t[0] >= 6 && t[1] >= 6 && t[2] >= 6) t[0] -= 6, t[1] -= 6, t[2] -= 6;
-      break;
-    case 'R':
-      if (t[0] >= 8) {
-        if (t[1] >= 4 && t[2] >= 4) t[0] -= 8, t[1] -= 4, t[2] -= 4;
-      } else if (t[0] >= 4 && t[1] >= 8 && t[2] >= 8) {
-        t[0] -= 4, t[1] -= 8, t[2] -= 8;
-      }
-      break;
-    case 'F':
-      if (t[1] >= 6 && t[2] >= 6) t[1] -= 6, t[2] -= 6;
-      else if (t[1] >= 6 && t[0] >= 6) t[0] -= 6, t[1] -= 6;
-      else if (t[1] < 6 && t[0] >= 6 && t[2] >= 6) t[0] -= 6, t[2] -= 6;
-      break;
-    default: break;
-  }
 }
 
 }  // namespace kvx_crystallographic_symmetry::detail

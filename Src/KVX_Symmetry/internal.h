@@ -1,10 +1,12 @@
 // Helpers shared by the topic files of the symmetry module (not public).
 #pragma once
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,11 +79,9 @@ inline std::string left(std::string_view s) {
   return std::string(s.substr(i));
 }
 
-inline i3 identity3() {
-  i3 m{};
-  for (int i = 0; i < 3; ++i) m[i][i] = 1;
-  return m;
-}
+inline constexpr i3 unit_rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+inline constexpr i3 inversion_rotation = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+inline i3 identity3() { return unit_rotation; }
 inline i3 neg(const i3& a) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -89,6 +89,20 @@ inline i3 neg(const i3& a) {
   return m;
 }
 inline bool is_zero(const i3& a) { return a == i3{}; }
+// Equality of rotations and of translations in twelfths, entry by entry:
+// std::array's == compiles to calls of memcmp for these small arrays, and
+// the Hall reader took twice as long with it (benchmark row
+// hall_ops/P21/c, 380 against 180 ns).
+inline bool same_rotation(const i3& a, const i3& b) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (a[i][j] != b[i][j]) return false;
+  return true;
+}
+inline bool same_translation(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+inline bool is_zero(const vec3<int32_t>& t) { return t[0] == 0 && t[1] == 0 && t[2] == 0; }
 inline i3 mul(const i3& a, const i3& b) {
   i3 m{};
   for (int i = 0; i < 3; ++i)
@@ -150,6 +164,32 @@ inline int32_t mod12(int32_t x) {
 // Nearest integer of 12*t, halves away from zero.
 inline int32_t twelfths(float t) { return kvx_base::nint(12.0 * static_cast<double>(t)); }
 
+// A translation as every decision on it takes it: each component to its
+// nearest twelfth, reduced into the cell (0..11), and back in fractions.
+inline vec3<int32_t> cell_twelfths(const vec3<float>& t) {
+  return {mod12(twelfths(t[0])), mod12(twelfths(t[1])), mod12(twelfths(t[2]))};
+}
+inline vec3<int32_t> cell_sum(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return {mod12(a[0] + b[0]), mod12(a[1] + b[1]), mod12(a[2] + b[2])};
+}
+inline vec3<int32_t> cell_difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
+  return {mod12(a[0] - b[0]), mod12(a[1] - b[1]), mod12(a[2] - b[2])};
+}
+// r t in twelfths, reduced into 0..11. In 64 bits: a rotation read from an
+// unchecked text can hold entries far beyond a crystallographic one.
+inline vec3<int32_t> rotated_twelfths(const mat3<int32_t>& r, const vec3<int32_t>& t) {
+  vec3<int32_t> v{};
+  for (int i = 0; i < 3; ++i) {
+    int64_t s = 0;
+    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(r[i][k]) * t[static_cast<size_t>(k)];
+    v[static_cast<size_t>(i)] = static_cast<int32_t>(((s % 12) + 12) % 12);
+  }
+  return v;
+}
+inline vec3<float> fractions_of(const vec3<int32_t>& k) {
+  return {static_cast<float>(k[0]) / 12.0f, static_cast<float>(k[1]) / 12.0f, static_cast<float>(k[2]) / 12.0f};
+}
+
 // Reference rotations of the Hall notation (x_2, y_2, z_2, x_3, ... x_2p,
 // ..., z_2pp, xyz_3) with order, axis code and second axis code.
 struct hall_ref {
@@ -161,19 +201,55 @@ struct hall_ref {
 extern const std::array<hall_ref, 19> hall_refs;
 const i3& ref_rot(int order, char axis, char axis2);
 
-// Seitz operator with the translation in twelfths.
+// The exact form of an operator inside the module (the Seitz form): integer
+// rotation r and translation t in twelfths of the cell edges, x' = r x + t/12.
 struct seitz {
   i3 r{};
   vec3<int32_t> t{};
+  friend bool operator==(const seitz& a, const seitz& b) {
+    return same_rotation(a.r, b.r) && same_translation(a.t, b.t);
+  }
 };
-bool seitz_equal(const seitz& a, const seitz& b);
+inline constexpr seitz identity_op{unit_rotation, {}};
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
-// Lattice test of a difference (or sum) of Hall translations in twelfths,
-// and the reduction of a translation by the centring of the lattice letter.
-bool centring_test(char lat, const vec3<int32_t>& d);
-void reduce_hall(char lat, vec3<int32_t>& t);
+// ---- The conventional centrings in twelfths (centring_table.cpp) ----
+
+// A lattice letter with its centring vectors besides the null one, each
+// component in twelfths (0..11).
+struct conventional_centring {
+  char letter;
+  int32_t code;  // the centring code: P 1, A 2, B 3, C 4, I 5, R 6, F 7
+  size_t count;
+  // In the order the centring state lists them.
+  std::array<vec3<int32_t>, 3> vectors;
+  // The same vectors in the order a reduction tries them.
+  std::array<vec3<int32_t>, 3> reduction;
+  std::span<const vec3<int32_t>> listed() const { return {vectors.data(), count}; }
+  std::span<const vec3<int32_t>> reduction_order() const { return {reduction.data(), count}; }
+};
+// The entry of one of the letters P, A, B, C, I, R, F (upper case); nullptr
+// for any other character.
+const conventional_centring* conventional_centring_of(char letter);
+// The letter whose centring vector t is ('A', 'B', 'C', 'I' or 'R', tried in
+// this order; t compared exactly, unreduced), blank when none.
+char conventional_letter_of(const vec3<int32_t>& t);
+// Reduction of a translation in twelfths (components 0..11) by a centring:
+// each vector of `order` in turn is subtracted when every component of t is
+// at least its own. For a conventional letter (its reduction_order) at most
+// one vector applies.
+inline void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t) {
+  for (const vec3<int32_t>& v : order)
+    if (t[0] >= v[0] && t[1] >= v[1] && t[2] >= v[2])
+      for (int i = 0; i < 3; ++i) t[i] -= v[i];
+}
+// The lattice test of the Hall notation on a sum or difference d of two
+// translations (components 0..11): d agrees with a centring vector, or with
+// zero, on the components that vector moves. A: (d2, d3) is (0, 0) or
+// (6, 6), d1 free; I and R: d is null or a vector; F: two components 0 or
+// two 6; P: never.
+bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 
 // A list of at most N entries of a trivially copyable type, held in place:
 // no allocation, and the places beyond the count are left unwritten.
@@ -196,6 +272,64 @@ struct fixed_list {
   const T* end() const { return place.item + count; }
 };
 
+// ---- Closure of operators in the Seitz form (closure.cpp) ----
+
+// The translations d (components 0..11) that a closure takes for lattice
+// translations, one bit per point of the 12x12x12 grid, and the centring
+// vectors that reduce a product's translation, tried in order (see
+// reduce_translation; the vectors must outlive the object).
+struct centring_points {
+  std::bitset<1728> points;
+  // Two operators with one rotation are also one when the sum of their
+  // translations is on the lattice (the Hall notation's test).
+  bool sums_too = false;
+  std::span<const vec3<int32_t>> reduction;
+  bool holds(const vec3<int32_t>& d) const;
+};
+// The lattice of the Hall notation's letter: centring_test's points, sums
+// too, the letter's reduction order. Built once per letter.
+const centring_points& hall_centring_points(const conventional_centring& c);
+// The lattice of a list of centring vectors in twelfths: the null vector and
+// each vector reduced into 0..11, compared exactly, differences only; the
+// reduction tries the list in its order.
+centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors);
+
+// Rotations known by number to the closure (see closure.cpp), and the
+// number of any other rotation.
+inline constexpr size_t numbered_rotation_count = 96;
+inline constexpr uint8_t other_rotation = numbered_rotation_count;
+// Most operators of a closure table.
+inline constexpr size_t seitz_table_room = 48;
+
+// Operators in the Seitz form (translations 0..11) with the numbers of their
+// rotations beside them.
+struct seitz_table {
+  fixed_list<seitz, seitz_table_room> ops;
+  fixed_list<uint8_t, seitz_table_room> numbers;
+  size_t size() const { return ops.size(); }
+  const seitz& operator[](size_t k) const { return ops[k]; }
+  const seitz* begin() const { return ops.begin(); }
+  const seitz* end() const { return ops.end(); }
+  void push_back(const seitz& s, uint8_t n) {
+    ops.push_back(s);
+    numbers.push_back(n);
+  }
+  void push_back(const seitz& s);
+  // Whether an entry has p's rotation and p's translation, or one that
+  // differs from it (or, with sums_too, adds to it) by a lattice translation.
+  // n is the number of p's rotation.
+  bool holds(const centring_points& lattice, const seitz& p, uint8_t n) const;
+  bool holds(const centring_points& lattice, const seitz& p) const;
+};
+// Closes the table under products: passes over the pairs i <= j (i from the
+// second entry on), each product's translation reduced by the lattice, a
+// product the table does not hold appended, until a pass appends nothing.
+// The table must start with the identity, translations in 0..11. Results in
+// order: the entries given, then the products in the order found. False,
+// the table holding what it found, when an entry beyond `room` (at most
+// seitz_table_room) would be needed.
+bool close_seitz_table(seitz_table& table, const centring_points& lattice, size_t room);
+
 // Full operator list from a reduced set: inversion images, then one block
 // per centring vector (columns 2.. of lat), translations reduced into [0,1).
 std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<const f3> tr,
@@ -204,13 +338,13 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
 // The centring vectors of the module state, 3 x nlat.
 Mat<float> current_lattice();
 
-// Lattice of a list of pure translations (generators or a complete list):
-// a single conventional type keeps its letter; any other combination is
-// closed and named by get_centring_vectors. vecs receives the centring
-// vectors (3 x 192, columns 1..count). False with the error pair set when
-// the list cannot be described.
-bool lattice_from_translations(const std::vector<f3>& pure, std::string& letter, int32_t& code,
-                               Mat<float>& vecs, int32_t& count);
+// Lattice of a list of pure translations in twelfths (0..11; generators or
+// a complete list): a single conventional type keeps its letter; any other
+// combination is closed and named by get_centring_vectors. vecs receives
+// the centring vectors besides the null one, in twelfths. False with the
+// error pair set when the list cannot be described.
+bool lattice_from_translations(const std::vector<vec3<int32_t>>& pure, std::string& letter, int32_t& code,
+                               std::vector<vec3<int32_t>>& vecs);
 
 // Points where the editor's build of this module differs are kept in these
 // small functions.
@@ -274,15 +408,16 @@ bool row_builds_ops(int row, const std::vector<symop_record>& ops);
 // The same for a Hall symbol given as text (leading blanks allowed); false
 // for a symbol the reader refuses.
 bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops);
-// A vector of the lattice: whole cells, or a centring vector (a column of
-// lat) and whole cells.
+// A vector of the lattice, on its twelfths: whole cells, or a centring
+// vector (a column of lat) and whole cells.
 bool on_lattice(const f3& d, const Mat<float>& lat);
-// The group test of a list that no settings row vouches for: the identity,
-// each operator once (whole cells apart), its pure translations on the
-// lattice, and every product of two operators up to a lattice translation
-// (whole cells only when products_in_list). False, with the first operator
+// The group test of a list that no settings row vouches for, translations on
+// their twelfths: the identity, each operator once (whole cells apart), its
+// pure translations on the lattice, each operator with each centring vector
+// when whole_list (a fixed list is the whole group), and every product of
+// two operators up to a lattice translation. False, with the first operator
 // or product at fault in the error message, when it fails.
-bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool products_in_list);
+bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool whole_list);
 // The first settings row whose Hall symbol builds the operators of a record
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);

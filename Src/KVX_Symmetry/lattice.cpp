@@ -1,5 +1,5 @@
-// Lattice centring: the module's centring state, lattice-translation tests,
-// and the naming of lists of centring vectors.
+// Lattice centring: the module's centring state and lattice-translation
+// tests.
 #include <cmath>
 
 #include "KVX_Sym_Table.h"
@@ -77,43 +77,21 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
     lat_ch = 'Z';
     return;
   }
-  switch (kvx_base::upper_char(c)) {
-    case 'P':
-      inlat = 1;
-      break;
-    case 'A':
-      nlat = 2, inlat = 2;
-      set_col(2, 0.0f, 0.5f, 0.5f);
-      break;
-    case 'B':
-      nlat = 2, inlat = 3;
-      set_col(2, 0.5f, 0.0f, 0.5f);
-      break;
-    case 'C':
-      nlat = 2, inlat = 4;
-      set_col(2, 0.5f, 0.5f, 0.0f);
-      break;
-    case 'I':
-      nlat = 2, inlat = 5;
-      set_col(2, 0.5f, 0.5f, 0.5f);
-      break;
-    case 'R':
-      nlat = 3, inlat = 6;
-      set_col(2, 2.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
-      set_col(3, 1.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f);
-      break;
-    case 'F':
-      // Stored (1/2,1/2,0), (1/2,0,1/2), (0,1/2,1/2).
-      nlat = 4, inlat = 7;
-      set_col(2, 0.5f, 0.5f, 0.0f);
-      set_col(3, 0.5f, 0.0f, 0.5f);
-      set_col(4, 0.0f, 0.5f, 0.5f);
-      break;
-    default:
-      lat_ch = c;
-      set_err(std::string("Wrong Lattice Symbol ") + c);
-      return;
+  // The conventional letters, their vectors from the table in twelfths
+  // (exact in single precision: 1/2, 1/3 and 2/3 correctly rounded).
+  const char u = kvx_base::upper_char(c);
+  const conventional_centring* conv = conventional_centring_of(u);
+  if (conv == nullptr) {
+    lat_ch = c;
+    set_err(std::string("Wrong Lattice Symbol ") + c);
+    return;
   }
+  inlat = conv->code;
+  nlat = static_cast<int32_t>(conv->count) + 1;
+  int column = 1;
+  for (const vec3<int32_t>& v : conv->listed())
+    set_col(++column, static_cast<float>(v[0]) / 12.0f, static_cast<float>(v[1]) / 12.0f,
+            static_cast<float>(v[2]) / 12.0f);
   lat_ch = kvx_base::upper_char(c);
 }
 
@@ -146,189 +124,6 @@ void allocate_lattice_centring(lattice_centring_record& record, int32_t n,
   if (n <= 0) record.vectors = Mat<float>(rows, 0);
   record.num_lattice = n;
   record.set_flag = false;
-}
-
-// ------------------------------------------------------------ centring lists
-
-namespace {
-
-f3 col(const Mat<float>& m, int c) { return {m(0, c - 1), m(1, c - 1), m(2, c - 1)}; }
-void put(Mat<float>& m, int c, const f3& v) {
-  for (int i = 0; i < 3; ++i) m(i, c - 1) = v[static_cast<size_t>(i)];
-}
-float dist(const f3& u, const f3& w) {
-  return std::fabs(u[0] - w[0]) + std::fabs(u[1] - w[1]) + std::fabs(u[2] - w[2]);
-}
-bool same(const f3& u, const f3& w) { return dist(u, w) < 0.0006f; }
-// Equal up to a whole-cell vector: the centring vectors u and w describe the
-// same lattice translation.
-bool same_mod1(const f3& u, const f3& w) {
-  float s = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    const float d = u[static_cast<size_t>(i)] - w[static_cast<size_t>(i)];
-    s += std::fabs(d - std::nearbyint(d));
-  }
-  return s < 0.0006f;
-}
-bool null(const f3& u) { return std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]) < 0.0006f; }
-
-// The multiplier bound of v: its largest nint(1 / |x|). A vector whose
-// components all lie beyond two cells ((0, 41/4, 0)) would get 0 and never
-// take part in a combination, leaving the list unclosed; it takes part at
-// least as itself.
-int bound(const f3& v) {
-  int n = 0;
-  for (float x : v) {
-    int c = 0;
-    if (std::fabs(x) > 0.0006f) c = kvx_base::nint(1.0 / std::fabs(static_cast<double>(x)));
-    if (c > n) n = c;
-  }
-  return n == 0 && !null(v) ? 1 : n;
-}
-
-template <size_t N>
-bool equals_one_of(const f3& v, const std::array<std::array<float, 3>, N>& t) {
-  for (size_t k = 1; k < N; ++k)
-    if (same(v, {t[k][0], t[k][1], t[k][2]})) return true;
-  return false;
-}
-
-// The conventional centring vectors in twelfths: A, B, C, I, R, R.
-constexpr int lattice12[6][3] = {{0, 6, 6}, {6, 0, 6}, {6, 6, 0}, {6, 6, 6}, {8, 4, 4}, {4, 8, 8}};
-
-// Column of lattice12 equal to the twelfths of v (1..6), 0 when none.
-int match12(const f3& v) {
-  int t[3];
-  for (int i = 0; i < 3; ++i) t[i] = twelfths(v[static_cast<size_t>(i)]);
-  for (int m = 0; m < 6; ++m)
-    if (t[0] == lattice12[m][0] && t[1] == lattice12[m][1] && t[2] == lattice12[m][2]) return m + 1;
-  return 0;
-}
-
-std::string letter_from_flags(bool a, bool b, bool c, bool i, bool r) {
-  if ((a && b) || (b && c) || (a && c)) return "F";
-  if (r) return "R";
-  if (i) return "I";
-  if (c) return "C";
-  if (b) return "B";
-  if (a) return "A";
-  return "P";
-}
-
-}  // namespace
-
-void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& letter) {
-  letter = "P";
-  if (count <= 0 || vectors.rows() < 3) {
-    count = 0;
-    return;
-  }
-  const int cap = std::min(vectors.cols(), max_centring);
-  if (count > vectors.cols()) count = vectors.cols();
-  // Cleaning: null vectors and repeats removed.
-  std::vector<f3> work;
-  for (int k = 1; k <= count; ++k) work.push_back(col(vectors, k));
-  for (size_t i = 0; i + 1 < work.size(); ++i) {
-    if (null(work[i])) continue;
-    for (size_t j = i + 1; j < work.size(); ++j)
-      if (same_mod1(work[j], work[i])) work[j] = f3{};
-  }
-  int n = 0;
-  for (const f3& v : work)
-    if (!null(v) && !same_mod1(v, f3{})) put(vectors, ++n, v);
-  count = n;
-  // Closure under integer combinations of pairs. A pair tried once gives
-  // only vectors already held when it comes round again (the set only
-  // grows), so each pass starts vector i where its last one ended.
-  std::vector<int> tried(static_cast<size_t>(std::max(count, cap)) + 2, 0);
-  bool grew = count > 0;
-  while (grew) {
-    grew = false;
-    const int l0 = count;
-    for (int i = 1; i <= l0; ++i) {
-      int& last = tried[static_cast<size_t>(i)];
-      for (int j = std::max(i, last + 1); j <= count; last = j, ++j) {
-        const f3 p = col(vectors, i), q = col(vectors, j);
-        const int np = bound(p), nq = bound(q);
-        for (int a = 0; a <= np; ++a) {
-          for (int b = 0; b <= nq; ++b) {
-            // A component within 0.0006 below 1 is a whole cell: it counts
-            // as 0 (dropping the whole vector, as (0, 0.99999994, 1/2)
-            // from 1/3 + 2/3 once was, left the list unclosed).
-            f3 w;
-            for (int k = 0; k < 3; ++k) {
-              w[k] = frac1(static_cast<float>(a) * p[k] + static_cast<float>(b) * q[k]);
-              if (w[k] > 0.9994f) w[k] = 0.0f;
-            }
-            if (null(w)) continue;
-            bool present = false;
-            for (int m = 1; m <= count && !present; ++m) present = same_mod1(w, col(vectors, m));
-            if (present) continue;
-            if (count >= cap) {
-              set_err(too_many_centring_message());
-              letter = "Z";
-              return;
-            }
-            put(vectors, ++count, w);
-            grew = true;
-          }
-        }
-      }
-    }
-  }
-  // Naming.
-  if (count == 0) {
-    letter = "P";
-  } else if (count == 1) {
-    const f3 v = col(vectors, 1);
-    if (equals_one_of(v, tab::ltr_i)) letter = "I";
-    else if (equals_one_of(v, tab::ltr_a)) letter = "A";
-    else if (equals_one_of(v, tab::ltr_b)) letter = "B";
-    else if (equals_one_of(v, tab::ltr_c)) letter = "C";
-    else letter = "Z";
-  } else if (count == 2) {
-    letter = (equals_one_of(col(vectors, 1), tab::ltr_r) && equals_one_of(col(vectors, 2), tab::ltr_r))
-                 ? "R" : "Z";
-  } else if (count == 3) {
-    bool all = true;
-    for (int k = 1; k <= 3; ++k) all = all && equals_one_of(col(vectors, k), tab::ltr_f);
-    letter = all ? "F" : "Z";
-  } else {
-    letter = "Z";
-  }
-}
-
-void get_lattice_type(int32_t count, const Mat<float>& vectors, std::string& letter) {
-  if (count <= 0) {
-    letter = "P";
-    return;
-  }
-  if (count >= 4) {
-    letter = "Z";
-    return;
-  }
-  if (vectors.rows() < 3) {
-    letter = "P";
-    return;
-  }
-  bool f[7] = {};
-  for (int k = 1; k <= count && k <= vectors.cols(); ++k) {
-    const int m = match12(col(vectors, k));
-    if (m == 0) {
-      letter = "Z";
-      return;
-    }
-    f[m] = true;
-  }
-  letter = letter_from_flags(f[1], f[2], f[3], f[4], f[5] || f[6]);
-}
-
-void max_conv_lattice_type(int32_t count, const Mat<float>& vectors, std::string& letter) {
-  letter = "P";
-  if (count <= 0 || vectors.rows() < 3) return;
-  bool f[7] = {};
-  for (int k = 1; k <= count && k <= vectors.cols(); ++k) f[match12(col(vectors, k))] = true;
-  letter = letter_from_flags(f[1], f[2], f[3], f[4], f[5] || f[6]);
 }
 
 }  // namespace kvx_crystallographic_symmetry

@@ -335,19 +335,13 @@ const vec3<int32_t> tras_vals[8] = {{6, 6, 6}, {6, 0, 0}, {0, 6, 0}, {0, 0, 6},
                                     {3, 3, 3}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}};
 const char tras_letters[8] = {'n', 'a', 'b', 'c', 'd', 'u', 'v', 'w'};
 
+// The translation or its difference with a centring vector of the letter,
+// whichever has the smallest sum of components (the first of equals).
 void centring_reduce(char lat, vec3<int32_t>& tt) {
-  std::vector<vec3<int32_t>> l;
-  switch (lat) {
-    case 'A': l = {{0, 6, 6}}; break;
-    case 'B': l = {{6, 0, 6}}; break;
-    case 'C': l = {{6, 6, 0}}; break;
-    case 'I': l = {{6, 6, 6}}; break;
-    case 'R': l = {{8, 4, 4}, {4, 8, 8}}; break;
-    case 'F': l = {{6, 6, 0}, {6, 0, 6}, {0, 6, 6}}; break;
-    default: return;
-  }
+  const conventional_centring* c = conventional_centring_of(lat);
+  if (c == nullptr) return;
   const vec3<int32_t> orig = tt;
-  for (const vec3<int32_t>& v : l) {
+  for (const vec3<int32_t>& v : c->listed()) {
     vec3<int32_t> alt;
     for (int i = 0; i < 3; ++i) alt[i] = mod12(orig[i] - v[i]);
     if (alt[0] + alt[1] + alt[2] < tt[0] + tt[1] + tt[2]) tt = alt;

@@ -307,10 +307,12 @@ TEST(Builder, FixedOperatorList) {
   EXPECT_EQ(g.point_group, "2/m");
   EXPECT_EQ(g.symop_symb, p21c);
 
-  g = build_gen({"x,y,z", "-x,-y,z"}, "FIX", "C");
+  // With a centring letter the list is still the whole group: it holds
+  // the centring copies.
+  g = build_gen({"x,y,z", "-x,-y,z", "x+1/2,y+1/2,z", "-x+1/2,-y+1/2,z"}, "FIX", "C");
   EXPECT_EQ(g.lattice_char, "C");
   EXPECT_EQ(g.num_lattice, 2);
-  EXPECT_EQ(g.multip, 2);
+  EXPECT_EQ(g.multip, 4);
 
   g = build_gen({"x,y,z", "-x+1/2,-y,-z"}, "FIX");
   EXPECT_EQ(g.centred, 0);

@@ -356,12 +356,12 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
   EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y,z+1");
   EXPECT_EQ(g.multip, 0);
-  // A translation that rounds to no twelfth finds no centring, and stays
-  // off the lattice that the 1/22 translation gives.
+  // A translation is taken at its nearest twelfth: 1/44 is none, so
+  // x,y+1/44,z is the identity given again (named as written).
   const texts fine = {"x,y,z", "x,y+1/44,z", "x,y+1/22,z"};
   set_spacegroup(" ", g, &fine, 3, "FIX");
   EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " A pure translation is not a lattice translation: x,y+0.0227,z");
+  EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y+0.0227,z");
   EXPECT_EQ(g.multip, 0);
   // A whole list that is a group passes.
   const texts p21c = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};

@@ -242,9 +242,13 @@ TEST(GetSoFromGener, InversionImpliedByTheGeneratorsOfMm3m) {
 }
 
 TEST(GetSoFromGener, Failures) {
+  // 0.1 is taken at its nearest twelfth, 1/12: the four-fold and the
+  // three-fold carry it along every axis, a lattice of 12^3 points.
   gen_out o = gener({"-y,x,z", "z,x,y", "x+0.1,y,z"});
   EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " Lattice Type couldn't be determined");
+  EXPECT_EQ(err_symm_mess, kvx_base::editor_form
+                               ? " Too many centring vectors (at most 11 besides the null vector)"
+                               : " Too many centring vectors (at most 191 besides the null vector)");
   // Twofold axes that generate no crystallographic group.
   o = gener({"-y,x,z", "x,-z,y"});
   EXPECT_FALSE(err_symm);  // the octahedral rotation group

@@ -133,8 +133,9 @@ TEST(GeneratorBuilds, NamedGroupGetsTheSpecialPositionsOfItsSetting) {
 }
 
 // The centre of a fixed list: an inversion whose translation rounds to no
-// twelfth passes through the origin; one a little below a whole cell does
-// not. The fuzz targets' label check agrees (it aborts when it does not).
+// twelfth within the cell passes through the origin, as one a little below
+// a whole cell does. The fuzz targets' label check agrees (it aborts when it
+// does not).
 TEST(GeneratorBuilds, FixedListCentreByTwelfths) {
   struct fixed {
     texts ops;
@@ -142,7 +143,7 @@ TEST(GeneratorBuilds, FixedListCentreByTwelfths) {
   };
   const fixed cases[] = {
       {{"x,y,z", "-x,-y,-z+0.04"}, 2},
-      {{"x,y,z", "-x,-y,-z+0.9991"}, 0},
+      {{"x,y,z", "-x,-y,-z+0.9991"}, 2},
       {{"x,y,z", "-x,-y,-z+1"}, 2},
       {{"x,y,z", "-x,-y,-z+1/2"}, 0},
       {{"x,y,z", "-x,-y,-z"}, 2},

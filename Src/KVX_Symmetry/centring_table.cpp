@@ -1,0 +1,58 @@
+// The conventional centrings in twelfths of the cell edges, one entry per
+// lattice letter, and what is decided on them: the letter of a centring
+// vector and the Hall notation's test of a difference of translations (the
+// reduction of a translation by a centring is inline in internal.h).
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry::detail {
+
+namespace {
+
+using v12 = vec3<int32_t>;
+
+// The vectors in the order the centring state lists them (F as (1/2,1/2,0),
+// (1/2,0,1/2), (0,1/2,1/2)); `reduction` holds the same vectors in the order
+// a reduction tries them, which decides the translation kept: R tries
+// (8,4,4) first, F tries (0,6,6) first (its other two never both apply).
+constexpr std::array<conventional_centring, 7> table = {{
+    {'P', 1, 0, {}, {}},
+    {'A', 2, 1, {{{0, 6, 6}}}, {{{0, 6, 6}}}},
+    {'B', 3, 1, {{{6, 0, 6}}}, {{{6, 0, 6}}}},
+    {'C', 4, 1, {{{6, 6, 0}}}, {{{6, 6, 0}}}},
+    {'I', 5, 1, {{{6, 6, 6}}}, {{{6, 6, 6}}}},
+    {'R', 6, 2, {{{8, 4, 4}, {4, 8, 8}}}, {{{8, 4, 4}, {4, 8, 8}}}},
+    {'F', 7, 3, {{{6, 6, 0}, {6, 0, 6}, {0, 6, 6}}}, {{{0, 6, 6}, {6, 6, 0}, {6, 0, 6}}}},
+}};
+
+}  // namespace
+
+const conventional_centring* conventional_centring_of(char letter) {
+  for (const conventional_centring& c : table)
+    if (c.letter == letter) return &c;
+  return nullptr;
+}
+
+char conventional_letter_of(const vec3<int32_t>& t) {
+  // A, B, C, I and R in this order; the F vectors are those of A, B and C.
+  for (const conventional_centring& c : table) {
+    if (c.letter == 'F') break;
+    for (const v12& v : c.listed())
+      if (same_translation(v, t)) return c.letter;
+  }
+  return ' ';
+}
+
+bool centring_test(const conventional_centring& c, const vec3<int32_t>& d) {
+  for (const v12& v : c.listed()) {
+    bool as_v = true, as_null = true;
+    for (int i = 0; i < 3; ++i) {
+      if (v[i] == 0) continue;
+      as_v = as_v && d[i] == v[i];
+      as_null = as_null && d[i] == 0;
+    }
+    if (as_v || as_null) return true;
+  }
+  return false;
+}
+
+}  // namespace kvx_crystallographic_symmetry::detail

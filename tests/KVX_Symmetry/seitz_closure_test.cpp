@@ -1,0 +1,99 @@
+// The closure of operators in the Seitz form (rotation, translation in
+// twelfths) modulo a lattice: results and their order worked by hand, the
+// two kinds of lattice, and the room of the table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KVX_Symmetry/internal.h"
+
+namespace {
+
+namespace d = kvx_crystallographic_symmetry::detail;
+using v12 = kvx_base::vec3<int32_t>;
+using d::i3;
+
+const i3 z4 = {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};     // -y,x,z
+const i3 z2 = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};    // -x,-y,z
+const i3 z4c = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};    // y,-x,z
+const i3 z3 = {{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}};    // -y,x-y,z
+const i3 xyz3 = {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}};    // z,x,y
+
+d::seitz_table table_of(const std::vector<d::seitz>& gens) {
+  d::seitz_table t;
+  t.push_back(d::identity_op);
+  for (const d::seitz& g : gens) t.push_back(g);
+  return t;
+}
+
+std::vector<d::seitz> ops_of(const d::seitz_table& t) { return {t.begin(), t.end()}; }
+
+// Passes over the pairs i <= j: the square of the generator first, then the
+// product of the generator with the square.
+TEST(SeitzClosure, OrderOfTheProducts) {
+  struct c {
+    const char* what;
+    char letter;
+    std::vector<d::seitz> gens;
+    std::vector<d::seitz> closed;
+  };
+  const c cases[] = {
+      {"P 4", 'P', {{z4, {0, 0, 0}}}, {d::identity_op, {z4, {0, 0, 0}}, {z2, {0, 0, 0}}, {z4c, {0, 0, 0}}}},
+      // 41: the screw 1/4 along z doubles and triples.
+      {"P 41", 'P', {{z4, {0, 0, 3}}}, {d::identity_op, {z4, {0, 0, 3}}, {z2, {0, 0, 6}}, {z4c, {0, 0, 9}}}},
+      // I 41 (-y,x+1/2,z+1/4): the square's translation (6,6,6) is the
+      // centring vector, reduced away: the two-fold passes through the
+      // origin, and the cube is y,-x+1/2,z+1/4 (y+1/2,-x,z+3/4 in ITA, the
+      // same modulo the centring).
+      {"I 41", 'I', {{z4, {0, 6, 3}}}, {d::identity_op, {z4, {0, 6, 3}}, {z2, {0, 0, 0}}, {z4c, {0, 6, 3}}}},
+  };
+  for (const c& x : cases) {
+    d::seitz_table t = table_of(x.gens);
+    const d::conventional_centring& lat = *d::conventional_centring_of(x.letter);
+    ASSERT_TRUE(d::close_seitz_table(t, d::hall_centring_points(lat), 24)) << x.what;
+    EXPECT_EQ(ops_of(t), x.closed) << x.what;
+    // A lattice of the same vectors compared exactly gives the same here.
+    d::seitz_table u = table_of(x.gens);
+    ASSERT_TRUE(d::close_seitz_table(u, d::exact_centring_points(lat.reduction_order()), 24)) << x.what;
+    EXPECT_EQ(ops_of(u), x.closed) << x.what;
+  }
+}
+
+TEST(SeitzClosure, RoomOfTheTable) {
+  // 4 along z and 3 along the body diagonal: the 24 rotations of 432.
+  d::seitz_table cubic = table_of({{z4, {0, 0, 0}}, {xyz3, {0, 0, 0}}});
+  const d::centring_points& p = d::hall_centring_points(*d::conventional_centring_of('P'));
+  ASSERT_TRUE(d::close_seitz_table(cubic, p, 24));
+  EXPECT_EQ(cubic.size(), 24u);
+  // With one room less it fails, the table full.
+  d::seitz_table small = table_of({{z4, {0, 0, 0}}, {xyz3, {0, 0, 0}}});
+  EXPECT_FALSE(d::close_seitz_table(small, p, 23));
+  EXPECT_EQ(small.size(), 23u);
+  // A four-fold and a three-fold about one axis form no finite group.
+  d::seitz_table none = table_of({{z4, {0, 0, 0}}, {z3, {0, 0, 0}}});
+  EXPECT_FALSE(d::close_seitz_table(none, p, 48));
+  EXPECT_EQ(none.size(), 48u);
+}
+
+// The Hall notation's lattice also takes two translations whose sum is a
+// centring vector for one operator; the exact lattice takes differences only.
+TEST(SeitzClosure, LatticesOfTheClosure) {
+  const d::conventional_centring& i = *d::conventional_centring_of('I');
+  d::seitz_table t = table_of({{z2, {1, 1, 1}}});
+  const d::seitz other{z2, {5, 5, 5}};  // sum (6,6,6), difference (4,4,4)
+  EXPECT_TRUE(t.holds(d::hall_centring_points(i), other));
+  EXPECT_FALSE(t.holds(d::exact_centring_points(i.listed()), other));
+  EXPECT_TRUE(t.holds(d::exact_centring_points(i.listed()), {z2, {7, 7, 7}}));
+  EXPECT_FALSE(t.holds(d::hall_centring_points(i), {z4, {1, 1, 1}}));
+  // An unconventional list, (0,0,1/2) and (0,0,-1/4) unreduced.
+  const v12 z[] = {{0, 0, 6}, {0, 0, -3}};
+  const d::centring_points zp = d::exact_centring_points(z);
+  EXPECT_TRUE(zp.holds({0, 0, 0}));
+  EXPECT_TRUE(zp.holds({0, 0, 9}));
+  EXPECT_FALSE(zp.holds({0, 0, 3}));
+  EXPECT_FALSE(zp.sums_too);
+  // A's Hall test leaves the first component free.
+  EXPECT_TRUE(d::hall_centring_points(*d::conventional_centring_of('A')).holds({6, 0, 0}));
+}
+
+}  // namespace
