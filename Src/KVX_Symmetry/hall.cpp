@@ -244,7 +244,7 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
 seitz_table generator_table(const generator_list& gens, const centring_points& lattice, int32_t centred,
-                               const vec3<int32_t>& inversion_t) {
+                            const vec3<int32_t>& inversion_t) {
   seitz_table table;
   table.push_back(identity_op);
   if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
