@@ -772,7 +772,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 "  record_texts: Korvex's whole record (set_spacegroup) vs the peer's look-up, full list and texts;\n"
                 "  record_vs_lookup/*: whole record vs look-up (Korvex does far more work: special positions,\n"
                 "  table refills, classification);\n"
-                "  floor/table_refill: what every build must do whatever the group (Korvex only): every field of\n"
+                "  floor/table_refill: what every build must do whatever the group (Korvex only): every byte of\n"
                 "  the settings and Wyckoff tables checked against the last fill; part/special_positions: the share of a build that\n"
                 "  writes and compares the special positions' texts image by image (Korvex only).\n",
                 peer::name().c_str());

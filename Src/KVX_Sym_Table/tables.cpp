@@ -2,10 +2,10 @@
 // when it is absent (or does not hold its fixed row count) and then stores
 // every field of every row from the constant rows, so a caller's edits are
 // undone.  A settings or Wyckoff table found as the last fill left it already
-// holds those values and is left as it is (see as_filled).  A release frees
-// the storage; an absent table is left alone.
-#include <algorithm>
+// holds those values and is left as it is (see same_as_copy).  A release
+// frees the storage; an absent table is left alone.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "KVX_Sym_Table.h"
@@ -21,58 +21,67 @@ void release(std::vector<T>& table) noexcept {
 }
 
 // Every build of a space group fills the settings and Wyckoff tables again.
-// Storing them costs more than checking them, so a fill keeps a copy of the
-// rows it stored and first compares the table with it, field by field;
-// any difference leads to a full fill, which takes the copy again. Against
-// storing every row at every build, the scripts/bench.sh rows
-// record_vs_lookup/group_hm/* and settings_612 (medians of three runs
-// alternated on one core) give set_spacegroup 2.8x faster on "P 1"
-// (32.8 -> 11.6 us), 2.6x on "P 21/c" (35.3 -> 13.7 us), 1.24x on
-// "F m -3 m" (81.6 -> 65.8 us) and 2.4x on the median of the 612 settings
-// (36.7 -> 15.0 us).
-std::vector<spgr_info_row> spgr_filled;
-std::vector<wyckoff_info_row> wyckoff_filled;
+// Storing them costs far more than checking them, so a fill first compares
+// the table with a copy of its object bytes taken at the last fill. When the
+// table lies at the same place and its bytes are the same, every number is
+// the same, and so is every text whose characters the fill found inside its
+// own row (a short text: its size and characters are then among the bytes
+// compared). A text whose characters lie elsewhere (a Hall symbol) is
+// compared by its characters besides. Any other difference, a padding byte
+// included, only leads to a full fill, which takes the copy again.
+struct fill_copy {
+  const void* at = nullptr;  // none when the copy cannot be used
+  std::vector<unsigned char> bytes;
+};
 
-// Whether two texts are the same; one of the field's width (as the fill
-// stores every text) in a comparison of that fixed size, which the compiler
-// writes out in place: against a plain == the check above makes
-// set_spacegroup 1.75x faster on "P 1" (20.3 -> 11.6 us), 1.67x on
-// "P 21/c" (22.8 -> 13.7 us) and 1.58x on the median of the 612 settings
-// (23.8 -> 15.0 us), the same bench runs.
-template <int width>
-bool same_text(const std::string& a, const std::string& b) {
-  constexpr size_t w = static_cast<size_t>(width);
-  if (a.size() != b.size()) return false;
-  return a.size() == w ? std::memcmp(a.data(), b.data(), w) == 0 : a == b;
+fill_copy spgr_copy, wyckoff_copy;
+
+template <class Row>
+bool same_as_copy(const std::vector<Row>& table, const fill_copy& copy) {
+  const size_t n = table.size() * sizeof(Row);
+  return n != 0 && table.data() == copy.at && n == copy.bytes.size() &&
+         std::memcmp(static_cast<const void*>(table.data()), copy.bytes.data(), n) == 0;
 }
 
-bool same_row(const spgr_info_row& a, const spgr_info_row& b) {
-  return a.group_number == b.group_number && a.laue_index == b.laue_index &&
-         a.point_group_index == b.point_group_index && a.asu_limits == b.asu_limits &&
-         same_text<hm_symbol_len>(a.hm_symbol, b.hm_symbol) &&
-         same_text<hall_symbol_len>(a.hall_symbol, b.hall_symbol) &&
-         same_text<setting_code_len>(a.setting_code, b.setting_code);
+// Takes the copy of a table just filled; `usable` is false when a text that
+// the check does not compare by its characters lies outside its row.
+template <class Row>
+void take_copy(const std::vector<Row>& table, fill_copy& copy, bool usable) {
+  copy.at = nullptr;
+  copy.bytes.clear();
+  if (!usable) return;
+  const auto* b = reinterpret_cast<const unsigned char*>(table.data());
+  copy.bytes.assign(b, b + table.size() * sizeof(Row));
+  copy.at = table.data();
 }
 
-bool same_row(const wyckoff_info_row& a, const wyckoff_info_row& b) {
-  if (a.num_orbit != b.num_orbit || !same_text<wyckoff_hm_len>(a.hm, b.hm)) return false;
-  for (size_t k = 0; k < a.orbit.size(); ++k)
-    if (!same_text<wyckoff_orbit_len>(a.orbit[k], b.orbit[k])) return false;
+template <class Row>
+bool inside(const std::string& s, const Row& r) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* lo = reinterpret_cast<const unsigned char*>(&r);
+  return std::less_equal<>()(lo, p) && std::less<>()(p, lo + sizeof(Row));
+}
+
+// The Hall symbols have their field width (the fill found so, and their
+// sizes are among the bytes compared).
+bool spgr_info_as_filled() {
+  if (spgr_info.size() != detail::spgr_info_rows.size() || !same_as_copy(spgr_info, spgr_copy)) return false;
+  for (size_t i = 0; i < spgr_info.size(); ++i)
+    if (std::memcmp(spgr_info[i].hall_symbol.data(), detail::spgr_info_rows[i].hall_symbol.data(), hall_symbol_len) != 0)
+      return false;
   return true;
 }
 
-// Whether a table holds the rows of the last fill (none after a release).
-template <class Row>
-bool as_filled(const std::vector<Row>& table, const std::vector<Row>& filled) {
-  return !filled.empty() && std::equal(table.begin(), table.end(), filled.begin(), filled.end(),
-                                       [](const Row& a, const Row& b) { return same_row(a, b); });
+bool wyckoff_info_as_filled() {
+  return wyckoff_info.size() == detail::wyckoff_rows.size() && same_as_copy(wyckoff_info, wyckoff_copy);
 }
 
 }  // namespace
 
 void set_spgr_info() noexcept {
-  if (as_filled(spgr_info, spgr_filled)) return;
+  if (spgr_info_as_filled()) return;
   if (spgr_info.size() != detail::spgr_info_rows.size()) spgr_info.resize(detail::spgr_info_rows.size());
+  bool usable = true;
   for (size_t i = 0; i < detail::spgr_info_rows.size(); ++i) {
     const detail::spgr_info_const& c = detail::spgr_info_rows[i];
     spgr_info_row& r = spgr_info[i];
@@ -83,14 +92,13 @@ void set_spgr_info() noexcept {
     r.point_group_index = c.point_group_index;
     r.asu_limits = c.asu_limits;
     r.setting_code.assign(c.setting_code);
+    usable = usable && inside(r.hm_symbol, r) && inside(r.setting_code, r) &&
+             r.hall_symbol.size() == static_cast<size_t>(hall_symbol_len);
   }
-  spgr_filled = spgr_info;
+  take_copy(spgr_info, spgr_copy, usable);
 }
 
-void remove_spgr_info() noexcept {
-  release(spgr_info);
-  release(spgr_filled);
-}
+void remove_spgr_info() noexcept { release(spgr_info); }
 
 void set_system_equiv() noexcept {
   if (system_equiv.size() != detail::system_equiv_rows.size())
@@ -109,14 +117,16 @@ void set_system_equiv() noexcept {
 void remove_system_equiv() noexcept { release(system_equiv); }
 
 void set_wyckoff_info() noexcept {
-  if (as_filled(wyckoff_info, wyckoff_filled)) return;
+  if (wyckoff_info_as_filled()) return;
   if (wyckoff_info.size() != detail::wyckoff_rows.size()) wyckoff_info.resize(detail::wyckoff_rows.size());
   const size_t width = static_cast<size_t>(wyckoff_orbit_len);
+  bool usable = true;
   for (size_t i = 0; i < detail::wyckoff_rows.size(); ++i) {
     const detail::wyckoff_const& c = detail::wyckoff_rows[i];
     wyckoff_info_row& r = wyckoff_info[i];
     r.hm.assign(c.hm);
     r.num_orbit = c.num_orbit;
+    usable = usable && inside(r.hm, r);
     for (size_t k = 0; k < r.orbit.size(); ++k) {
       if (static_cast<int32_t>(k) < c.num_orbit) {
         r.orbit[k].assign(c.orbit[k]);
@@ -124,15 +134,13 @@ void set_wyckoff_info() noexcept {
       } else {
         r.orbit[k].assign(width, ' ');
       }
+      usable = usable && inside(r.orbit[k], r);
     }
   }
-  wyckoff_filled = wyckoff_info;
+  take_copy(wyckoff_info, wyckoff_copy, usable);
 }
 
-void remove_wyckoff_info() noexcept {
-  release(wyckoff_info);
-  release(wyckoff_filled);
-}
+void remove_wyckoff_info() noexcept { release(wyckoff_info); }
 
 void set_it_gen() noexcept {
   for (size_t i = 0; i < detail::spg_gen_rows.size(); ++i) spg_gen[i].assign(detail::spg_gen_rows[i]);
