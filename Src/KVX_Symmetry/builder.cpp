@@ -3,6 +3,7 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -32,39 +33,51 @@ const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 
 
 const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
 
-// Whether the first len characters of a table field, upper-cased when
-// upper, are the key (a text without trailing blanks); trailing blanks of
-// the field do not count.
-bool field_is(std::string_view field, size_t len, std::string_view key, bool upper = false) {
-  field = field.substr(0, std::min(len, field.size()));
-  if (field.size() < key.size()) return false;
-  size_t i = 0;
-  for (; i < key.size(); ++i)
-    if ((upper ? upper_ascii(field[i]) : field[i]) != key[i]) return false;
-  for (; i < field.size(); ++i)
-    if (field[i] != ' ') return false;
-  return true;
-}
+// A key spelled as a table field is: its characters without trailing
+// blanks, padded with blanks to the field's width, so that a row is tested
+// by one fixed-size comparison (the settings are searched row by row on
+// every build). A key longer than the width matches no field.
+template <size_t width>
+class field_key {
+ public:
+  explicit field_key(std::string_view key) {
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    fits_ = key.size() <= width;
+    text_.fill(' ');
+    std::copy_n(key.data(), std::min(key.size(), width), text_.data());
+  }
+  // Whether the first `width` characters of a field (blanks past its end),
+  // upper-cased when `upper`, are the key.
+  bool matches(std::string_view field, bool upper = false) const {
+    if (!fits_) return false;
+    if (!upper && field.size() >= width) return std::memcmp(field.data(), text_.data(), width) == 0;
+    for (size_t i = 0; i < width; ++i) {
+      const char c = i < field.size() ? field[i] : ' ';
+      if ((upper ? upper_ascii(c) : c) != text_[i]) return false;
+    }
+    return true;
+  }
 
-// The first characters of a key, without trailing blanks.
-std::string_view key_of(std::string_view s, size_t len) {
-  s = s.substr(0, std::min(len, s.size()));
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+ private:
+  std::array<char, width> text_;
+  bool fits_ = true;
+};
+
+constexpr size_t hm_width = tab::hm_symbol_len;
+constexpr size_t hall_width = tab::hall_symbol_len;
 
 // The first row whose H-M symbol is the key's first 12 characters.
 int find_hm(std::string_view key) {
-  key = key_of(key, 12);
+  const field_key<hm_width> k(key.substr(0, hm_width));
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (field_is(tab::spgr_info[i].hm_symbol, 12, key)) return static_cast<int>(i) + 1;
+    if (k.matches(tab::spgr_info[i].hm_symbol)) return static_cast<int>(i) + 1;
   return 0;
 }
 // The first row whose upper-cased Hall symbol is the key's first 16 characters.
 int find_hall_upper(std::string_view key) {
-  key = key_of(key, 16);
+  const field_key<hall_width> k(key.substr(0, hall_width));
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (field_is(tab::spgr_info[i].hall_symbol, 16, key, true)) return static_cast<int>(i) + 1;
+    if (k.matches(tab::spgr_info[i].hall_symbol, true)) return static_cast<int>(i) + 1;
   return 0;
 }
 // The first row of a group number.
@@ -76,9 +89,9 @@ int find_number(int n) {
 
 // The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
-  hm = key_of(hm, 12);
+  const field_key<hm_width> k(hm.substr(0, hm_width));
   for (const tab::wyckoff_info_row& w : tab::wyckoff_info)
-    if (field_is(w.hm, 12, hm)) return &w;
+    if (k.matches(w.hm)) return &w;
   return nullptr;
 }
 
@@ -87,11 +100,11 @@ const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
 // whose H-M symbol has one (rows spelled hm are passed over); null when none.
 const tab::wyckoff_info_row* wyckoff_row_by_hall(int number, std::string_view hall, std::string_view hm) {
   while (!hall.empty() && hall.front() == ' ') hall.remove_prefix(1);
-  hall = key_of(hall, hall.size());
-  hm = key_of(hm, 12);
+  const field_key<hall_width> h(hall);
+  const field_key<hm_width> m(hm.substr(0, hm_width));
   for (const tab::spgr_info_row& r : tab::spgr_info) {
-    if (r.group_number != number || !field_is(r.hall_symbol, r.hall_symbol.size(), hall)) continue;
-    if (field_is(r.hm_symbol, 12, hm)) continue;
+    if (r.group_number != number || !h.matches(r.hall_symbol)) continue;
+    if (m.matches(r.hm_symbol)) continue;
     if (const tab::wyckoff_info_row* w = wyckoff_row(r.hm_symbol)) return w;
   }
   return nullptr;
