@@ -78,41 +78,29 @@ void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
   for (int k = 0; k < 3; ++k) t[k] = mod12(a.t[k] + a.r[k][0] * b.t[0] + a.r[k][1] * b.t[1] + a.r[k][2] * b.t[2]);
 }
 
-// ---- Lattices ----
-
-constexpr size_t index_of(int32_t a, int32_t b, int32_t c) { return static_cast<size_t>(144 * a + 12 * b + c); }
-
-centring_points hall_points_of(const conventional_centring& c) {
-  centring_points p;
-  p.sums_too = true;
-  p.reduction = c.reduction_order();
-  for (int32_t a = 0; a < 12; ++a)
-    for (int32_t b = 0; b < 12; ++b)
-      for (int32_t d = 0; d < 12; ++d) p.points[index_of(a, b, d)] = centring_test(c, {a, b, d});
-  return p;
-}
-
 }  // namespace
 
-bool centring_points::holds(const vec3<int32_t>& d) const { return points[index_of(d[0], d[1], d[2])]; }
+// ---- Lattices ----
 
-const centring_points& hall_centring_points(const conventional_centring& c) {
-  static const std::array<centring_points, 7> all = [] {
-    std::array<centring_points, 7> a{};
-    for (char letter : std::string_view("PABCIRF")) {
-      const conventional_centring& e = *conventional_centring_of(letter);
-      a[static_cast<size_t>(e.code - 1)] = hall_points_of(e);
-    }
-    return a;
-  }();
-  return all[static_cast<size_t>(c.code - 1)];
+bool centring_points::holds(const vec3<int32_t>& d) const {
+  if (letter) return centring_test(*letter, d);
+  if (is_zero(d)) return true;
+  for (const vec3<int32_t>& v : vectors)
+    if (d[0] == mod12(v[0]) && d[1] == mod12(v[1]) && d[2] == mod12(v[2])) return true;
+  return false;
+}
+
+centring_points hall_centring_points(const conventional_centring& c) {
+  centring_points p;
+  p.letter = &c;
+  p.reduction = c.reduction_order();
+  return p;
 }
 
 centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors) {
   centring_points p;
+  p.vectors = vectors;
   p.reduction = vectors;
-  p.points[index_of(0, 0, 0)] = true;
-  for (const vec3<int32_t>& v : vectors) p.points[index_of(mod12(v[0]), mod12(v[1]), mod12(v[2]))] = true;
   return p;
 }
 
@@ -131,7 +119,7 @@ bool seitz_table::holds(const centring_points& lattice, const seitz& p, uint8_t 
       s[i] = mod12(p.t[i] + m.t[i]);
       d[i] = mod12(p.t[i] - m.t[i]);
     }
-    if ((lattice.sums_too && lattice.holds(s)) || lattice.holds(d)) return true;
+    if ((lattice.sums_too() && lattice.holds(s)) || lattice.holds(d)) return true;
   }
   return false;
 }

@@ -298,7 +298,7 @@ bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, closure_lattice
     const std::span<const vec3<int32_t>> order = conventional_centring_of(letter[0])->reduction_order();
     L.reduction.assign(order.begin(), order.end());
   }
-  L.points = exact_centring_points(vecs);
+  L.points = exact_centring_points(L.set);
   L.points.reduction = L.reduction;
   const int32_t count = static_cast<int32_t>(vecs.size());
   const Mat<float> latc = as_columns(vecs);

@@ -346,7 +346,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
     return;
   }
   lattice_index = static_cast<int32_t>(letter_at) + 1;
-  const centring_points& lattice = hall_centring_points(*conventional_centring_of(w.letter));
+  const centring_points lattice = hall_centring_points(*conventional_centring_of(w.letter));
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};

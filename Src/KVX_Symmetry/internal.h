@@ -1,7 +1,6 @@
 // Helpers shared by the topic files of the symmetry module (not public).
 #pragma once
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -275,20 +274,24 @@ struct fixed_list {
 // ---- Closure of operators in the Seitz form (closure.cpp) ----
 
 // The translations d (components 0..11) that a closure takes for lattice
-// translations, one bit per point of the 12x12x12 grid, and the centring
-// vectors that reduce a product's translation, tried in order (see
-// reduce_translation; the vectors must outlive the object).
+// translations, and the centring vectors that reduce a product's
+// translation, tried in order (see reduce_translation). Either the lattice
+// of a conventional letter, tested by centring_test, or a list of vectors
+// compared exactly. The list and the order are not copied: they must
+// outlive the object.
 struct centring_points {
-  std::bitset<1728> points;
-  // Two operators with one rotation are also one when the sum of their
-  // translations is on the lattice (the Hall notation's test).
-  bool sums_too = false;
+  const conventional_centring* letter = nullptr;
+  std::span<const vec3<int32_t>> vectors;
   std::span<const vec3<int32_t>> reduction;
+  // Two operators with one rotation are also one when the sum of their
+  // translations is on the lattice (the Hall notation's test, taken with a
+  // letter's lattice).
+  bool sums_too() const { return letter != nullptr; }
   bool holds(const vec3<int32_t>& d) const;
 };
 // The lattice of the Hall notation's letter: centring_test's points, sums
-// too, the letter's reduction order. Built once per letter.
-const centring_points& hall_centring_points(const conventional_centring& c);
+// too, the letter's reduction order.
+centring_points hall_centring_points(const conventional_centring& c);
 // The lattice of a list of centring vectors in twelfths: the null vector and
 // each vector reduced into 0..11, compared exactly, differences only; the
 // reduction tries the list in its order.

@@ -62,7 +62,7 @@ TEST(SeitzClosure, OrderOfTheProducts) {
 TEST(SeitzClosure, RoomOfTheTable) {
   // 4 along z and 3 along the body diagonal: the 24 rotations of 432.
   d::seitz_table cubic = table_of({{z4, {0, 0, 0}}, {xyz3, {0, 0, 0}}});
-  const d::centring_points& p = d::hall_centring_points(*d::conventional_centring_of('P'));
+  const d::centring_points p = d::hall_centring_points(*d::conventional_centring_of('P'));
   ASSERT_TRUE(d::close_seitz_table(cubic, p, 24));
   EXPECT_EQ(cubic.size(), 24u);
   // With one room less it fails, the table full.
@@ -91,7 +91,7 @@ TEST(SeitzClosure, LatticesOfTheClosure) {
   EXPECT_TRUE(zp.holds({0, 0, 0}));
   EXPECT_TRUE(zp.holds({0, 0, 9}));
   EXPECT_FALSE(zp.holds({0, 0, 3}));
-  EXPECT_FALSE(zp.sums_too);
+  EXPECT_FALSE(zp.sums_too());
   // A's Hall test leaves the first component free.
   EXPECT_TRUE(d::hall_centring_points(*d::conventional_centring_of('A')).holds({6, 0, 0}));
 }
