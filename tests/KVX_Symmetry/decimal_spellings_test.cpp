@@ -18,18 +18,14 @@
 #include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
+#include "list_builds.h"
 
 using namespace kvx_crystallographic_symmetry;
 
 namespace {
 
-using texts = std::vector<std::string>;
-
-spacegroup_record from_list(const texts& ops, std::string_view mode, std::string_view text = " ") {
-  spacegroup_record g;
-  set_spacegroup(text, g, &ops, static_cast<int32_t>(ops.size()), mode);
-  return g;
-}
+using list_builds::from_list;
+using list_builds::texts;
 
 std::string joined(const texts& t) {
   std::string s;
