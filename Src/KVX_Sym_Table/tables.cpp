@@ -28,7 +28,16 @@ void release(std::vector<T>& table) noexcept {
 // own row (a short text: its size and characters are then among the bytes
 // compared). A text whose characters lie elsewhere (a Hall symbol) is
 // compared by its characters besides. Any other difference, a padding byte
-// included, only leads to a full fill, which takes the copy again.
+// included, only leads to a full fill, which takes the copy again: where the
+// standard library keeps a text's characters decides how fast the check is,
+// never what a fill leaves.
+// Measured with scripts/bench.sh (set_spacegroup, medians, one pinned core),
+// against refilling on every build: P 1 7.9 against 41.0 us (5.2x),
+// P 1 21/c 1 10.1 against 43.2 us (4.3x), F m -3 m 58.9 against 98.2 us
+// (1.7x), median over the 612 settings 11.5 against 45.3 us (4.0x). A check
+// field by field (texts by size and characters, numbers as numbers) against
+// a copy of the rows was measured too: about 3.5 us more per build than this
+// one (P 1 7.4 -> 10.8 us, median of the 612 settings 11 -> 15 us).
 struct fill_copy {
   const void* at = nullptr;  // none when the copy cannot be used
   std::vector<unsigned char> bytes;
