@@ -16,7 +16,6 @@ namespace tab = kvx_symmetry_tables;
 namespace {
 
 const std::string_view red = "PABCIRFZ";
-const vec3<int32_t> null12{0, 0, 0};
 
 // Centring vectors in twelfths as the columns of a real matrix of 192
 // columns (the centring state's and get_centring_vectors' form).
@@ -179,10 +178,6 @@ bool in_lattice(const closure_lattice& L, const vec3<int32_t>& t) {
   return L.points.holds({mod12(t[0]), mod12(t[1]), mod12(t[2])});
 }
 
-vec3<int32_t> difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
 // Pure translations of the group that the lattice does not hold yet, each
 // once, reduced into 0..11.
 std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const std::vector<seitz>& table,
@@ -203,7 +198,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   // Two operators with one rotation.
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      if (same_rotation(all[i].r, all[j].r)) note(difference(all[j].t, all[i].t));
+      if (same_rotation(all[i].r, all[j].r)) note(cell_difference(all[j].t, all[i].t));
   // Products: the table is closed by construction; with the inversion the
   // products of the two halves are compared with the operator of their
   // rotation.
@@ -213,7 +208,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
         const seitz p = seitz_mul(all[i], all[j]);
         for (const seitz& e : all) {
           if (!same_rotation(e.r, p.r)) continue;
-          note(difference(p.t, e.t));
+          note(cell_difference(p.t, e.t));
           break;
         }
       }

@@ -10,7 +10,6 @@ namespace kvx_crystallographic_symmetry::detail {
 namespace {
 
 using t12 = vec3<int32_t>;
-const t12 null12{0, 0, 0};
 
 // The lattice in twelfths: the null vector, then each further centring
 // vector (a column of lat) in its order.

@@ -209,7 +209,8 @@ struct seitz {
     return same_rotation(a.r, b.r) && same_translation(a.t, b.t);
   }
 };
-inline constexpr seitz identity_op{unit_rotation, {}};
+inline constexpr vec3<int32_t> null12{0, 0, 0};  // the null translation
+inline constexpr seitz identity_op{unit_rotation, null12};
 // Product a*b with the translation reduced into 0..11.
 seitz seitz_mul(const seitz& a, const seitz& b);
 

@@ -505,6 +505,11 @@ enter_last_folder() {
   click_last folders 2 || return 1
   wait_picture_changes "$files" "$before" || { fail "the list of files shows no other folder"; return 1; }
 }
+# Press a message box's button once the box shows; fail with the second
+# argument when none does.
+answer() {
+  if wait_win "vendrag:box:$1" visible >/dev/null; then click "vendrag:box:$1"; else fail "$2"; fi
+}
 open_selector() {
   click "vendrag:$1" || return 1
   wait_win vendrag:select:text visible >/dev/null || { fail "no file selector"; return 1; }
@@ -570,11 +575,7 @@ scenario_selector_double_click() {
   click vendrag:menu:40001
   open_selector menu:40009 || return
   click_last files 2 || return
-  if wait_win vendrag:box:yes visible >/dev/null; then
-    click vendrag:box:yes
-  else
-    fail "no question before replacing pick.cdr"
-  fi
+  answer yes "no question before replacing pick.cdr"
   wait_last_line "$d/pick.cdr" "&CONTROL ELIM=1.15/"
   expect_document "$d/" pick
   finish || fail "exit status $?"
@@ -591,11 +592,7 @@ scenario_selector_return() {
   open_selector tool:40006 || return
   replace_text vendrag:select:text missing.cdr
   xdotool key Return
-  if wait_win vendrag:box:ok visible >/dev/null; then
-    click vendrag:box:ok
-  else
-    fail "no message for a missing file"
-  fi
+  answer ok "no message for a missing file"
   wait_win vendrag:select:text visible >/dev/null || { fail "the file selector does not come back"; return; }
   replace_text vendrag:select:text pick.cdr
   xdotool key Return
