@@ -24,11 +24,12 @@ using kvx_crystal_metrics::crystal_cell_record;
 // cell made nearly flat by a mistyped angle passes it, and there the cost
 // grows without limit as the volume falls. Measured on the Release build
 // (CPU time, two atoms in P 1, dmax = 5 A, cells 4 x 5 x 6 A flattened
-// through beta): 69741 translations per image take 17-20 ms in
-// set_tdist_coordination; 250551 take 115-160 ms in each of the builders
-// and the listings (calc_dist_angle_sigma the slowest); 705147 take
-// 0.5-0.64 s and 1974375 several seconds. The bound keeps every such search
-// well under a second.
+// through beta): 69741 translations per image take 17-21 ms in
+// set_tdist_coordination; 221247, the largest measured below the bound,
+// take 90-100 ms there and 115-180 ms in calc_dist_angle and
+// calc_dist_angle_sigma; 1111061 take 1.0-1.3 s and 1974375 2.0-2.4 s. The
+// bound keeps such a search well under a second. (A whole search costs this
+// once per atom pair and operator.)
 inline constexpr int64_t max_search_translations = 250000;
 
 // Translation half-widths of the searches: n_l = int(dmax * a*_l) + 1.
@@ -59,7 +60,9 @@ inline bool search_ranges(float dmax, const crystal_cell_record& cell, std::arra
   for (int l = 0; l < 3 && visits <= max_search_translations; ++l)
     visits *= 2 * static_cast<int64_t>(n[l]) + 1;
   if (visits <= max_search_translations) return true;
-  auto number = [](double v) { return kvx_base::trimmed(kvx_base::adjustl(kvx_base::fmt_f(v, 24, 3))); };
+  auto number = [](double v) {
+    return kvx_base::trimmed(kvx_base::adjustl(kvx_base::fmt_f(v, 24, 3)));
+  };
   std::string widths;
   for (int l = 0; l < 3; ++l)
     widths += (l ? " x " : "") + kvx_base::free_int(2 * static_cast<int64_t>(n[l]) + 1);

@@ -244,7 +244,8 @@ TEST(FlatCellSearch, OrdinaryCellWithLargeLimitStaysAllowed) {
   for (int i = -12; i <= 12; ++i)
     for (int j = -12; j <= 12; ++j)
       for (int k = -12; k <= 12; ++k)
-        if ((i + j + k) % 2 == 0 && (i || j || k) && half * std::sqrt(i * i + j * j + k * k) <= dmax)
+        if ((i + j + k) % 2 == 0 && (i || j || k) &&
+            half * std::sqrt(i * i + j * j + k * k) <= dmax)
           ++want;
   const crystal_cell_record cell = make_cell(p);
   const spacegroup_record g = group_p1();
@@ -263,8 +264,8 @@ TEST(FlatCellSearch, OrdinaryCellWithLargeLimitStaysAllowed) {
   // The listing without an error state of its own now clears the pair, so
   // that a flag left by an earlier failure does not stand for this call.
   err_geom = true;
-  const std::vector<std::string> lines =
-      geom_test::listing_lines("copper", [&](int u) { print_distances(u, float(dmax), cell, g, a); });
+  const std::vector<std::string> lines = geom_test::listing_lines(
+      "copper", [&](int u) { print_distances(u, float(dmax), cell, g, a); });
   EXPECT_FALSE(err_geom) << err_geom_mess;
   EXPECT_GT(lines.size(), size_t(want));
 }
