@@ -262,12 +262,19 @@ TEST(FlatCellSearch, OrdinaryCellWithLargeLimitStaysAllowed) {
   ASSERT_FALSE(err_geom) << err_geom_mess;
   EXPECT_EQ(coord_info.neighbour_count[0], want);
   // The listing without an error state of its own now clears the pair, so
-  // that a flag left by an earlier failure does not stand for this call.
+  // that a flag left by an earlier failure does not stand for this call;
+  // within 2.6 A it lists the twelve nearest neighbours at a = 2.5561 A.
   err_geom = true;
   const std::vector<std::string> lines = geom_test::listing_lines(
-      "copper", [&](int u) { print_distances(u, float(dmax), cell, g, a); });
+      "copper", [&](int u) { print_distances(u, 2.6f, cell, g, a); });
   EXPECT_FALSE(err_geom) << err_geom_mess;
-  EXPECT_GT(lines.size(), size_t(want));
+  int nearest = 0;
+  for (const std::string& l : lines)
+    if (l.size() > 42 && l.compare(13, 4, "   (") == 0) {
+      EXPECT_NEAR(std::stod(l.substr(32, 10)), 2.5561, 1e-4) << l;
+      ++nearest;
+    }
+  EXPECT_EQ(nearest, 12);
 }
 
 }  // namespace
