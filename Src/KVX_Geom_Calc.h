@@ -158,7 +158,7 @@ void allocate_coordination_type(const kvx_atom_typedef::atom_list_record& atoms,
 void deallocate_coordination_type();
 // Full build: the neighbours within dmax of every atom of the list. An atom
 // with more than max_coor neighbours sets err_geom, keeps a count of 0 and
-// ends the build.
+// ends the build; a refused search (see the listings below) builds nothing.
 void set_tdist_coordination(int32_t max_coor, float dmax,
                             const kvx_crystal_metrics::crystal_cell_record& cell,
                             const kvx_crystallographic_symmetry::spacegroup_record& spg,
@@ -172,6 +172,13 @@ void set_tdist_partial_coordination(int32_t index, int32_t max_coor, float dmax,
 
 // ---- Distance and angle listings ------------------------------------------
 
+// Every neighbour search below (and the builders above) is refused before it
+// changes or writes anything, with err_geom set and a message naming the
+// cell's volume and the translation ranges, when the cell is too flat for a
+// search within dmax: more lattice translations to try around each atom
+// image than any real structure needs (the bound and its measured reason
+// stand beside the search).
+
 // Neighbours within dmax of every atom (operators, centring vectors and
 // lattice translations) into coord_info and, for a unit above 0, the
 // listing of distances and of the angles between neighbours closer than
@@ -182,7 +189,8 @@ void calc_dist_angle(float dmax, float dangl, const kvx_crystal_metrics::crystal
                      std::optional<int32_t> unit = std::nullopt);
 
 // Listing of every distance up to dmax from each atom of the list to the
-// images of every atom. Touches no error state.
+// images of every atom. Clears the error pair first; only a refused search
+// sets it.
 void print_distances(int32_t unit, float dmax, const kvx_crystal_metrics::crystal_cell_record& cell,
                      const kvx_crystallographic_symmetry::spacegroup_record& spg,
                      const kvx_atom_typedef::atom_list_record& atoms);

@@ -59,14 +59,12 @@ bool search_atom(int32_t i, int32_t max_coor, const spacegroup_record& spg,
   return fits;
 }
 
-// Search set-up of the builders; false when a range cannot be formed.
+// Search set-up of the builders; false (err_geom set) when the search is
+// refused or the table does not fit the list.
 bool prepare(float dmax, int32_t max_coor, const crystal_cell_record& cell,
              const atom_list_record& atoms, detail::around& s) {
   s.setup(dmax, cell);
-  if (!detail::search_ranges(dmax, cell, s.n)) {
-    kvx_base::set_error(err_geom, err_geom_mess, " => Search range of the neighbour search out of range");
-    return false;
-  }
+  if (!detail::search_ranges(dmax, cell, s.n)) return false;
   // A usable table: sized for the list and the capacity given.
   const coordination_record& t = coord_info;
   if (t.max_coor != max_coor || t.natoms < list_count(atoms) ||

@@ -83,19 +83,14 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
                      const spacegroup_record& spg, const atom_list_record& atoms,
                      std::optional<int32_t> unit) {
   init_err_geom();
+  detail::around s;
+  s.setup(dmax, cell, &spg);
+  if (!detail::search_ranges(dmax, cell, s.n)) return;  // the table is kept
   int32_t max_coor = 0;
   allocate_coordination_type(atoms, spg.multip, dmax, max_coor);
   if (err_geom) return;
   const bool listing = unit && *unit > 0;
   const int32_t lun = listing ? *unit : 0;
-
-  detail::around s;
-  s.setup(dmax, cell, &spg);
-  if (!detail::search_ranges(dmax, cell, s.n)) {
-    kvx_base::set_error(err_geom, err_geom_mess,
-                        " => Search range of the neighbour search out of range");
-    return;
-  }
   const int32_t nop = listing_ops(spg);
 
   if (listing && spg.centred != 1) {
@@ -210,6 +205,7 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
 
 void print_distances(int32_t unit, float dmax, const crystal_cell_record& cell,
                      const spacegroup_record& spg, const atom_list_record& atoms) {
+  init_err_geom();
   detail::around s;
   s.setup(dmax, cell, &spg);
   if (!detail::search_ranges(dmax, cell, s.n)) return;
@@ -269,10 +265,10 @@ void p1_dist(float dmax, const crystal_cell_record& cell, const spacegroup_recor
   }
   detail::around s;
   s.setup(dmax, cell, &spg);
+  if (!detail::search_ranges(dmax, cell, s.n)) return;
   int32_t base = 0;
   const float r = dmax / 1.1f;
-  if (!detail::search_ranges(dmax, cell, s.n) ||
-      !kvx_base::nint_checked(0.74048f * (r * r * r), base) || base > INT32_MAX / 3) {
+  if (!kvx_base::nint_checked(0.74048f * (r * r * r), base) || base > INT32_MAX / 3) {
     kvx_base::set_error(err_geom, err_geom_mess,
                         " => Search range of the neighbour search out of range");
     return;

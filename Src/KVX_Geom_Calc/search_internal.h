@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KVX_Base/format.h"
 #include "KVX_Base/numeric.h"
 #include "KVX_Base/texts.h"
 #include "KVX_Geom_Calc.h"
@@ -16,6 +17,21 @@ namespace kvx_geometry_calc::detail {
 using kvx_crystallographic_symmetry::spacegroup_record;
 using kvx_crystal_metrics::crystal_cell_record;
 
+// The most lattice translations a search may try around each image of an
+// atom (for each atom pair in P 1), (2 n_1 + 1)(2 n_2 + 1)(2 n_3 + 1).
+// Real structures stay far below it: copper's primitive cell (2.55 A,
+// 60 deg) reaches 9261 for dmax = 20 A and 68921 for dmax = 40 A. Only a
+// cell made nearly flat by a mistyped angle passes it, and there the cost
+// grows without limit as the volume falls. Measured on the Release build
+// (CPU time, two atoms in P 1, dmax = 5 A, cells 4 x 5 x 6 A flattened
+// through beta): 69741 translations per image take 17-21 ms in
+// set_tdist_coordination; 221247, the largest measured below the bound,
+// take 90-100 ms there and 115-180 ms in calc_dist_angle and
+// calc_dist_angle_sigma; 1111061 take 1.0-1.3 s and 1974375 2.0-2.4 s. The
+// bound keeps such a search well under a second. (A whole search costs this
+// once per atom pair and operator.)
+inline constexpr int64_t max_search_translations = 250000;
+
 // Translation half-widths of the searches: n_l = int(dmax * a*_l) + 1.
 // A point within dmax of the centre differs from it by at most dmax * a*_l
 // along axis l in cell fractions (the plane test below), so once an image
@@ -23,16 +39,38 @@ using kvx_crystal_metrics::crystal_cell_record;
 // within dmax is at most n_l cells away, whatever the angles of the cell
 // (dmax / a_l, which is smaller than dmax * a*_l on oblique axes, is not
 // enough). The small allowance keeps a limit that falls on a whole number
-// of cells inside the range despite rounding. False when a range cannot be
-// formed (non-finite, too large).
+// of cells inside the range despite rounding.
+// False, with err_geom set and its message naming the cause, when a range
+// cannot be formed (non-finite, too large) or when the translations to try
+// around each image pass max_search_translations; every search asks this
+// before it changes or writes anything, so a refused search leaves no half
+// listing behind.
 inline bool search_ranges(float dmax, const crystal_cell_record& cell, std::array<int32_t, 3>& n) {
   for (int l = 0; l < 3; ++l) {
     const double reach = static_cast<double>(dmax) * static_cast<double>(cell.rcell[l]);
     int32_t v = 0;
-    if (!kvx_base::int_checked(reach + 1.0e-4, v) || v > (1 << 28)) return false;
+    if (!kvx_base::int_checked(reach + 1.0e-4, v) || v > (1 << 28)) {
+      kvx_base::set_error(err_geom, err_geom_mess,
+                          " => Search range of the neighbour search out of range");
+      return false;
+    }
     n[l] = std::max(v, 0) + 1;  // a negative limit finds nothing
   }
-  return true;
+  int64_t visits = 1;  // stops growing once past the bound, so never overflows
+  for (int l = 0; l < 3 && visits <= max_search_translations; ++l)
+    visits *= 2 * static_cast<int64_t>(n[l]) + 1;
+  if (visits <= max_search_translations) return true;
+  auto number = [](double v) {
+    return kvx_base::trimmed(kvx_base::adjustl(kvx_base::fmt_f(v, 24, 3)));
+  };
+  std::string widths;
+  for (int l = 0; l < 3; ++l)
+    widths += (l ? " x " : "") + kvx_base::free_int(2 * static_cast<int64_t>(n[l]) + 1);
+  kvx_base::set_error(err_geom, err_geom_mess,
+                      " => Cell too flat for a neighbour search within " + number(dmax) +
+                          " A: volume " + number(cell.cell_vol) + " A^3, " + widths +
+                          " lattice translations per image");
+  return false;
 }
 
 // The whole-cell shift that brings y into the cell of the centre xo

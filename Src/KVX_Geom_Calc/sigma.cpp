@@ -102,6 +102,9 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
                            std::optional<int32_t> lun_cif,
                            std::optional<std::string_view> restraint_file) {
   init_err_geom();
+  detail::around s;
+  s.setup(dmax, cell);
+  if (!detail::search_ranges(dmax, cell, s.n)) return;  // nothing sized or written
   int32_t max_coor = 0;
   allocate_coordination_type(atoms, spg.multip, dmax, max_coor);
   if (err_geom) return;
@@ -126,14 +129,6 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
   }
   detail::cif_loops_writer cif;
   if (lun_cif) cif.cell_block(*lun_cif, spg);
-
-  detail::around s;
-  s.setup(dmax, cell);
-  if (!detail::search_ranges(dmax, cell, s.n)) {
-    kvx_base::set_error(err_geom, err_geom_mess,
-                        " => Search range of the neighbour search out of range");
-    return;
-  }
 
   coordination_record& t = coord_info;
   const int32_t natoms = std::min<int32_t>(std::max<int32_t>(atoms.atom_count, 0),
