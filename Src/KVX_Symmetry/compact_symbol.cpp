@@ -24,8 +24,8 @@ bool written_without_blanks(std::string_view text) {
 
 compact_match tabulated_spelling(std::string_view text, std::string& spelling) {
   const std::string key = kvx_base::upper(packed(text));
-  // The distinct spellings that match, in table order (a spelling may stand
-  // in several rows, as "P 1 2/C 1" does for two cell choices).
+  // The distinct spellings that match, in table order (a row may be
+  // repeated, as the one of "P 1 2/C 1" is).
   std::vector<std::string> found;
   for (const tab::spgr_info_row& r : tab::spgr_info) {
     if (packed(r.hm_symbol) != key) continue;

@@ -14,6 +14,7 @@
 #include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
+#include "KVX_Symmetry/compact_symbol.h"
 
 using namespace kvx_crystallographic_symmetry;
 namespace tab = kvx_symmetry_tables;
@@ -618,6 +619,12 @@ TEST(Builder, EverySettingWrittenWithoutBlanks) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string spaced = kvx_base::trimmed(rows[i].hm_symbol);
     const std::string compact = without_blanks(spaced);
+    std::string spelling;
+    const detail::compact_match m = detail::tabulated_spelling(compact, spelling);
+    EXPECT_EQ(m, spellings[compact].size() > 1 ? detail::compact_match::several : detail::compact_match::one);
+    if (m == detail::compact_match::one) {
+      EXPECT_EQ(spelling, spaced) << i + 1;
+    }
     const spacegroup_record g = build(compact);
     if (spellings[compact].size() > 1) {
       EXPECT_TRUE(err_symm) << compact;
@@ -630,4 +637,23 @@ TEST(Builder, EverySettingWrittenWithoutBlanks) {
     ASSERT_FALSE(err_symm) << i + 1 << " " << spaced << ": " << err_symm_mess;
     expect_same_record(g, s, compact);
   }
+}
+
+TEST(Builder, SymbolWithoutBlanksThatTwoSpellingsLeave) {
+  // With a row spelled "P 2 1" beside the row "P 21", the text "P21" names
+  // neither; the refusal names the text and both spellings.
+  tab::set_spgr_info();
+  tab::spgr_info[0].hm_symbol = kvx_base::fit("P 2 1", tab::hm_symbol_len);
+  std::string spelling;
+  EXPECT_EQ(detail::tabulated_spelling(" p21 ", spelling), detail::compact_match::several);
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Space-group symbol p21 stands for several symbols: P 2 1, P 21");
+  EXPECT_EQ(spelling, "");
+  init_err_symm();
+  EXPECT_EQ(detail::tabulated_spelling("P1211", spelling), detail::compact_match::one);
+  EXPECT_FALSE(err_symm);
+  EXPECT_EQ(spelling, "P 1 21 1");
+  EXPECT_EQ(detail::tabulated_spelling("P21/q", spelling), detail::compact_match::none);
+  EXPECT_FALSE(err_symm);
+  tab::set_spgr_info();
 }
