@@ -7,6 +7,7 @@
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
+#include "KVX_Symmetry/compact_symbol.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -150,6 +151,7 @@ struct build_request {
   std::string spgm;  // the normalised description
   int row = 0;       // the settings row found for it, 0 when none
   bool itc_by_number = false;
+  std::string spelled = {};  // the tabulated spelling of a symbol written without blanks
 };
 
 // What a route delivers: the reduced set and the codes of its operator
@@ -588,8 +590,9 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
     special_positions(group);
     group.hm_symbol = group.hm_symbol.substr(0, 1) + kvx_base::lower(std::string_view(group.hm_symbol).substr(1));
   }
-  // A completed record is a successful build.
-  err_symm = false;
+  // A completed record is a successful build: the pair is clear, whatever
+  // the steps that read texts on the way (the special positions) left in it.
+  init_err_symm();
 }
 
 // The record set to its initial value, spacegroup_record{}, field by field:
@@ -627,14 +630,38 @@ void reset_record(spacegroup_record& g) {
 
 // ---- the choice of the route ----
 
+// An H-M symbol written without blanks ("P21/c") stands for the tabulated
+// spelling it is without its blanks ("P 21/C"): the request then holds that
+// spelling, as if the caller had given it, and the build takes the setting
+// and origin the spelling gets. Several spellings refuse the text (error
+// pair set); with none the request is left as it is.
+compact_match spell_out(build_request& q) {
+  if (!written_without_blanks(q.text)) return compact_match::none;
+  std::string spelling;
+  const compact_match m = tabulated_spelling(q.text, spelling);
+  if (m == compact_match::one) {
+    q.spelled = std::move(spelling);
+    q.text = q.spelled;
+    q.spgm = normalised_symbol(q.text);
+  }
+  return m;
+}
+
+// The row of an H-M symbol, written with or without blanks.
+int find_hm_spelled(build_request& q) {
+  const int row = find_hm(q.spgm);
+  if (row > 0 || spell_out(q) != compact_match::one) return row;
+  return find_hm(q.spgm);
+}
+
 // 2. Mode given: the row of the description for that mode.
 int row_for_mode(const std::string& opcion, build_request& q) {
-  if (opcion == "HMS") return find_hm(q.spgm);
+  if (opcion == "HMS") return find_hm_spelled(q);
   if (opcion == "ITC") {
     kvx_base::list_reader rd(q.spgm.substr(0, std::min<size_t>(12, q.spgm.size())));
     int32_t n = 0;
     q.itc_by_number = rd.read_int(n);
-    return q.itc_by_number ? find_number(n) : find_hm(q.spgm);
+    return q.itc_by_number ? find_number(n) : find_hm_spelled(q);
   }
   if (opcion == "HAL") return find_hall_upper(q.spgm);
   return 0;
@@ -652,6 +679,17 @@ std::string route_from_text(build_request& q, bool force_hall) {
     q.row = find_number(n);
     q.spgm = cut(row_of(q.row).hall_symbol, 16);
     return "HAL";
+  }
+  // A text of one word is no Hall symbol (the lattice letter stands apart
+  // from the rotation parts): it is an H-M symbol written without blanks,
+  // or nothing the build reads unless generators are given.
+  if (written_without_blanks(q.text)) {
+    const compact_match m = spell_out(q);
+    if (m == compact_match::several) return "";
+    if (m == compact_match::none && !q.gen) {
+      set_err(wrong_symbol_message(q.text));
+      return "";
+    }
   }
   std::string opcion;
   q.row = find_hm(q.spgm);
@@ -694,6 +732,7 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     const std::string m = left(*mode);
     opcion = kvx_base::upper(kvx_base::trimmed(m.substr(0, std::min<size_t>(3, m.size()))));
     q.row = row_for_mode(opcion, q);
+    if (err_symm) return;
   } else {
     opcion = route_from_text(q, force_hall.has_value());
     if (err_symm) return;
@@ -709,8 +748,13 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
     case route::itc: s = itc_route(q, group); break;
     case route::none: set_err(" Problems in SpaceGroup"); return;
   }
-  // 5. Check.
-  if (err_symm) return;
+  // 5. Check. A symbol that its reader refuses without a message of its
+  // own (the Hall reader's malformed parts) is named in the message.
+  if (err_symm) {
+    if ((way == route::hal || way == route::hms) && kvx_base::trim_len(err_symm_mess) == 0)
+      set_err(wrong_symbol_message(q.text));
+    return;
+  }
   complete_record(group, s, way);
 }
 

@@ -67,6 +67,12 @@ struct hall_words {
   fixed_list<std::string_view, max_parts + 1> parts;
   bool has_basis = false;
   std::string_view basis;               // inside the parentheses
+  // A character outside the rotation parts that the reader would pass
+  // over: no blank after the lattice letter, something other than
+  // translation letters after an inversion "-1" that ends the parts, a
+  // change of basis not closed by ")" or holding other than the digits 0
+  // to 5, signs and blanks. (The parts' own characters are checked as they are read.)
+  bool unread = false;
 };
 
 // The text of a symbol: its first 16 characters, upper-cased into the
@@ -96,6 +102,7 @@ hall_words split_symbol(std::string_view t) {
   w.leading_minus = !t.empty() && t[0] == '-';
   const size_t at_letter = w.leading_minus ? 1 : 0;
   w.letter = at_letter < t.size() ? t[at_letter] : ' ';
+  if (at_letter + 1 < t.size() && t[at_letter + 1] != ' ') w.unread = true;
   // The rotation parts end with the text, or before the blank ahead of an
   // inversion "-1" whose translation is not zero; the last "-1" before any
   // "(" is the inversion.
@@ -112,13 +119,23 @@ hall_words split_symbol(std::string_view t) {
           for (int i = 0; i < 3; ++i) w.inversion_t[i] += v[i];
       }
       for (int32_t& x : w.inversion_t) x = mod12(x);
-      if (!is_zero(w.inversion_t)) parts_end = k - 1;
+      if (!is_zero(w.inversion_t)) {
+        parts_end = k - 1;
+        std::string_view tail = t.substr(k + 2, std::min(paren, t.size()) - (k + 2));
+        while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+        vec3<int32_t> v;
+        for (char c : tail)
+          if (!translation_letter(c, v)) w.unread = true;
+      }
     }
   }
   // The change of basis runs from the "(" to the character before the last.
   if (paren < t.size() && paren > at_letter) {
     w.has_basis = true;
     if (paren + 2 < t.size()) w.basis = t.substr(paren + 1, t.size() - paren - 2);
+    if (t.back() != ')') w.unread = true;
+    for (char c : w.basis)
+      if (c != ' ' && c != '-' && (c < '0' || c > '5')) w.unread = true;
   }
   for (size_t start = at_letter + 2; start < parts_end;) {
     const size_t blank = std::min(position_of(t, ' ', start), parts_end);
@@ -216,6 +233,8 @@ hall_fault read_part(std::string_view part, size_t index, const hall_generator* 
       if (g.axis < axis_x || g.axis > axis_z) return hall_fault::wrong;
       t = {0, 0, 0};
       t[g.axis - axis_x] = 12 * (c - '0') / g.order;
+    } else {
+      return hall_fault::wrong;  // a character the notation does not have
     }
   }
   if (g.axis == no_axis) g.axis = default_axis(index, g.order, first->order);
@@ -347,6 +366,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   }
   lattice_index = static_cast<int32_t>(letter_at) + 1;
   const centring_points lattice = hall_centring_points(*conventional_centring_of(w.letter));
+  if (w.unread) return fail(hall_fault::wrong);
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};

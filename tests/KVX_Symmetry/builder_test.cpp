@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "KVX_Base/form.h"
 #include "KVX_Base/format.h"
 #include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
+#include "KVX_Symmetry/compact_symbol.h"
 
 using namespace kvx_crystallographic_symmetry;
 namespace tab = kvx_symmetry_tables;
@@ -497,3 +500,160 @@ TEST(Builder, EveryNumberFromItsTablesGenerators) {
 }
 
 }  // namespace
+
+// ------------------------------------------------- symbols without blanks
+
+namespace {
+
+// Two builds of one setting agree field by field and operator by operator.
+void expect_same_record(const spacegroup_record& a, const spacegroup_record& b, std::string_view what) {
+  SCOPED_TRACE(std::string(what));
+  EXPECT_EQ(std::tie(a.number, a.hm_symbol, a.hall_symbol, a.table_setting, a.setting_type, a.lattice_char,
+                     a.num_lattice, a.centred, a.centre, a.num_ops, a.multip, a.num_gen, a.symop_symb),
+            std::tie(b.number, b.hm_symbol, b.hall_symbol, b.table_setting, b.setting_type, b.lattice_char,
+                     b.num_lattice, b.centred, b.centre, b.num_ops, b.multip, b.num_gen, b.symop_symb));
+  EXPECT_EQ(a.centre_coord, b.centre_coord);
+  ASSERT_EQ(a.symop.size(), b.symop.size());
+  for (size_t k = 0; k < a.symop.size(); ++k) {
+    EXPECT_EQ(a.symop[k].rot, b.symop[k].rot) << k;
+    EXPECT_EQ(a.symop[k].tr, b.symop[k].tr) << k;
+  }
+  EXPECT_EQ(a.wyckoff.num_orbit, b.wyckoff.num_orbit);
+}
+
+// The symbol without its blanks, as people type it.
+std::string without_blanks(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != ' ') r += c;
+  return r;
+}
+
+}  // namespace
+
+TEST(Builder, SymbolsWrittenWithoutBlanks) {
+  // Each text builds the record of its spelling with blanks: the number and
+  // general-position multiplicity are those of International Tables.
+  struct c {
+    const char* compact;
+    const char* spaced;
+    int number;
+    int multip;
+    std::optional<std::string_view> mode;
+  };
+  const c cases[] = {
+      {"P21/c", "P 21/c", 14, 4, {}},          {"Fm-3m", "F m -3 m", 225, 192, {}},
+      {"I41/amd", "I 41/a m d", 141, 32, {}},  {"R-3c", "R -3 c", 167, 36, {}},
+      {"P6322", "P 63 2 2", 182, 12, {}},      {"P212121", "P 21 21 21", 19, 4, {}},
+      {"C2/c", "C 2/c", 15, 8, {}},            {"P-1", "P -1", 2, 2, {}},
+      {"P1211", "P 1 21 1", 4, 2, {}},         {"  p21/C ", "P 21/c", 14, 4, {}},
+      {"Fd-3m:1", "F d -3 m:1", 227, 192, {}}, {"Fd-3m", "F d -3 m", 227, 192, {}},
+      {"R3:R", "R 3:R", 146, 3, {}},           {"Pnm21", "P n m 21", 31, 4, {}},
+      {"P21/c", "P 21/c", 14, 4, "HMS"},       {"Pnma", "P n m a", 62, 8, "ITC"},
+  };
+  for (const c& x : cases) {
+    const spacegroup_record s = build(x.spaced, x.mode);
+    ASSERT_FALSE(err_symm) << x.spaced << err_symm_mess;
+    const spacegroup_record g = build(x.compact, x.mode);
+    ASSERT_FALSE(err_symm) << x.compact << err_symm_mess;
+    EXPECT_EQ(kvx_base::trim_len(err_symm_mess), 0) << x.compact;
+    EXPECT_EQ(g.number, x.number) << x.compact;
+    EXPECT_EQ(g.multip, x.multip) << x.compact;
+    expect_same_record(g, s, x.compact);
+  }
+}
+
+TEST(Builder, SymbolsThatNoRouteReadsWholeAreRefused) {
+  // Texts without blanks that no tabulated symbol is, and texts whose
+  // characters the Hall reader would pass over ("P 2/q" read as "P 2", "P 2
+  // -1n 2" without its last part, an unclosed change of basis, a shift of
+  // 7/12 read as 0): each refusal names the text.
+  struct c {
+    const char* text;
+    std::optional<std::string_view> mode;
+  };
+  const c cases[] = {
+      {"P21/q", {}},          {"Fm-3q", {}},      {"P", {}},          {"-P", {}},
+      {"P 99/q", {}},         {"P 21/c 1 2", {}}, {"P 2/q", {}},      {"P 4/m 2/m 2/m", {}},
+      {"P 2 -1n 2", {}},      {"P 2 (0 0 1", {}}, {"P 2 (0 0 7)", {}}, {"P2 2", {}},
+      {"P 2 2 -1n (0 0 a)", {}}, {"P 2/q", "HAL"},
+  };
+  for (const c& x : cases) {
+    const spacegroup_record g = build(x.text, x.mode);
+    EXPECT_TRUE(err_symm) << x.text;
+    const std::string want = kvx_base::upper(kvx_base::trimmed(kvx_base::adjustl(x.text)));
+    EXPECT_NE(kvx_base::upper(err_symm_mess).find(want), std::string::npos) << x.text << ": " << err_symm_mess;
+    EXPECT_EQ(g.multip, 0) << x.text;
+    EXPECT_TRUE(g.symop.empty()) << x.text;
+  }
+  // Generators given: a text that is no symbol leaves the build to them.
+  const texts gen = {"-x,y+1/2,-z+1/2", "-x,-y,-z"};
+  spacegroup_record g;
+  set_spacegroup("P21/q", g, &gen, 2);
+  EXPECT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(g.multip, 4);
+}
+
+TEST(Builder, SuccessLeavesNoMessage) {
+  // Each build follows a refused one, so a message left from either would
+  // show; the special positions of these groups are read on the way.
+  for (const char* text : {"P 21/c", "F m -3 m", "14", "-P 2ybc", "P21/c"}) {
+    build("P 99/q");
+    ASSERT_TRUE(err_symm);
+    const spacegroup_record g = build(text);
+    EXPECT_FALSE(err_symm) << text;
+    EXPECT_EQ(kvx_base::trim_len(err_symm_mess), 0) << text << ":" << err_symm_mess;
+    EXPECT_GT(g.wyckoff.num_orbit, 0) << text;
+  }
+}
+
+// Every tabulated H-M spelling, its blanks taken out, builds the group of the
+// spelling, unless another tabulated spelling leaves the same text: then
+// the text names neither and is refused. The spellings that share a text are
+// found from the table itself.
+TEST(Builder, EverySettingWrittenWithoutBlanks) {
+  tab::set_spgr_info();
+  const std::vector<tab::spgr_info_row> rows = tab::spgr_info;
+  std::map<std::string, std::set<std::string>> spellings;  // text -> spellings that leave it
+  for (const tab::spgr_info_row& r : rows) spellings[without_blanks(r.hm_symbol)].insert(kvx_base::trimmed(r.hm_symbol));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string spaced = kvx_base::trimmed(rows[i].hm_symbol);
+    const std::string compact = without_blanks(spaced);
+    std::string spelling;
+    const detail::compact_match m = detail::tabulated_spelling(compact, spelling);
+    EXPECT_EQ(m, spellings[compact].size() > 1 ? detail::compact_match::several : detail::compact_match::one);
+    if (m == detail::compact_match::one) {
+      EXPECT_EQ(spelling, spaced) << i + 1;
+    }
+    const spacegroup_record g = build(compact);
+    if (spellings[compact].size() > 1) {
+      EXPECT_TRUE(err_symm) << compact;
+      EXPECT_NE(err_symm_mess.find(compact), std::string::npos) << err_symm_mess;
+      EXPECT_EQ(g.multip, 0);
+      continue;
+    }
+    ASSERT_FALSE(err_symm) << i + 1 << " " << compact << ": " << err_symm_mess;
+    const spacegroup_record s = build(spaced);
+    ASSERT_FALSE(err_symm) << i + 1 << " " << spaced << ": " << err_symm_mess;
+    expect_same_record(g, s, compact);
+  }
+}
+
+TEST(Builder, SymbolWithoutBlanksThatTwoSpellingsLeave) {
+  // With a row spelled "P 2 1" beside the row "P 21", the text "P21" names
+  // neither; the refusal names the text and both spellings.
+  tab::set_spgr_info();
+  tab::spgr_info[0].hm_symbol = kvx_base::fit("P 2 1", tab::hm_symbol_len);
+  std::string spelling;
+  EXPECT_EQ(detail::tabulated_spelling(" p21 ", spelling), detail::compact_match::several);
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Space-group symbol p21 stands for several symbols: P 2 1, P 21");
+  EXPECT_EQ(spelling, "");
+  init_err_symm();
+  EXPECT_EQ(detail::tabulated_spelling("P1211", spelling), detail::compact_match::one);
+  EXPECT_FALSE(err_symm);
+  EXPECT_EQ(spelling, "P 1 21 1");
+  EXPECT_EQ(detail::tabulated_spelling("P21/q", spelling), detail::compact_match::none);
+  EXPECT_FALSE(err_symm);
+  tab::set_spgr_info();
+}

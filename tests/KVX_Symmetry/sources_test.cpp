@@ -95,10 +95,10 @@ TEST(HallSymbols, EdgeCases) {
   }
   hall_out o = hall("  p 2yb");
   EXPECT_EQ(o.ops, (std::vector<std::string>{"x,y,z", "-x,y+1/2,-z"}));
+  // The lattice letter stands apart: "P2" is no "P" with a part passed over.
   o = hall("P2");
-  EXPECT_FALSE(err_symm);
-  EXPECT_EQ(o.n, 1);
-  EXPECT_EQ(o.ngen, 0);
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: P2");
   o = hall("P 32 2c (0 0 -1)");
   EXPECT_EQ(o.centred, 1);
   o = hall("P 2 2 -1n");
@@ -127,6 +127,12 @@ TEST(HallSymbols, Failures) {
       {"P 2 2 2 2 2", " Wrong Hall symbol: P 2 2 2 2 2"},
       {"P 2 3' 2", ""},
       {"P 2 2 (1 2 3 4)", " Wrong Hall symbol: P 2 2 (1 2 3 4)"},
+      // Characters the notation does not have are refused, not passed over.
+      {"P 2/m", " Wrong Hall symbol: P 2/m"},
+      {"P 2 -1n 2", " Wrong Hall symbol: P 2 -1n 2"},
+      {"P 2 (0 0 1", " Wrong Hall symbol: P 2 (0 0 1"},
+      {"P 2 (0 0 7)", " Wrong Hall symbol: P 2 (0 0 7)"},
+      {"P 2 2 -1n (0 a 0)", " Wrong Hall symbol: P 2 2 -1n (0 a 0)"},
   };
   for (const auto& c : cases) {
     const hall_out o = hall(c.first);

@@ -200,8 +200,20 @@ TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
   EXPECT_EQ(vp::nlat, -1);
   EXPECT_EQ(vp::spgname, "P -1");
 
+  // A symbol typed without blanks builds its group, as typed with them.
+  boxes.clear();
+  put(crystal_data::dialog, crystal_data::space_group, "P21/c");
+  vpr::read_dialog_crystaldata();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(vp::spgr.number, 14);
+  EXPECT_EQ(vp::spgr.multip, 4);
+  EXPECT_EQ(vp::nlat, -1);
+  EXPECT_EQ(vp::spgname, "P21/c");
+  put(crystal_data::dialog, crystal_data::space_group, "P -1");
+  vpr::read_dialog_crystaldata();
+
   // A refused symbol keeps the group and shows a message, never an empty box.
-  for (const char* bad : {"Q 99 z", "R -3 c:H"}) {
+  for (const char* bad : {"Q 99 z", "R -3 c:H", "P21/q", "P 99/q"}) {
     boxes.clear();
     put(crystal_data::dialog, crystal_data::space_group, bad);
     vpr::read_dialog_crystaldata();
