@@ -4,9 +4,10 @@
 #  - installs the given build tree into a temporary prefix and checks that
 #    no installed file names the source or build tree;
 #  - compiles every installed header alone against the prefix;
-#  - configures, builds and runs the consumer program examples/consumer/,
-#    copied outside the source tree, against the installed package and
-#    compares its output with examples/consumer/expected.txt;
+#  - configures, builds and runs the consumer program examples/consumer/
+#    (the README's, checked to be shown there as it stands), copied outside
+#    the source tree, against the installed package and compares its output
+#    with examples/consumer/expected.txt;
 #  - configures (only) a tree without the editor and its tests, with Motif,
 #    X11 and Freetype made unfindable, and checks that its log names none
 #    of them (nor zlib, which only the window kit uses).
@@ -31,6 +32,13 @@ find "$prefix/include" -name '*.h' -printf '%P\n' | sort > "$work/headers"
 [ -s "$work/headers" ] || fail "no header installed"
 xargs -P 3 -n 1 sh -c 'echo "#include \"$2\"" | c++ -std=c++20 -fsyntax-only -I"$1/include" -x c++ - \
   || { echo "install-check: $2 does not compile alone" >&2; exit 255; }' sh "$prefix" < "$work/headers"
+
+# The README shows the program and its output as they stand in the folder.
+readme=$(< README.md)
+for f in main.cpp expected.txt; do
+  block=$(sed 's/^./    &/' "examples/consumer/$f")
+  [[ "$readme" == *"$block"* ]] || fail "README does not show examples/consumer/$f as it stands"
+done
 
 cp -r examples/consumer "$work/consumer"
 cmake -S "$work/consumer" -B "$work/consumer-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
