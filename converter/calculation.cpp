@@ -95,10 +95,10 @@ void place_framed(int32_t i) {
                                           &EUM, "D");
   if (kvx_geometry_calc::err_geom)
     message(rec()
-                           .a(" => Warning for Molecule #")
-                           .i(i, 2)
-                           .a(kvx_base::trimmed(kvx_geometry_calc::err_geom_mess))
-                           .str());
+                .a(" => Warning for Molecule #")
+                .i(i, 2)
+                .a(kvx_base::trimmed(kvx_geometry_calc::err_geom_mess))
+                .str());
   check_frame(i, phi, theta, chi);
 
   frame_report(i);

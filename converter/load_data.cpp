@@ -50,7 +50,9 @@ bool next_line() {
 }
 
 // "x.kvxf, line 12" for the line just read.
-std::string here() { return fildat + ", line " + std::to_string(line_ending_at(kvx_base::unit_tell(unit_in))); }
+std::string here() {
+  return fildat + ", line " + std::to_string(line_ending_at(kvx_base::unit_tell(unit_in)));
+}
 
 // The output must not be the input itself nor an existing folder.
 bool same_file(const std::string& a, const std::string& b) {

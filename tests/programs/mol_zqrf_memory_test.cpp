@@ -86,7 +86,9 @@ class work_folder {
   }
   const fs::path& dir() const { return dir_; }
   std::string output() const { return slurp(dir_ / "big.zqrf"); }
-  void set_output(const std::string& text) const { std::ofstream(dir_ / "big.zqrf", std::ios::binary) << text; }
+  void set_output(const std::string& text) const {
+    std::ofstream(dir_ / "big.zqrf", std::ios::binary) << text;
+  }
 
  private:
   fs::path dir_;

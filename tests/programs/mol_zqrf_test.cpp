@@ -940,6 +940,11 @@ std::string water_block(const std::string& o1 = "O1 O 0 0 0", const std::string&
                         const std::string& h2 = "H2 H -0.23999 0.92663 0 1 2 0") {
   return "MOLE 3 water C\n" + o1 + "\n" + h1 + "\n" + h2 + "\n";
 }
+// The whole file with the atom lines given.
+std::string framed_water(const std::string& o1, const std::string& h1 = "H1 H 0.9572 0 0",
+                         const std::string& h2 = "H2 H -0.23999 0.92663 0 1 2 0") {
+  return water_cell + water_block(o1, h1, h2) + water_frame;
+}
 const std::string water = water_cell + water_block() + water_frame;
 
 // Bytes of no text, the same in every run.
@@ -1001,19 +1006,19 @@ TEST_P(MolZqrfFaults, StatusMessageAndOutputFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MolZqrfFaults,
     testing::Values(
-        fault_case{"a letter O for a zero", water_cell + water_block("O1 O 0 0 0", "H1 H 0.9572 O 0") + water_frame,
+        fault_case{"a letter O for a zero", framed_water("O1 O 0 0 0", "H1 H 0.9572 O 0"),
                    1, {" => x.kvxf, line 4: \"O\" cannot be read as a number (atom H1 of molecule water)\n"
                        "    H1 H 0.9572 O 0\n"}},
-        fault_case{"a letter in a number", water_cell + water_block("O1 O 0 0 0", "H1 H 2.O 0 0") + water_frame,
+        fault_case{"a letter in a number", framed_water("O1 O 0 0 0", "H1 H 2.O 0 0"),
                    1, {"x.kvxf, line 4: \"2.O\" cannot be read as a number (atom H1 of molecule water)"}},
-        fault_case{"a number out of range", water_cell + water_block("O1 O 0 0 1e39") + water_frame, 1,
+        fault_case{"a number out of range", framed_water("O1 O 0 0 1e39"), 1,
                    {"x.kvxf, line 3: \"1e39\" is out of range (atom O1 of molecule water)"}},
-        fault_case{"a word after the numbers", water_cell + water_block("O1 O 0 0 0 0 0 0 3.0 1.0 x") + water_frame,
+        fault_case{"a word after the numbers", framed_water("O1 O 0 0 0 0 0 0 3.0 1.0 x"),
                    1, {"x.kvxf, line 3: \"x\" cannot be read as a number"}},
-        fault_case{"too few numbers", water_cell + water_block("O1 O 0 0 0", "H1 H 0.9572 0") + water_frame, 1,
+        fault_case{"too few numbers", framed_water("O1 O 0 0 0", "H1 H 0.9572 0"), 1,
                    {"x.kvxf, line 4: only 2 of the 3 coordinates are given (atom H1 of molecule water)"}},
         fault_case{"a word in a code line",
-                   water_cell + water_block("O1 O 0 0 0 VARY\n1 1 1 1 x") + water_frame, 1,
+                   framed_water("O1 O 0 0 0 VARY\n1 1 1 1 x"), 1,
                    {"x.kvxf, line 4: \"x\" cannot be read as a number (codes of atom O1 of molecule water)"}},
         fault_case{"an empty file", "", 1,
                    {"  Error in read_molecule: Molecule not found in file!\n"
@@ -1040,27 +1045,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "MOLE 3 zm Z\nO1 O\nH1 H 0.9572\nH2 H 0.9572 104.52 0 1 2\n", 0,
                    {" => No cell given! ... program interrupted!\n"}},
         fault_case{"labels equal when cut",
-                   water_cell + water_block("O1 O 0 0 0", "H1001 H 0.9572 0 0", "H1002 H -0.23999 0.92663 0 1 2 0") +
-                       water_frame,
+                   framed_water("O1 O 0 0 0", "H1001 H 0.9572 0 0", "H1002 H -0.23999 0.92663 0 1 2 0"),
                    0,
                    {" => Warning: x.kvxf, line 5: atoms H1001 (line 4) and H1002 of molecule # 1 (water) are "
                     "both labelled \"H100\" in the rigid-body blocks"}},
         fault_case{"unknown elements",
-                   water_cell + water_block("O1 O 0 0 0", "H1 Qq 0.9572 0 0", "H2 123 -0.23999 0.92663 0 1 2 0") +
-                       water_frame,
+                   framed_water("O1 O 0 0 0", "H1 Qq 0.9572 0 0", "H2 123 -0.23999 0.92663 0 1 2 0"),
                    0,
                    {" => Warning: x.kvxf, line 4: the element \"Qq\" of atom H1, molecule # 1 (water), is not in "
                     "the element table\n",
                     " => Warning: x.kvxf, line 5: the element \"123\" of atom H2"}},
         fault_case{"a CELL line with a letter", "CELL 7.5 8.0 9.O 90 90 90\n" + water, 0,
                    {" => Warning: x.kvxf, line 1: the CELL line is skipped: its six numbers cannot be read"}},
-        fault_case{"an atom labelled Cel1", water_cell + water_block("Cel1 O 0 0 0") + water_frame, 0,
+        fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
                    {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
         fault_case{"frame points that coincide",
                    water_cell + water_block() + "XYZ_FRAME 0.25 0.25 0.25  0.38 0.25 0.25  0.25 0.25 0.25\n", 1,
                    {"x.kvxf, molecule # 1 (water): the frame of its XYZ_FRAME points is not a finite number"}},
         fault_case{"coordinates too large to convert",
-                   water_cell + water_block("O1 O 0 0 0", "H1 H 3e38 3e38 0") + water_frame, 1,
+                   framed_water("O1 O 0 0 0", "H1 H 3e38 3e38 0"), 1,
                    {"x.kvxf, molecule # 1 (water): a coordinate of atom H1 is not a finite number"}}),
     [](const testing::TestParamInfo<fault_case>& info) { return test_name(info.param.what); });
 
