@@ -124,8 +124,16 @@ void set_euler_matrix(std::string_view kind, float a1, float a2, float a3,
                       mat3<float>& matrix);
 
 // Reads the next MOLE or MOLEX block from a text file open on `unit`. On
-// success the unit stands just after the block's last line.
-void read_molecule_in_file(int32_t unit, molecule_record& molecule);
+// success the unit stands just after the block's last line; after a failure
+// it stands just after the line that failed (at the end of the file when the
+// lines ran out). A tab counts as a blank. Every word after an atom's label
+// and symbol must be a number in range (or the closing "VARY"), and the
+// atom of a Cartesian, fractional or spherical molecule gives its three
+// coordinates or none (the origin); so must the words of a code line.
+// `atom_line_ends`, when given, receives the unit's position just after
+// each atom line, atom by atom.
+void read_molecule_in_file(int32_t unit, molecule_record& molecule,
+                           std::vector<int64_t>* atom_line_ends = nullptr);
 
 // Reads the next block from lines(current_line) on (1-based), using no line
 // beyond lines(last_line) nor beyond the array. On success current_line is

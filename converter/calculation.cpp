@@ -2,6 +2,7 @@
 // frame of its three points, listed, converted into the three other
 // coordinate kinds, listed again in every form and written as rigid-body
 // blocks; a molecule without a frame is converted and listed only.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,29 @@ void list_directed(std::string_view text, int32_t i) {
 
 void write_rec(int unit, const rec& r) {
   for (const std::string& l : r.lines()) write_line(unit, l);
+}
+
+void message_rec(const rec& r) {
+  for (const std::string& l : r.lines()) message(l);
+}
+
+// A frame of three points that coincide or lie on one line has no axes.
+void check_frame(int32_t i, float phi, float theta, float chi) {
+  bool finite = std::isfinite(phi) && std::isfinite(theta) && std::isfinite(chi);
+  for (const auto& row : EUM)
+    for (float v : row) finite = finite && std::isfinite(v);
+  if (finite) return;
+  message(rec()
+              .a(" => ")
+              .a(fildat)
+              .a(", molecule #")
+              .i(i, 2)
+              .a(" (")
+              .a(kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name))
+              .a("): the frame of its XYZ_FRAME points is not a finite number (two points coincide or "
+                 "the three lie on one line) ... program interrupted!")
+              .str());
+  stop_run(1);
 }
 
 void full_copy(molecule_record& target, const molecule_record& source) {
@@ -70,11 +94,12 @@ void place_framed(int32_t i) {
   kvx_geometry_calc::get_euler_from_fract(x1[k], x2[k], x3[k], celda.Cr_Orth_cel, phi, theta, chi,
                                           &EUM, "D");
   if (kvx_geometry_calc::err_geom)
-    write_line(screen, rec()
-                           .a(" => Warning for Molecule #")
-                           .i(i, 2)
-                           .a(kvx_base::trimmed(kvx_geometry_calc::err_geom_mess))
-                           .str());
+    message(rec()
+                .a(" => Warning for Molecule #")
+                .i(i, 2)
+                .a(kvx_base::trimmed(kvx_geometry_calc::err_geom_mess))
+                .str());
+  check_frame(i, phi, theta, chi);
 
   frame_report(i);
 
@@ -93,6 +118,7 @@ void place_framed(int32_t i) {
   for (int32_t a = 0; a < m.atom_count && static_cast<size_t>(a) < m.atom_number.size(); ++a)
     m.atom_number[static_cast<size_t>(a)] = a + 1;
 
+  check_finite(m, i);
   kmc::write_molecule(m, unit_out);
 }
 
@@ -137,9 +163,10 @@ void convert_framed(int32_t i) {
     const std::string mess = kvx_base::trimmed(kmc::err_molec_mess);
     write_rec(unit_out, rec().slash().a(" => ERROR for Molecule #").i(i, 2));
     write_rec(unit_out, rec().a("   ").a(mess).slash());
-    write_rec(screen, rec().slash().a(" => ERROR for Molecule #").i(i, 2));
-    write_rec(screen, rec().a("    ").a(mess).slash());
+    message_rec(rec().slash().a(" => ERROR for Molecule #").i(i, 2));
+    message_rec(rec().a("    ").a(mess).slash());
   }
+  for (const molecule_record* form : {&moln, &molf, &molc, &molz}) check_finite(*form, i);
 
   write_rec(unit_out, rec().slash().a(" => OUTPUT MOLECULE #").i(i, 2));
   if (ierr != 2) kmc::write_molecule(moln, unit_out);
@@ -160,6 +187,7 @@ void convert_unframed(int32_t i) {
     kmc::init_err_molec();
     kmc::fractional_to_zmatrix(m, celda, &molz);
     full_copy(molf, m);
+    for (const molecule_record* form : {&molf, &molc, &molz}) check_finite(*form, i);
     kmc::write_molecule(molf, unit_out);
     kmc::write_molecule(molc, unit_out);
     kmc::write_molecule(molz, unit_out);
@@ -170,6 +198,7 @@ void convert_unframed(int32_t i) {
     kmc::zmatrix_to_spherical(m, &moln);
     kmc::init_err_molec();
     kmc::zmatrix_to_cartesian(m, &molc);
+    for (const molecule_record* form : {&m, &moln, &molc}) check_finite(*form, i);
     kmc::write_molecule(m, unit_out);
     kmc::write_molecule(moln, unit_out);
     kmc::write_molecule(molc, unit_out);
@@ -196,7 +225,7 @@ void check_memory(int32_t i, std::optional<uint64_t> memory) {
   if (!builds_pair_tables(i)) return;
   const uint64_t available = memory ? *memory : memory_available();
   if (pair_table_bytes(mol[static_cast<size_t>(i - 1)].atom_count) <= available) return;
-  write_line(screen, out_of_memory_message());
+  message(out_of_memory_message());
   stop_run(1);
 }
 

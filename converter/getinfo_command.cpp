@@ -33,8 +33,8 @@ std::string ask(std::string_view prompt, std::string_view what) {
   const kvx_base::read_status st = kvx_base::read_line(kvx_base::unit_stdin, answer);
   if (st != kvx_base::read_status::ok) {
     kvx_base::write_line(screen, "");
-    kvx_base::write_line(screen, " => The name of the " + std::string(what) +
-                                     " could not be read from standard input ... program interrupted!");
+    message(" => The name of the " + std::string(what) +
+            " could not be read from standard input ... program interrupted!");
     stop_run(1);
   }
   return clean_name(answer);

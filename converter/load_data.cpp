@@ -1,6 +1,13 @@
 // Loading the description file: up to ten MOLE/MOLEX blocks, each with the
 // XYZ_FRAME line that may follow it, then the cell from the CELL lines in a
-// second pass over the whole file.
+// second pass over the whole file. A faulty block stops the run with a
+// message naming its line; frame and cell lines that are skipped, and
+// blocks beyond the tenth, are named in warnings. A tab counts as a blank.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,9 +28,13 @@ namespace fs = std::filesystem;
 namespace kmc = kvx_molecular_crystals;
 
 constexpr int line_len = 132;
+// The reader's message when no further block follows: the end of the list.
+constexpr std::string_view mess_no_block = "Molecule not found in file!";
+// The reader's message when the lines ran out inside a block.
+constexpr std::string_view mess_lines_ended = "Error reading Molecule information!";
 
 // Working lines of the loader: the line as read (first 132 characters,
-// left-adjusted) and its lower-case copy.
+// tabs as blanks, left-adjusted) and its lower-case copy.
 std::string LINE;
 std::string LLINE;
 
@@ -32,9 +43,15 @@ std::string LLINE;
 bool next_line() {
   std::string raw;
   if (kvx_base::read_line(unit_in, raw) != kvx_base::read_status::ok) return false;
+  std::replace(raw.begin(), raw.end(), '\t', ' ');
   LINE = kvx_base::adjustl(kvx_base::fit(raw, line_len));
   LLINE = kvx_string_utilities::l_case(LINE);
   return true;
+}
+
+// "x.kvxf, line 12" for the line just read.
+std::string here() {
+  return fildat + ", line " + std::to_string(line_ending_at(kvx_base::unit_tell(unit_in)));
 }
 
 // The output must not be the input itself nor an existing folder.
@@ -53,9 +70,117 @@ bool same_file(const std::string& a, const std::string& b) {
   return ca == cb;
 }
 
-void refuse(const std::string& text) {
-  kvx_base::write_line(screen, text);
+[[noreturn]] void refuse(const std::string& text) {
+  message(text);
   stop_run(1);
+}
+
+// Why the input cannot be opened.
+std::string input_reason() {
+  struct stat st {};
+  if (::stat(fildat.c_str(), &st) != 0) return system_reason(errno);
+  if (S_ISDIR(st.st_mode)) return system_reason(EISDIR);
+  errno = 0;
+  if (std::FILE* f = std::fopen(fildat.c_str(), "rb")) {
+    std::fclose(f);
+    return "";
+  }
+  return system_reason(errno);
+}
+
+// A block the reader refused: its message with the line where the reading
+// stopped, and that line.
+[[noreturn]] void faulty_block(int32_t i, const std::string& mess) {
+  const int64_t pos = kvx_base::unit_tell(unit_in);
+  const int64_t size = kvx_base::unit_size(unit_in);
+  const int64_t line = line_ending_at(pos);
+  std::string text = " => " + fildat + ", line " + std::to_string(line) + ": " + mess;
+  const std::string name = kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name);
+  const bool at_end = pos >= 0 && pos == size;
+  if (at_end && kvx_base::same_text(mess, mess_lines_ended))
+    text += " (the file ends inside the block of molecule #" + std::to_string(i) +
+            (name.empty() ? "" : " \"" + name + "\"") + ")";
+  message(text);
+  if (!at_end || !kvx_base::same_text(mess, mess_lines_ended)) message("    " + input_line(line));
+  refuse(" => The file is not converted ... program interrupted!");
+}
+
+// The XYZ_FRAME line of molecule k (0-based), from where the reader stopped
+// to the next block; a frame line whose nine numbers cannot be read is
+// skipped with a warning.
+void read_frame(size_t k) {
+  while (next_line()) {
+    if (LLINE.compare(0, 9, "xyz_frame") == 0) {
+      std::vector<float> v;
+      if (kvx_base::read_list(std::string_view(LINE).substr(9), v, 9)) {
+        x1[k] = {v[0], v[1], v[2]};
+        x2[k] = {v[3], v[4], v[5]};
+        x3[k] = {v[6], v[7], v[8]};
+        fracframe_read[k] = true;
+        return;
+      }
+      message(" => Warning: " + here() + ": the XYZ_FRAME line is skipped: its nine numbers cannot be read");
+    } else if (LLINE.compare(0, 4, "mole") == 0) {
+      kvx_base::backspace_unit(unit_in);
+      return;
+    }
+  }
+}
+
+// After ten molecules: a further block is named, as it is not read.
+void warn_beyond_ten() {
+  while (next_line()) {
+    if (LLINE.compare(0, 4, "mole") != 0) continue;
+    message(" => Warning: " + here() + ": only the first " + std::to_string(max_mol) +
+            " molecules are converted; the block on this line and any after it are not read");
+    return;
+  }
+}
+
+void read_molecules() {
+  nmol = 0;
+  while (nmol < max_mol) {
+    ++nmol;
+    const size_t k = static_cast<size_t>(nmol - 1);
+    std::vector<int64_t> atom_line_ends;
+    kmc::read_molecule_in_file(unit_in, mol[k], &atom_line_ends);
+    if (kmc::err_molec) {
+      const std::string mess = kvx_base::trimmed(kmc::err_molec_mess);
+      if (!kvx_base::same_text(mess, mess_no_block)) faulty_block(nmol, mess);
+      // No further block: the end of the list.
+      if (nmol == 1) message("  Error in read_molecule: " + mess);
+      --nmol;
+      break;
+    }
+    read_frame(k);
+    check_atoms(nmol, atom_line_ends);
+  }
+  if (nmol == max_mol) warn_beyond_ten();
+}
+
+// The cell: the last accepted CELL line wins; a rejected one ends the pass
+// and leaves the cell accepted before it (or none).
+void read_cell() {
+  crystal_cell_record accepted{};
+  while (next_line()) {
+    if (LLINE.compare(0, 3, "cel") != 0) continue;
+    std::vector<float> v;
+    if (!kvx_base::read_list(std::string_view(LINE).substr(4), v, 6)) {
+      message(" => Warning: " + here() + ": the CELL line is skipped: its six numbers cannot be read");
+      continue;
+    }
+    const vec3<float> CELL = {v[0], v[1], v[2]};
+    const vec3<float> ANG = {v[3], v[4], v[5]};
+    kvx_crystal_metrics::set_crystal_cell(CELL, ANG, celda, 'A');
+    if (kvx_crystal_metrics::err_crys || !finite_cell(celda)) {
+      message(" => Warning: " + here() + ": the cell is refused (no cell has these parameters); " +
+              "the CELL lines from this one on are not used");
+      celda = accepted;
+      break;
+    }
+    cell_read = true;
+    accepted = celda;
+  }
 }
 
 }  // namespace
@@ -63,64 +188,23 @@ void refuse(const std::string& text) {
 void load_data() {
   // Both names are checked before anything is opened for writing.
   if (!kvx_base::open_read(unit_in, fildat))
-    refuse(" => The input file cannot be opened: " + fildat + " ... program interrupted!");
+    refuse(" => The input file cannot be opened: " + fildat + input_reason() + " ... program interrupted!");
   std::error_code ec;
   if (fs::is_directory(filout, ec))
     refuse(" => The output file is an existing folder: " + filout + " ... program interrupted!");
   if (same_file(fildat, filout))
     refuse(" => The output file would overwrite the input file: " + filout +
            " ... program interrupted!");
-  if (!kvx_base::open_write(unit_out, filout))
-    refuse(" => The output file cannot be created: " + filout + " ... program interrupted!");
-
-  // Molecules, each followed by the search for its frame line.
-  nmol = 0;
-  while (nmol < max_mol) {
-    ++nmol;
-    const size_t k = static_cast<size_t>(nmol - 1);
-    kmc::read_molecule_in_file(unit_in, mol[k]);
-    if (kmc::err_molec) {
-      if (nmol == 1)
-        kvx_base::write_line(screen, "  Error in read_molecule: " + kvx_base::trimmed(kmc::err_molec_mess));
-      --nmol;
-      break;
-    }
-    while (next_line()) {
-      if (LLINE.compare(0, 9, "xyz_frame") == 0) {
-        std::vector<float> v;
-        if (kvx_base::read_list(std::string_view(LINE).substr(9), v, 9)) {
-          x1[k] = {v[0], v[1], v[2]};
-          x2[k] = {v[3], v[4], v[5]};
-          x3[k] = {v[6], v[7], v[8]};
-          fracframe_read[k] = true;
-          break;
-        }
-      } else if (LLINE.compare(0, 4, "mole") == 0) {
-        kvx_base::backspace_unit(unit_in);
-        break;
-      }
-    }
+  if (!open_output()) {
+    const int err = errno;
+    refuse(" => The output file cannot be created: " + filout + system_reason(err) +
+           " ... program interrupted!");
   }
+
+  read_molecules();
   kmc::err_molec = false;
   kvx_base::rewind_unit(unit_in);
-
-  // The cell: the last accepted CELL line wins; a rejected one ends the pass
-  // and leaves the cell accepted before it (or none).
-  crystal_cell_record accepted{};
-  while (next_line()) {
-    if (LLINE.compare(0, 3, "cel") != 0) continue;
-    std::vector<float> v;
-    if (!kvx_base::read_list(std::string_view(LINE).substr(4), v, 6)) continue;
-    const vec3<float> CELL = {v[0], v[1], v[2]};
-    const vec3<float> ANG = {v[3], v[4], v[5]};
-    kvx_crystal_metrics::set_crystal_cell(CELL, ANG, celda, 'A');
-    if (kvx_crystal_metrics::err_crys) {
-      celda = accepted;
-      break;
-    }
-    cell_read = true;
-    accepted = celda;
-  }
+  read_cell();
   kvx_base::close_unit(unit_in);
 }
 

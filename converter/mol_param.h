@@ -52,6 +52,52 @@ inline molecule_record molz{};
 // Number (1-based) of the molecule being worked on by calculation.
 inline int32_t imol = 0;
 
+// ------------------------------------------------------------ messages
+
+// Errors and warnings go to standard error, the report to standard output;
+// standard output is flushed first, so that the two keep their order when
+// both go to one file.
+void message(std::string_view text);
+// " (reason)" for the system's error number `err`; empty for 0.
+std::string system_reason(int err);
+
+// ------------------------------------------------------------ the output file
+
+// The output is written to a temporary file beside it and replaces it only
+// at the end of a complete run. open_output creates that file on unit 22
+// (false with errno set when it cannot); commit_output renames it over the
+// output (false, with the reason shown, when the data could not all be
+// written); discard_output closes and removes it, leaving any earlier
+// output as it was.
+bool open_output();
+bool commit_output();
+void discard_output();
+
+// ------------------------------------------------------------ input lines
+
+// Line numbers (1-based) of the input file by byte position: the line that
+// ends just before `end` (the last line read when a unit stands at `end`),
+// and the line that starts at `start`.
+int64_t line_ending_at(int64_t end);
+int64_t line_starting_at(int64_t start);
+// The text of line `number` of the input file (without its line end).
+std::string input_line(int64_t number);
+// Forgets what was learnt of the input file's lines.
+void reset_input_lines();
+
+// ------------------------------------------------------------ checks
+
+// Warnings on molecule i: element symbols the element table does not know
+// and, for a framed molecule, labels that become equal when cut to the
+// rigid-body blocks' four characters. `atom_line_ends` holds the input
+// position after each atom's line.
+void check_atoms(int32_t i, const std::vector<int64_t>& atom_line_ends);
+// Stops the run when a value of the molecule form or of the cell is not a
+// finite number, naming molecule i and the atom.
+void check_finite(const molecule_record& form, int32_t i);
+// Every number of the cell's report and matrices is finite.
+bool finite_cell(const crystal_cell_record& cell);
+
 void getinfo_command();
 void load_data();
 // `memory`: the bytes taken as available to each molecule's work in place

@@ -51,20 +51,51 @@ void reset_state(const std::vector<std::string>& args) {
   moln = {};
   molz = {};
   imol = 0;
+  reset_input_lines();
+}
+
+void no_molecule() {
+  kvx_base::list_writer lw;
+  lw << " => No molecule is loaded!... program interrupted!";
+  message(lw.str());
+}
+
+// Without a cell a framed molecule cannot be placed: its frame would be
+// built from a zero matrix. False (with the molecules named) when there is
+// one.
+bool framed_need_a_cell() {
+  bool placeable = true;
+  for (int i = 1; i <= nmol; ++i) {
+    if (!fracframe_read[static_cast<size_t>(i - 1)]) continue;
+    message(rec()
+                .a(" => Molecule #")
+                .i(i, 2)
+                .a(" (")
+                .a(kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name))
+                .a(") has an XYZ_FRAME line: without a cell it cannot be placed in the crystal")
+                .str());
+    placeable = false;
+  }
+  if (!placeable) message(" => The file is not converted ... program interrupted!");
+  return placeable;
 }
 
 int steps(std::optional<uint64_t> memory) {
   getinfo_command();
-  if (!ierror) load_data();
+  if (ierror) {
+    no_molecule();
+    return 1;
+  }
+  load_data();
 
   if (nmol == 0) {
-    kvx_base::list_writer lw;
-    lw << " => No molecule is loaded!... program interrupted!";
-    write_line(screen, lw.str());
-    close_files();
-    return 0;
+    no_molecule();
+    return 1;
   }
-  if (!cell_read) write_line(screen, " => No cell given! ... program interrupted!");
+  if (!cell_read) {
+    message(" => No cell given! ... program interrupted!");
+    if (!framed_need_a_cell()) return 1;
+  }
 
   const std::string banner[6] = {
       hyphens,
@@ -91,12 +122,7 @@ int steps(std::optional<uint64_t> memory) {
   calculation(memory);
 
   // A full disk or a lost device must not pass for a finished run.
-  if (!kvx_base::unit_write_ok(unit_out)) {
-    write_line(screen, " => Error writing the output file: " + kvx_base::trimmed(filout) +
-                           " ... program interrupted!");
-    close_files();
-    return 1;
-  }
+  if (!commit_output()) return 1;
   write_line(screen, " => Program finished ... see output file: " + kvx_base::trimmed(filout));
   close_files();
   return 0;
@@ -118,19 +144,23 @@ std::string out_of_memory_message() {
   return " => Out of memory while reading the file: " + where + " ... program interrupted!";
 }
 
+// A run that does not end well leaves no output of its own: an earlier
+// output file stays as it was.
 int run(const std::vector<std::string>& args, std::optional<uint64_t> memory) {
   reset_state(args);
+  int status = 1;
   try {
-    return steps(memory);
+    status = steps(memory);
   } catch (const run_stopped& s) {
-    return s.status;
+    status = s.status;
   } catch (const std::bad_alloc&) {
+    message(out_of_memory_message());  // a molecule too large for the memory
   } catch (const std::length_error&) {
+    message(out_of_memory_message());
   }
-  // A molecule too large for the memory.
-  write_line(screen, out_of_memory_message());
+  if (status != 0) discard_output();
   close_files();
-  return 1;
+  return status;
 }
 
 }  // namespace mol_param

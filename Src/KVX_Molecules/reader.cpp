@@ -7,13 +7,23 @@
 // by a code line when it closes with "VARY". After the header, lines that
 // start with "!" are skipped and everything from the first "!" on is a
 // comment. Lines are 150 characters.
+//
+// From a file the reading is strict, so that a typing error never passes
+// for a zero: a tab is a blank, every word of an atom line after its label
+// and symbol (and of a code line) must be a number in range, and a
+// Cartesian, fractional or spherical atom gives its three coordinates or
+// none. From an array of lines the words after the last number are
+// ignored, as before.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Base/units.h"
@@ -44,6 +54,13 @@ struct line_source {
   const char* mess_not_found;
   const char* mess_header;
   bool adjust_torsions;
+  // Every word where a number belongs must be one, and coordinates come
+  // three at a time (see the file's head).
+  bool strict_numbers = false;
+  // Position after the current line, and where to keep it for each atom
+  // line (both optional).
+  std::function<int64_t()> position;
+  std::vector<int64_t>* atom_line_ends = nullptr;
 };
 
 void fail(std::string_view text, std::string_view appended = {}) {
@@ -74,6 +91,40 @@ int32_t numbers(std::string_view text, std::array<float, n_vet>& vet,
   int32_t n = 0;
   kvx_string_utilities::getnum(text, vet, ivet, n);
   return n;
+}
+
+// The words of a line, split at blanks.
+std::vector<std::string> blank_words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t b = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > b) words.emplace_back(text.substr(b, i - b));
+  }
+  return words;
+}
+
+// Why a word is no number that getnum takes: a number too large for a
+// 32-bit real, or anything else.
+std::string refused_word(const std::string& word) {
+  const char* b = word.c_str();
+  char* e = nullptr;
+  const double v = std::strtod(b, &e);
+  const bool numeric = e != b && *e == '\0';
+  if (numeric && (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()))
+    return "\"" + word + "\" is out of range";
+  return "\"" + word + "\" cannot be read as a number";
+}
+
+// Strict reading: false (with the message set) when `text` holds a word
+// after its `count` leading numbers. `what` names the line's atom.
+bool only_numbers(std::string_view text, int32_t count, const std::string& what) {
+  const std::vector<std::string> words = blank_words(text);
+  if (static_cast<size_t>(count) >= words.size()) return true;
+  fail(refused_word(words[static_cast<size_t>(count)]) + " (" + what + ")");
+  return false;
 }
 
 // The atom count of the header: an optional sign and digits, inside int32.
@@ -115,6 +166,106 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
     return false;
   }
   std::copy_n(vet.begin(), K, out.begin());
+  return true;
+}
+
+// Atom i of the block: its line and, after a closing "VARY", its code
+// line. False (with the message set) when they cannot be read.
+bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_array& atom_words) {
+  const std::string& name = mol.name;
+  std::string line;
+  std::array<float, n_vet> vet{};
+  std::array<int32_t, n_vet> ivet{};
+  int32_t nw = 0;
+  const auto k = static_cast<size_t>(i - 1);
+  if (!block_line(src, line)) {
+    fail("Error reading Molecule information! ");
+    return false;
+  }
+  if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
+  std::string label(word_len, ' ');
+  std::string symbol(4, ' ');
+  kvx_string_utilities::cutst(line, nullptr, &label);
+  kvx_string_utilities::cutst(line, nullptr, &symbol);
+  mol.atom_label[k] = trimmed(label);
+  mol.atom_symbol[k] = trimmed(symbol);
+
+  std::string rest = trimmed(line);
+  kvx_string_utilities::getword(rest, atom_words, nw);
+  bool vary = false;
+  if (nw > 0 && kvx_base::upper(atom_words.at1(std::min(nw, atom_words.count())).substr(0, 4)) == "VARY") {
+    vary = true;
+    const size_t p = rest.rfind(' ');
+    if (p == std::string::npos) {
+      fail("Error reading Molecule information (II)! ");
+      return false;
+    }
+    rest = trimmed(rest.substr(0, p + 1));
+  }
+
+  const int32_t nn = numbers(rest, vet, ivet);
+  if (nn > 8) {
+    fail("Error reading the atoms in the molecule: ", name);
+    return false;
+  }
+  const std::string atom_of = "atom " + mol.atom_label[k] + " of molecule " + trimmed(name);
+  if (src.strict_numbers) {
+    if (!only_numbers(rest, nn, atom_of)) return false;
+    if (mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
+      fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
+      return false;
+    }
+  }
+  vec3<float>& x = mol.coords[k];
+  x = {0.0f, 0.0f, 0.0f};
+  for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
+  const int32_t n1 = nn >= 4 ? ivet[3] : 0;
+  const int32_t n2 = nn >= 5 ? ivet[4] : 0;
+  const int32_t n3 = nn >= 6 ? ivet[5] : 0;
+  mol.connectivity[k] = {n1, n2, n3};
+  mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
+  mol.occupancy[k] = nn >= 8 ? vet[7] : 1.0f;
+
+  // Reference atoms: each below the atom; atom 3 needs two, later atoms
+  // three.
+  const bool wrong = n1 >= i || n2 >= i || n3 >= i || (i == 3 && (n1 == 0 || n2 == 0)) ||
+                     (i > 3 && (n1 == 0 || n2 == 0 || n3 == 0));
+  if (mol.coordinate_kind == "Z") {
+    if (i == 2 && n1 == 0 && n2 == 0 && n3 == 0) mol.connectivity[k][0] = 1;
+    if (src.adjust_torsions) {
+      // One turn toward -180 .. 180.
+      if (x[2] > 180.0f) x[2] = x[2] - 360.0f;
+      if (x[2] < -180.0f) x[2] = x[2] + 360.0f;
+    }
+    if (wrong) {
+      fail("The Z-matrix connectivity is wrong: ", rest);
+      return false;
+    }
+  } else if (wrong) {
+    mol.has_connectivity = false;
+  }
+
+  mol.coord_multipliers[k] = {0.0f, 0.0f, 0.0f};
+  mol.biso_multiplier[k] = 0.0f;
+  mol.occupancy_multiplier[k] = 0.0f;
+  if (vary) {
+    const char* mess_codes = "Error reading the refinement codes of atoms in the molecule: ";
+    if (!block_line(src, line)) {
+      fail(mess_codes, name);
+      return false;
+    }
+    const int32_t nc = numbers(line, vet, ivet);
+    if (src.strict_numbers && nc <= 5 && !only_numbers(line, nc, "codes of " + atom_of)) return false;
+    if (nc != 3 && nc != 5) {
+      fail(mess_codes, name);
+      return false;
+    }
+    for (size_t j = 0; j < 3; ++j) mol.coord_multipliers[k][j] = vet[j];
+    if (nc == 5) {
+      mol.biso_multiplier[k] = vet[3];
+      mol.occupancy_multiplier[k] = vet[4];
+    }
+  }
   return true;
 }
 
@@ -239,97 +390,21 @@ void read_block(const line_source& src, molecule_record& mol) {
   // real last word of the line.
   mol.has_connectivity = true;
   text_array atom_words(line_len / 2 + 1, word_len);
-  for (int32_t i = 1; i <= n; ++i) {
-    const auto k = static_cast<size_t>(i - 1);
-    if (!block_line(src, line)) {
-      fail("Error reading Molecule information! ");
-      return;
-    }
-    std::string label(word_len, ' ');
-    std::string symbol(4, ' ');
-    kvx_string_utilities::cutst(line, nullptr, &label);
-    kvx_string_utilities::cutst(line, nullptr, &symbol);
-    mol.atom_label[k] = trimmed(label);
-    mol.atom_symbol[k] = trimmed(symbol);
-
-    std::string rest = trimmed(line);
-    kvx_string_utilities::getword(rest, atom_words, nw);
-    bool vary = false;
-    if (nw > 0 && kvx_base::upper(atom_words.at1(std::min(nw, atom_words.count())).substr(0, 4)) == "VARY") {
-      vary = true;
-      const size_t p = rest.rfind(' ');
-      if (p == std::string::npos) {
-        fail("Error reading Molecule information (II)! ");
-        return;
-      }
-      rest = trimmed(rest.substr(0, p + 1));
-    }
-
-    const int32_t nn = numbers(rest, vet, ivet);
-    if (nn > 8) {
-      fail("Error reading the atoms in the molecule: ", name);
-      return;
-    }
-    vec3<float>& x = mol.coords[k];
-    x = {0.0f, 0.0f, 0.0f};
-    for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
-    const int32_t n1 = nn >= 4 ? ivet[3] : 0;
-    const int32_t n2 = nn >= 5 ? ivet[4] : 0;
-    const int32_t n3 = nn >= 6 ? ivet[5] : 0;
-    mol.connectivity[k] = {n1, n2, n3};
-    mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
-    mol.occupancy[k] = nn >= 8 ? vet[7] : 1.0f;
-
-    // Reference atoms: each below the atom; atom 3 needs two, later atoms
-    // three.
-    const bool wrong = n1 >= i || n2 >= i || n3 >= i || (i == 3 && (n1 == 0 || n2 == 0)) ||
-                       (i > 3 && (n1 == 0 || n2 == 0 || n3 == 0));
-    if (mol.coordinate_kind == "Z") {
-      if (i == 2 && n1 == 0 && n2 == 0 && n3 == 0) mol.connectivity[k][0] = 1;
-      if (src.adjust_torsions) {
-        // One turn toward -180 .. 180.
-        if (x[2] > 180.0f) x[2] = x[2] - 360.0f;
-        if (x[2] < -180.0f) x[2] = x[2] + 360.0f;
-      }
-      if (wrong) {
-        fail("The Z-matrix connectivity is wrong: ", rest);
-        return;
-      }
-    } else if (wrong) {
-      mol.has_connectivity = false;
-    }
-
-    mol.coord_multipliers[k] = {0.0f, 0.0f, 0.0f};
-    mol.biso_multiplier[k] = 0.0f;
-    mol.occupancy_multiplier[k] = 0.0f;
-    if (vary) {
-      const char* mess_codes = "Error reading the refinement codes of atoms in the molecule: ";
-      if (!block_line(src, line)) {
-        fail(mess_codes, name);
-        return;
-      }
-      const int32_t nc = numbers(line, vet, ivet);
-      if (nc != 3 && nc != 5) {
-        fail(mess_codes, name);
-        return;
-      }
-      for (size_t j = 0; j < 3; ++j) mol.coord_multipliers[k][j] = vet[j];
-      if (nc == 5) {
-        mol.biso_multiplier[k] = vet[3];
-        mol.occupancy_multiplier[k] = vet[4];
-      }
-    }
-  }
+  for (int32_t i = 1; i <= n; ++i)
+    if (!read_atom(src, mol, i, atom_words)) return;
 }
 
 }  // namespace
 
-void read_molecule_in_file(int32_t unit, molecule_record& molecule) {
+void read_molecule_in_file(int32_t unit, molecule_record& molecule,
+                           std::vector<int64_t>* atom_line_ends) {
   line_source src;
   src.next = [unit](std::string& line) {
     std::string raw;
     if (kvx_base::read_line(unit, raw) != kvx_base::read_status::ok) return false;
-    // The first 150 characters of the record, then left-adjusted.
+    // The first 150 characters of the record, tabs as blanks, then
+    // left-adjusted.
+    std::replace(raw.begin(), raw.end(), '\t', ' ');
     line = kvx_base::adjustl(fit(raw, line_len));
     return true;
   };
@@ -345,6 +420,10 @@ void read_molecule_in_file(int32_t unit, molecule_record& molecule) {
   src.mess_not_found = "Molecule not found in file! ";
   src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found in file! ";
   src.adjust_torsions = true;
+  src.strict_numbers = true;
+  src.position = [unit] { return kvx_base::unit_tell(unit); };
+  if (atom_line_ends) atom_line_ends->clear();
+  src.atom_line_ends = atom_line_ends;
   read_block(src, molecule);
 }
 

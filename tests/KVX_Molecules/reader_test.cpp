@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -531,6 +534,70 @@ TEST(ReadMoleculeInFile, FileOnlyMessages) {
   // A unit with nothing open on it has no lines.
   read_molecule_in_file(unit, m);
   EXPECT_EQ(err_molec_mess, "Molecule not found in file! ");
+}
+
+// From a file every word where a number belongs must be one, a tab is a
+// blank, and the atom of a Cartesian, fractional or spherical molecule
+// gives three coordinates or none. After a refusal the unit stands after
+// the line refused.
+TEST(ReadMoleculeInFile, StrictAtomLines) {
+  struct row {
+    const char* lines;
+    const char* message;  // "" : read
+    const char* next_line;
+  };
+  const row rows[] = {
+      {"MOLE 2 m C\nA1 C 0 0 0\nA2 C 0.6985O 1 0\nnext\n",
+       "\"0.6985O\" cannot be read as a number (atom A2 of molecule m)", "next"},
+      {"MOLE 1 m C\nA1 C 1 2 3 4 5 6 0.5 1 extra\nnext\n",
+       "\"extra\" cannot be read as a number (atom A1 of molecule m)", "next"},
+      {"MOLE 1 m C\nA1 C 1 2 VARY 3\nnext\n", "\"VARY\" cannot be read as a number (atom A1 of molecule m)",
+       "next"},
+      {"MOLE 1 m C\nA1 C 1 2 1e39\nnext\n", "\"1e39\" is out of range (atom A1 of molecule m)", "next"},
+      {"MOLE 1 m F\nA1 C 0.1 0.2\nnext\n", "only 2 of the 3 coordinates are given (atom A1 of molecule m)",
+       "next"},
+      {"MOLE 1 m S\nA1 C 1.5\nnext\n", "only 1 of the 3 coordinates are given (atom A1 of molecule m)", "next"},
+      {"MOLE 1 m C\nA1 C 1 2 3 VARY\n1 1 1 x\nnext\n",
+       "\"x\" cannot be read as a number (codes of atom A1 of molecule m)", "next"},
+      // Allowed: no coordinates (the origin), a Z-matrix atom 2 of one
+      // distance, tabs between the columns.
+      {"MOLE 2 m C\nA1 C\nA2 C 1 2 3\nnext\n", "", "next"},
+      {"MOLE 2 m Z\nA1 C\nA2 C 1.5\nnext\n", "", "next"},
+      {"MOLE\t1\tm\tC\n\tA1\tC\t1\t2\t3\t0\t0\t0\t2.5\nnext\n", "", "next"},
+  };
+  const std::string path =
+      std::string(KVX_BINARY_DIR) + "/molecules_strict_test_" + std::to_string(::getpid()) + ".kvxf";
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.lines);
+    std::ofstream(path, std::ios::binary) << r.lines;
+    const int unit = kvx_base::free_unit();
+    ASSERT_TRUE(kvx_base::open_read(unit, path));
+    molecule_record m;
+    read_molecule_in_file(unit, m);
+    EXPECT_EQ(err_molec, *r.message != '\0');
+    EXPECT_EQ(kvx_base::trimmed(err_molec_mess), r.message);
+    std::string line;
+    ASSERT_EQ(kvx_base::read_line(unit, line), kvx_base::read_status::ok);
+    EXPECT_EQ(line, r.next_line);
+    kvx_base::close_unit(unit);
+  }
+  // The tab-separated line fills the fields as the blank-separated one.
+  std::ofstream(path, std::ios::binary) << "MOLE 2 m C\n\tA1\tC\t1\t2\t3\t0\t0\t0\t2.5\n! atom 2\nA2 O\n";
+  const int unit = kvx_base::free_unit();
+  ASSERT_TRUE(kvx_base::open_read(unit, path));
+  molecule_record m;
+  std::vector<int64_t> ends;
+  read_molecule_in_file(unit, m, &ends);
+  kvx_base::close_unit(unit);
+  std::remove(path.c_str());
+  ASSERT_FALSE(err_molec) << err_molec_mess;
+  EXPECT_EQ(m.atom_label[0], "A1");
+  EXPECT_EQ(m.atom_symbol[0], "C");
+  EXPECT_EQ(m.coords[0], (v3{1, 2, 3}));
+  EXPECT_EQ(m.biso[0], 2.5f);
+  // The position after each atom line: 11 bytes of header, 22 of atom 1,
+  // 9 of the comment, 5 of atom 2.
+  EXPECT_EQ(ends, (std::vector<int64_t>{33, 47}));
 }
 
 }  // namespace

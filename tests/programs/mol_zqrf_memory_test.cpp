@@ -86,6 +86,9 @@ class work_folder {
   }
   const fs::path& dir() const { return dir_; }
   std::string output() const { return slurp(dir_ / "big.zqrf"); }
+  void set_output(const std::string& text) const {
+    std::ofstream(dir_ / "big.zqrf", std::ios::binary) << text;
+  }
 
  private:
   fs::path dir_;
@@ -94,15 +97,19 @@ class work_folder {
 struct run_result {
   int status = -1;
   std::string screen;
+  std::string err;  // standard error, when run in process
 };
 
-// mol_param::run({"big"}) in process inside the folder, the screen captured.
+// mol_param::run({"big"}) in process inside the folder, standard output
+// and standard error captured.
 run_result run_in(const work_folder& w, std::optional<uint64_t> memory) {
   const fs::path before = fs::current_path();
   fs::current_path(w.dir());
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   run_result r;
   r.status = mol_param::run({"big"}, memory);
+  r.err = testing::internal::GetCapturedStderr();
   r.screen = testing::internal::GetCapturedStdout();
   fs::current_path(before);
   return r;
@@ -140,7 +147,6 @@ TEST(MolZqrfMemory, MoleculeWhoseTablesExceedTheMemoryStopsTheRun) {
       {"framed Cartesian", cell_line + chain("big", 'C', 5, true), true},
       {"framed fractional", cell_line + chain("big", 'F', 5, true), true},
       {"framed spherical", cell_line + chain("big", 'S', 5, true), true},
-      {"framed Cartesian, no cell", chain("big", 'C', 5, true), true},
       {"unframed fractional", cell_line + chain("big", 'F', 5, false), true},
       {"framed Z-matrix", cell_line + zmatrix("big", 5, true), false},
       {"framed Cartesian with references", cell_line + chain("big", 'C', 5, true, true), false},
@@ -152,17 +158,16 @@ TEST(MolZqrfMemory, MoleculeWhoseTablesExceedTheMemoryStopsTheRun) {
     SCOPED_TRACE(c.what);
     const work_folder w(c.input);
     const run_result enough = run_in(w, 200);
-    EXPECT_EQ(enough.status, 0) << enough.screen;
-    EXPECT_EQ(enough.screen.find("Out of memory"), std::string::npos) << enough.screen;
+    EXPECT_EQ(enough.status, 0) << enough.err;
+    EXPECT_EQ(enough.err.find("Out of memory"), std::string::npos) << enough.err;
     const std::string written = w.output();
 
     const run_result short_by_one = run_in(w, 199);
     if (c.tables) {
       EXPECT_EQ(short_by_one.status, 1);
-      ASSERT_GE(short_by_one.screen.size(), refusal(1, "big").size());
-      EXPECT_EQ(short_by_one.screen.substr(short_by_one.screen.size() - refusal(1, "big").size()),
-                refusal(1, "big"));
-      EXPECT_EQ(w.output().find("MOLECULE # 1"), std::string::npos);
+      EXPECT_EQ(short_by_one.err, refusal(1, "big"));
+      // The output of the run before is left as it was.
+      EXPECT_EQ(w.output(), written);
     } else {
       EXPECT_EQ(short_by_one.status, 0) << short_by_one.screen;
       EXPECT_EQ(w.output(), written);
@@ -180,18 +185,22 @@ TEST(MolZqrfMemory, OutputOfAMoleculeThatFitsIsUnchanged) {
   ASSERT_EQ(system.status, 0) << system.screen;
   EXPECT_EQ(w.output(), with_figure);
   EXPECT_EQ(system.screen, given.screen);
+  EXPECT_EQ(system.err, given.err);
   EXPECT_NE(with_figure.find(" => OUTPUT MOLECULE # 1"), std::string::npos);
 }
 
-// The molecules before the one that does not fit are written; the message
-// names the one refused.
+// The message names the molecule refused; the run, stopped half-way,
+// leaves an earlier output file as it was.
 TEST(MolZqrfMemory, TheRefusedMoleculeIsNamed) {
   const work_folder w(cell_line + chain("first", 'C', 4, true) + chain("second", 'C', 5, true));
+  w.set_output("an earlier report\n");
   const run_result r = run_in(w, 199);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.screen.find(refusal(2, "second")), std::string::npos) << r.screen;
-  EXPECT_NE(w.output().find(" => OUTPUT MOLECULE # 1"), std::string::npos);
-  EXPECT_EQ(w.output().find("MOLECULE # 2"), std::string::npos);
+  ASSERT_GE(r.err.size(), refusal(2, "second").size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - refusal(2, "second").size()), refusal(2, "second"));
+  EXPECT_EQ(w.output(), "an earlier report\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(w.dir()), fs::directory_iterator()), 2)
+      << "no temporary file is left";
 }
 
 // The program itself, its address space limited to 256 MiB: a molecule of
@@ -222,7 +231,7 @@ TEST(MolZqrfMemory, AddressSpaceLimitIsHonoured) {
     }
     int ws = 0;
     waitpid(pid, &ws, 0);
-    return run_result{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, slurp(screen)};
+    return run_result{WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, slurp(screen), ""};
   };
 
   const work_folder large(cell_line + chain("large", 'C', 6000, true));

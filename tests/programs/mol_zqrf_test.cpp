@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +93,9 @@ V3 zmatrix(const V3& x, const V3& n1, const V3& n2, const V3& n3) {
 
 struct run_result {
   int status = -1;
-  std::string screen;
+  std::string screen;  // standard output and standard error as one
+  std::string out;     // with `split`: standard output
+  std::string err;     // and standard error apart
 };
 
 std::string quoted(const std::string& s) {
@@ -146,16 +150,20 @@ class sandbox {
   std::vector<std::string> lines(const std::string& name) const { return split_lines(slurp(path(name))); }
 
   run_result run(const std::vector<std::string>& args, const std::string& input = "",
-                 const std::string& cwd = "") const {
+                 const std::string& cwd = "", bool split = false) const {
     write(".stdin", input);
     std::string cmd = "cd " + quoted((dir_ / cwd).string()) + " && " + quoted(program);
     for (const std::string& a : args) cmd += " " + quoted(a);
-    cmd += " < " + quoted(path(".stdin").string()) + " > " + quoted(path(".screen").string()) +
-           " 2>&1";
+    cmd += " < " + quoted(path(".stdin").string()) + " > " + quoted(path(".screen").string());
+    cmd += split ? " 2> " + quoted(path(".err").string()) : std::string(" 2>&1");
     const int w = std::system(cmd.c_str());
     run_result r;
     r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
     r.screen = slurp(path(".screen"));
+    if (split) {
+      r.out = r.screen;
+      r.err = slurp(path(".err"));
+    }
     return r;
   }
 
@@ -644,7 +652,8 @@ TEST(MolZqrf, AnOutputThatCannotBeWrittenFailsTheRun) {
   fs::create_symlink("/dev/full", box.path("full.zqrf"));
   const run_result r = box.run({"unframed_fractional.kvxf", "full"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.screen.find(" => Error writing the output file: full.zqrf ... program interrupted!\n"),
+  EXPECT_NE(r.screen.find(" => Error writing the output file: full.zqrf (No space left on device) ... "
+                          "program interrupted!\n"),
             std::string::npos)
       << r.screen;
   EXPECT_EQ(r.screen.find("Program finished"), std::string::npos);
@@ -676,31 +685,24 @@ TEST(MolZqrf, WithoutACellTheMoleculeIsTakenAsAZMatrix) {
   expect_nums(out.at(cart + 5), 55, 12, 5, {0.96 * std::cos(a), 0.96 * std::sin(a), 0});
 }
 
-// Without a cell the frame of a framed molecule is not a number; the run
-// goes on to the end. A CELL line that the cell routine rejects leaves no
-// trace: the cell is all zero as if there had been none.
-TEST(MolZqrf, FramedMoleculeWithoutACellGetsAFrameThatIsNotANumber) {
+// Without a cell a framed molecule cannot be placed (its frame would be
+// built from a zero matrix): the run is refused by the molecule's name and
+// writes nothing. A CELL line that the cell routine rejects counts as none.
+TEST(MolZqrf, FramedMoleculeWithoutACellIsRefused) {
   const std::string fixture = slurp(fixtures / "framed_no_cell.kvxf");
   for (const std::string& first : {std::string(), std::string("CELL 0 6 7 90 90 90\n")}) {
     SCOPED_TRACE(first.empty() ? "no CELL line" : "a rejected CELL line");
     sandbox box;
     box.write("framed_no_cell.kvxf", first + fixture);
-    const run_result r = box.run({"framed_no_cell.kvxf"});
-    ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(r.screen.rfind(" => No cell given! ... program interrupted!\n" + banner[0] + "\n", 0), 0u);
-    EXPECT_NE(r.screen.find(" => Program finished ... see output file: framed_no_cell.zqrf\n"),
-              std::string::npos);
-    const std::vector<std::string> out = box.lines("framed_no_cell.zqrf");
-    EXPECT_EQ(out.at(6), "");
-    EXPECT_EQ(out.at(7), " => INPUT MOLECULE # 1");
-    const std::array<V3, 3> pts = {V3{0.1, 0.1, 0.2}, V3{0.2, 0.1, 0.1}, V3{0.1, 0.1, 0.1}};
-    for (int k = 0; k < 3; ++k) {
-      const std::string& row = out.at(static_cast<size_t>(12 + k));
-      EXPECT_EQ(row.substr(0, 40), std::string(10, ' ') + "       NaN       NaN       NaN") << row;
-      expect_nums(row, 51, 10, 5, pts[k]);
-      EXPECT_EQ(row.substr(80), std::string(10, ' ') + "   0.00000   0.00000   0.00000") << row;
-    }
-    EXPECT_GT(find_line(out, " => OUTPUT MOLECULE # 1"), 14);
+    const run_result r = box.run({"framed_no_cell.kvxf"}, "", "", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(" => No cell given! ... program interrupted!\n"
+                         " => Molecule # 1 (wat) has an XYZ_FRAME line: without a cell it cannot be "
+                         "placed in the crystal\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(box.exists("framed_no_cell.zqrf"));
   }
 }
 
@@ -729,16 +731,16 @@ TEST(MolZqrf, FrameRefusedAsNotOrthogonalWarnsAndPlacesWithZeroAngles) {
 
 // ------------------------------------------------------------ loading
 
-TEST(MolZqrf, FileWithoutMoleculesStopsWithAnEmptyOutput) {
+TEST(MolZqrf, FileWithoutMoleculesFailsAndWritesNothing) {
   sandbox box;
   box.copy("no_molecule.kvxf");
-  const run_result r = box.run({"no_molecule"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.screen,
+  const run_result r = box.run({"no_molecule"}, "", "", true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
             "  Error in read_molecule: Molecule not found in file!\n"
             "  => No molecule is loaded!... program interrupted!\n");
-  ASSERT_TRUE(box.exists("no_molecule.zqrf"));
-  EXPECT_EQ(fs::file_size(box.path("no_molecule.zqrf")), 0u);
+  EXPECT_FALSE(box.exists("no_molecule.zqrf"));
 }
 
 // Eleven blocks: ten are read. A frame line before block 1 belongs to no
@@ -750,6 +752,14 @@ TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
   const run_result r = box.run({"eleven_blocks.kvxf"});
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.screen.find(" => Number of molecules read: 10\n"), std::string::npos);
+  EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 8: the XYZ_FRAME line is skipped: "
+                          "its nine numbers cannot be read\n"),
+            std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 28: only the first 10 molecules are "
+                          "converted; the block on this line and any after it are not read\n"),
+            std::string::npos)
+      << r.screen;
   EXPECT_NE(r.screen.find("        Name of molecule #10: m10\n"), std::string::npos);
   EXPECT_EQ(r.screen.find("m11"), std::string::npos);
   EXPECT_NE(r.screen.find("  => No XYZ_Frame instruction has been given for molecule #           1\n"),
@@ -890,14 +900,14 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"input is a folder", {"dd.kvxf/"}, {"dd.kvxf"}, "", "", 1, "", "dd.kvxf",
                   {"dd.zqrf"}},
         name_case{"missing input", {}, {"missing"}, "", "", 1, "", "missing.kvxf", {"missing.zqrf"}},
-        name_case{"three arguments", {"s.kvxf"}, {"s", "t", "u"}, "", "", 0, "", NO_MOLECULE,
+        name_case{"three arguments", {"s.kvxf"}, {"s", "t", "u"}, "", "", 1, "", NO_MOLECULE,
                   {"s.zqrf", "t.zqrf", "u.zqrf"}},
-        name_case{"blank input name", {"s.kvxf"}, {"   "}, "", "", 0, "", NO_MOLECULE, {}},
+        name_case{"blank input name", {"s.kvxf"}, {"   "}, "", "", 1, "", NO_MOLECULE, {}},
         name_case{"prompts", {"sample.kvxf"}, {}, "sample\n\n", "", 0, "sample.zqrf",
                   " =>  Input Data File (.kvxf ):  => Output Data File (.zqrf):   -----", {}},
         name_case{"prompt answers with blanks and CR", {"sample.kvxf"}, {}, "sample  \r\nres\r\n", "",
                   0, "res.zqrf", "see output file: res.zqrf\n", {"sample.zqrf"}},
-        name_case{"blank answer at the first prompt", {"sample.kvxf"}, {}, "\n\n", "", 0, "",
+        name_case{"blank answer at the first prompt", {"sample.kvxf"}, {}, "\n\n", "", 1, "",
                   NO_MOLECULE, {"sample.zqrf"}},
         name_case{"end of input at the first prompt", {"sample.kvxf"}, {}, "", "", 1, "",
                   "input file", {"sample.zqrf"}},
@@ -911,14 +921,230 @@ TEST(MolZqrf, AtomCountBeyondTheFileIsRefused) {
   sandbox box;
   box.write("big.kvxf", "CELL 10 10 10 90 90 90\nMOLE 2000000000 big C\nC1 C 0 0 0\n");
   const run_result r = box.run({"big"});
-  EXPECT_EQ(r.status, 0) << r.screen;
-  EXPECT_NE(r.screen.find("  Error in read_molecule: Number of atoms larger than the lines left "
-                          "to read them: 2000000000"),
+  EXPECT_EQ(r.status, 1) << r.screen;
+  EXPECT_NE(r.screen.find(" => big.kvxf, line 2: Number of atoms larger than the lines left "
+                          "to read them: 2000000000\n    MOLE 2000000000 big C\n"),
             std::string::npos)
       << r.screen;
-  EXPECT_NE(r.screen.find(" => No molecule is loaded!... program interrupted!"), std::string::npos)
-      << r.screen;
+  EXPECT_FALSE(box.exists("big.zqrf"));
   EXPECT_EQ(r.screen.find("Out of memory"), std::string::npos) << r.screen;
+}
+
+// ------------------------------------------------------------ faulty input
+
+// Water placed by its frame in a 7.5 x 8 x 9 cell; lines 1 (CELL) to 6
+// (XYZ_FRAME), the atoms on lines 3 to 5.
+const std::string water_cell = "CELL 7.5 8.0 9.0 90 90 90\n";
+const std::string water_frame = "XYZ_FRAME 0.25 0.25 0.36111  0.38333 0.25 0.25  0.25 0.25 0.25\n";
+std::string water_block(const std::string& o1 = "O1 O 0 0 0", const std::string& h1 = "H1 H 0.9572 0 0",
+                        const std::string& h2 = "H2 H -0.23999 0.92663 0 1 2 0") {
+  return "MOLE 3 water C\n" + o1 + "\n" + h1 + "\n" + h2 + "\n";
+}
+// The whole file with the atom lines given.
+std::string framed_water(const std::string& o1, const std::string& h1 = "H1 H 0.9572 0 0",
+                         const std::string& h2 = "H2 H -0.23999 0.92663 0 1 2 0") {
+  return water_cell + water_block(o1, h1, h2) + water_frame;
+}
+const std::string water = water_cell + water_block() + water_frame;
+
+// Bytes of no text, the same in every run.
+std::string noise(size_t n) {
+  std::string s;
+  uint32_t x = 12345;
+  for (size_t k = 0; k < n; ++k) {
+    x = x * 1103515245u + 12345u;
+    s += static_cast<char>((x >> 16) & 0xff);
+  }
+  return s;
+}
+
+std::string eleven_molecules() {
+  std::string s = water_cell;
+  for (int i = 1; i <= 11; ++i)
+    s += "MOLE 2 m" + std::to_string(i) + " F\nA1 C 0.1 0.1 0.1\nA2 C 0.2 0.1 0.1\n";
+  return s;
+}
+
+struct fault_case {
+  const char* what;
+  std::string input;
+  int status;
+  std::vector<std::string> err_has;  // parts of standard error
+};
+void PrintTo(const fault_case& fc, std::ostream* os) { *os << fc.what; }
+
+class MolZqrfFaults : public testing::TestWithParam<fault_case> {};
+
+// Each input is converted over an earlier output of mode 0640: a failure
+// leaves it as it was and leaves no other file; a success replaces it and
+// keeps its mode. Messages go to standard error, never into the report.
+TEST_P(MolZqrfFaults, StatusMessageAndOutputFile) {
+  const fault_case& fc = GetParam();
+  sandbox box;
+  box.write("x.kvxf", fc.input);
+  const std::string earlier = "an earlier report\n";
+  box.write("x.zqrf", earlier);
+  fs::permissions(box.path("x.zqrf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const run_result r = box.run({"x.kvxf"}, "", "", true);
+  EXPECT_EQ(r.status, fc.status) << r.err;
+  for (const std::string& part : fc.err_has) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("=> Warning"), std::string::npos) << r.out;
+  EXPECT_EQ(fs::status(box.path("x.zqrf")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  if (fc.status != 0) {
+    EXPECT_EQ(slurp(box.path("x.zqrf")), earlier);
+    EXPECT_EQ(r.out.find("Program finished"), std::string::npos) << r.out;
+  } else {
+    EXPECT_EQ(box.lines("x.zqrf").at(1), banner[1]);
+  }
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(box.dir())) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{".err", ".screen", ".stdin", "x.kvxf", "x.zqrf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MolZqrfFaults,
+    testing::Values(
+        fault_case{"a letter O for a zero", framed_water("O1 O 0 0 0", "H1 H 0.9572 O 0"),
+                   1, {" => x.kvxf, line 4: \"O\" cannot be read as a number (atom H1 of molecule water)\n"
+                       "    H1 H 0.9572 O 0\n"}},
+        fault_case{"a letter in a number", framed_water("O1 O 0 0 0", "H1 H 2.O 0 0"),
+                   1, {"x.kvxf, line 4: \"2.O\" cannot be read as a number (atom H1 of molecule water)"}},
+        fault_case{"a number out of range", framed_water("O1 O 0 0 1e39"), 1,
+                   {"x.kvxf, line 3: \"1e39\" is out of range (atom O1 of molecule water)"}},
+        fault_case{"a word after the numbers", framed_water("O1 O 0 0 0 0 0 0 3.0 1.0 x"),
+                   1, {"x.kvxf, line 3: \"x\" cannot be read as a number"}},
+        fault_case{"too few numbers", framed_water("O1 O 0 0 0", "H1 H 0.9572 0"), 1,
+                   {"x.kvxf, line 4: only 2 of the 3 coordinates are given (atom H1 of molecule water)"}},
+        fault_case{"a word in a code line",
+                   framed_water("O1 O 0 0 0 VARY\n1 1 1 1 x"), 1,
+                   {"x.kvxf, line 4: \"x\" cannot be read as a number (codes of atom O1 of molecule water)"}},
+        fault_case{"an empty file", "", 1,
+                   {"  Error in read_molecule: Molecule not found in file!\n"
+                    "  => No molecule is loaded!... program interrupted!\n"}},
+        fault_case{"random bytes", noise(600), 1, {" => No molecule is loaded!"}},
+        fault_case{"first block cut short", water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" +
+                   "MOLE 1 next C\nO1 O 0 0 0\n", 1,
+                   {"x.kvxf, line 5: \"next\" cannot be read as a number (atom MOLE of molecule water)\n"
+                    "    MOLE 1 next C\n"}},
+        fault_case{"first block cut by the end of the file", water_cell + "MOLE 3 water C\nO1 O 0 0 0\n", 1,
+                   {"x.kvxf, line 2: Number of atoms larger than the lines left to read them: 3"}},
+        fault_case{"second block cut by the end of the file",
+                   water + "MOLE 3 second C\nO1 O 0 0 0\n! one\n! two\n", 1,
+                   {"x.kvxf, line 10: Error reading Molecule information! (the file ends inside the block "
+                    "of molecule #2 \"second\")"}},
+        fault_case{"second block with a faulty header", water + "MOLE 3 second\n", 1,
+                   {"x.kvxf, line 7: Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found"}},
+        fault_case{"eleven molecules", eleven_molecules(), 0,
+                   {" => Warning: x.kvxf, line 32: only the first 10 molecules are converted"}},
+        fault_case{"no CELL line, a framed molecule", water_block() + water_frame, 1,
+                   {" => No cell given! ... program interrupted!\n => Molecule # 1 (water) has an XYZ_FRAME "
+                    "line: without a cell it cannot be placed in the crystal\n"}},
+        fault_case{"no CELL line, no frame",
+                   "MOLE 3 zm Z\nO1 O\nH1 H 0.9572\nH2 H 0.9572 104.52 0 1 2\n", 0,
+                   {" => No cell given! ... program interrupted!\n"}},
+        fault_case{"labels equal when cut",
+                   framed_water("O1 O 0 0 0", "H1001 H 0.9572 0 0", "H1002 H -0.23999 0.92663 0 1 2 0"),
+                   0,
+                   {" => Warning: x.kvxf, line 5: atoms H1001 (line 4) and H1002 of molecule # 1 (water) are "
+                    "both labelled \"H100\" in the rigid-body blocks"}},
+        fault_case{"unknown elements",
+                   framed_water("O1 O 0 0 0", "H1 Qq 0.9572 0 0", "H2 123 -0.23999 0.92663 0 1 2 0"),
+                   0,
+                   {" => Warning: x.kvxf, line 4: the element \"Qq\" of atom H1, molecule # 1 (water), is not in "
+                    "the element table\n",
+                    " => Warning: x.kvxf, line 5: the element \"123\" of atom H2"}},
+        fault_case{"a CELL line with a letter", "CELL 7.5 8.0 9.O 90 90 90\n" + water, 0,
+                   {" => Warning: x.kvxf, line 1: the CELL line is skipped: its six numbers cannot be read"}},
+        fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
+                   {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
+        fault_case{"frame points that coincide",
+                   water_cell + water_block() + "XYZ_FRAME 0.25 0.25 0.25  0.38 0.25 0.25  0.25 0.25 0.25\n", 1,
+                   {"x.kvxf, molecule # 1 (water): the frame of its XYZ_FRAME points is not a finite number"}},
+        fault_case{"coordinates too large to convert",
+                   framed_water("O1 O 0 0 0", "H1 H 3e38 3e38 0"), 1,
+                   {"x.kvxf, molecule # 1 (water): a coordinate of atom H1 is not a finite number"}}),
+    [](const testing::TestParamInfo<fault_case>& info) { return test_name(info.param.what); });
+
+// Columns separated by tabs give the same output as columns separated by
+// blanks.
+TEST(MolZqrf, TabsSeparateLikeBlanks) {
+  std::string tabbed;
+  for (char c : water) tabbed += c == ' ' ? '\t' : c;
+  sandbox box;
+  box.write("blank.kvxf", water);
+  box.write("tab.kvxf", "\t" + tabbed);
+  ASSERT_EQ(box.run({"blank.kvxf"}).status, 0);
+  const run_result r = box.run({"tab.kvxf"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(slurp(box.path("tab.zqrf")), slurp(box.path("blank.zqrf")));
+}
+
+// An output that cannot be created names the system's reason.
+TEST(MolZqrf, OutputThatCannotBeCreatedNamesTheReason) {
+  struct row {
+    const char* output;
+    const char* reason;
+  };
+  const row rows[] = {{"nodir/out", "nodir/out.zqrf (No such file or directory)"},
+                      {"afile/out", "afile/out.zqrf (Not a directory)"}};
+  sandbox box;
+  box.write("w.kvxf", water);
+  box.write("afile", "");
+  for (const row& rw : rows) {
+    const run_result r = box.run({"w.kvxf", rw.output}, "", "", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(" => The output file cannot be created: ") + rw.reason +
+                         " ... program interrupted!\n");
+  }
+  // A folder without write permission (not for a user who may write
+  // everywhere).
+  fs::create_directories(box.path("ro"));
+  box.write("ro/w.zqrf", "an earlier report\n");
+  fs::permissions(box.path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(box.path("ro").c_str(), W_OK) != 0) {
+    const run_result r = box.run({"w.kvxf", "ro/w"}, "", "", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, " => The output file cannot be created: ro/w.zqrf (Permission denied) ... program "
+                     "interrupted!\n");
+    EXPECT_EQ(slurp(box.path("ro/w.zqrf")), "an earlier report\n");
+  }
+  fs::permissions(box.path("ro"), fs::perms::owner_all);
+}
+
+// The examples of every coordinate kind describe one water molecule (O-H
+// 0.9572, H-O-H 104.52 degrees) with O1 at (0.25, 0.25, 0.25) of a
+// 7.5 x 8 x 9 cell and H1 along a: each converts without a message, and its
+// Z-matrix block holds that geometry and H1 at (0.25 + 0.9572 / 7.5, 0.25,
+// 0.25).
+TEST(MolZqrf, ExamplesOfEveryKindConvert) {
+  const fs::path examples = fs::path(KVX_SOURCE_DIR) / "examples";
+  for (const char* kind : {"cartesian", "fractional", "spherical", "zmatrix"}) {
+    SCOPED_TRACE(kind);
+    sandbox box;
+    const std::string name = std::string("water_") + kind;
+    fs::copy_file(examples / (name + ".kvxf"), box.path(name + ".kvxf"));
+    const run_result r = box.run({name}, "", "", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> out = box.lines(name + ".zqrf");
+    const int zb = find_line(out, title_z);
+    ASSERT_GT(zb, 0);
+    const int h1 = zb + 8, h2 = zb + 12;  // the records of atoms 2 and 3
+    EXPECT_EQ(out.at(h1).substr(0, 4), "H1  ");
+    expect_nums(out.at(h1), 12, 9, 3, {0.25 + 0.9572 / 7.5, 0.25, 0.25});
+    expect_num(out.at(h1 + 2), 3, 9, 3, 0.9572);
+    EXPECT_EQ(out.at(h2).substr(0, 4), "H2  ");
+    expect_num(out.at(h2 + 2), 3, 9, 3, 0.9572);
+    expect_num(out.at(h2 + 2), 12, 9, 2, 104.52);
+  }
+  sandbox box;
+  fs::copy_file(examples / "benzene.kvxf", box.path("benzene.kvxf"));
+  const run_result r = box.run({"benzene"}, "", "", true);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
