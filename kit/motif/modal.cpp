@@ -268,6 +268,7 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
   XtRealizeWidget(shell);
   name_window(ok, yes_no ? "vendrag:box:yes" : "vendrag:box:ok");
   name_window(no_button, "vendrag:box:no");
+  text_property(ok, message);  // the message, for tests, on its first button
   XFlush(dpy_);
   run_until(st.done);
   XtDestroyWidget(shell);
@@ -344,6 +345,7 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtAddEventHandler(XtParent(folders), StructureNotifyMask, False, keep_columns, &columns);
   XtAddEventHandler(XtParent(files), StructureNotifyMask, False, keep_columns, &columns);
   name_window(st.text, "vendrag:select:text");
+  text_property(st.text, proposed);
   name_window(ok, "vendrag:select:ok");
   name_window(cancel, "vendrag:select:cancel");
   name_window(XtParent(files), "vendrag:select:files");
