@@ -5,8 +5,9 @@
 // shows is in the font it uses, and that width must fit the width the field
 // was given; fields placed apart by the resource must not overlap on
 // screen; the file selector must show a long file name uncut; a real field
-// too narrow for its value shows it whole; the known-atom grid's columns
-// line up under their headings.
+// too narrow for its value shows it whole; single-line fields show their
+// text in the middle of their height; each of the six titles of the
+// known-atom heading stands over its column.
 // Run under an X server (tests/editor/xvfb_layout.sh); prints one line per
 // fault and exits 1 when there was any.
 #include <X11/Intrinsic.h>

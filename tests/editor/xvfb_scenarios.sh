@@ -2,10 +2,12 @@
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
 # and data switch), F (new document), K (number fields), L (known
-# phases, powder data), T (typing into number fields) and the file
+# phases, powder data), T (typing into number fields), the file
 # selector's (open from a sub-folder, Save As into it, accept by double-click
-# and by Return, size kept), checks the files written and the windows shown,
-# and keeps a screenshot of every page and of the about dialog.
+# and by Return, one size and split at every showing) and the messages'
+# (each with its cause), checks the files written and the windows shown,
+# and keeps a screenshot of every page, of the about dialog, of the
+# selector and of each message box.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
 
@@ -728,4 +730,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T and the file selector's passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's and the messages' passed; screenshots in $shots"
