@@ -100,8 +100,7 @@ struct select_state {
   std::string selection;
   Widget box = nullptr;
   Widget text = nullptr;
-  Widget ok_button = nullptr;      // ours, in place of the box's own
-  Widget cancel_button = nullptr;
+  Widget ok_button = nullptr;  // ours, in place of the box's own
 };
 
 std::string xm_text(XmString s) {
@@ -291,9 +290,8 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); ++n;
   XtSetArg(args[n], XmNwidth, selector_width); ++n;
   XtSetArg(args[n], XmNheight, selector_height); ++n;
-  // Folders by their own names, the folder shown above the lists: the
-  // list of files, which the user picks from, takes the width the list of
-  // folders does not need (with full paths the folders took nearly all).
+  // Folders by their own names, the folder shown above the lists (with
+  // full paths the folders' names ran past their list).
   XtSetArg(args[n], XmNpathMode, XmPATH_MODE_RELATIVE); ++n;
   // The box keeps the size it is given (it grew by a scroll bar's height
   // or width when a folder of longer names was listed).
@@ -316,7 +314,6 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtAddCallback(ok, XmNactivateCallback, select_ok, &st);
   XtAddCallback(cancel, XmNactivateCallback, select_cancel, &st);
   st.ok_button = ok;
-  st.cancel_button = cancel;
   Dimension shadow = 0;
   XtVaGetValues(XmFileSelectionBoxGetChild(fsb, XmDIALOG_APPLY_BUTTON), XmNdefaultButtonShadowThickness, &shadow,
                 nullptr);

@@ -318,6 +318,8 @@ void press(const std::string& name) {
 
 const std::string long_folder = "crystals_measured_in_december_at_the_beamline";
 const std::string long_name = "Mo_complex_WWMM_measured_at_100K_second_crystal.cdr";
+const std::string wider_name =
+    "Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_much_longer_name_than_usual_number_01.cdr";
 
 void measure_selector(XtPointer, XtIntervalId*);
 
@@ -367,6 +369,19 @@ void measure_selector(XtPointer, XtIntervalId*) {
     XtVaGetValues(list, XmNitemCount, &count, nullptr);
     if (count < 1) fault("the file selector lists no file");
     check_fits("the file selector's list, name \"" + long_name + "\"", need, lw);
+    // A name wider than the list is read by scrolling it sideways: the
+    // list's horizontal scroll bar spans the name.
+    XmString w = XmStringCreateLocalized(const_cast<char*>(wider_name.c_str()));
+    const int wider = XmStringWidth(rt, w);
+    XmStringFree(w);
+    Widget across = nullptr;
+    int minimum = 0, maximum = 0;
+    XtVaGetValues(sw, XmNhorizontalScrollBar, &across, nullptr);
+    if (across) XtVaGetValues(across, XmNminimum, &minimum, XmNmaximum, &maximum, nullptr);
+    ++checked;
+    if (wider > lw && (!across || !XtIsManaged(across) || maximum - minimum < wider))
+      fault("the file selector's list cannot be scrolled over the name \"" + wider_name + "\" (" +
+            std::to_string(wider) + " pixels)");
   }
   screenshot("selector");
   press("cancel");
@@ -573,10 +588,12 @@ int main() {
   }
   ::mkdir(long_folder.c_str(), 0755);
   std::ofstream(long_folder + "/" + long_name) << "x\n";
+  std::ofstream(long_folder + "/" + wider_name) << "x\n";
   XtAppAddTimeOut(app, 200, check_selector, nullptr);
   std::string path;
   kit::WSelectFile("Vendra Input File (*.cdr)|*.cdr|", 10, path, "Select Vendra Files");
   std::remove((long_folder + "/" + long_name).c_str());
+  std::remove((long_folder + "/" + wider_name).c_str());
   ::rmdir(long_folder.c_str());
   ::chdir("/");
   ::rmdir(folder);
