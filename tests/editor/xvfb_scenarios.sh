@@ -693,7 +693,7 @@ scenario_messages() {
   }
   local folder_said=" is a folder, not a file: name a file in it, or enter it with a double-click in Directories."
   open_selector tool:40006 || return
-  replace_text vendrag:select:text "$d/w/longdir"
+  replace_text vendrag:select:text longdir
   click vendrag:select:ok
   said "$d/w/longdir$folder_said" box-open-folder "Select Vendra Files"
   wait_win vendrag:select:text visible >/dev/null || { fail "the selector does not come back"; return; }
