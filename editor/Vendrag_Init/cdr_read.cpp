@@ -273,13 +273,17 @@ class cdr_reader {
     return true;
   }
 
-  // A count line after a key line: exactly one number, 100 at most.
+  // A count line after a key line: exactly one number, 100 at most. The
+  // count reaches the document only once it is known to be in range, so a
+  // refused count leaves the document's as it was; a count below 0 reads
+  // no row and is kept as 0.
   static_assert(vp::max_model == vp::max_mask);
   bool count_line(int key_line, int32_t& count, const char* message) {
     if (key_line + 1 > n_) return stop(message);
     const numbers v(line(key_line + 1));
-    if (v.count != 1 || !v.integer(1, count)) return stop(message);
-    if (count > vp::max_model) return stop(message);
+    int32_t read = 0;
+    if (v.count != 1 || !v.integer(1, read) || read > vp::max_model) return stop(message);
+    count = std::max(read, 0);
     return true;
   }
 

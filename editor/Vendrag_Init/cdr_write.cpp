@@ -313,7 +313,9 @@ void write_cdrfile(std::optional<std::string_view> name) {
     detail::fail(head + ": " + records.why);
     return;
   }
-  if (!detail::save_lines(path, records.lines)) detail::fail(head);
+  // The file, or its folder, named with the system's reason.
+  std::string why;
+  if (!detail::save_lines(path, records.lines, &why)) detail::fail(head + ": " + why);
 }
 
 }  // namespace vendrag_initialize

@@ -19,10 +19,13 @@ namespace vp = vendrag_parameters;
 namespace intensity_data = vendrag_ids::intensity_data;
 namespace known_information = vendrag_ids::known_information;
 
+// Each title ends where the values of its column end in the rows below
+// (the rows' own layouts: 9X, I4, 11X, 4F15.4 and 3I5, 3X, F15.3, 3X, F8.2,
+// the titles right-adjusted as A13, A26, 3A15 and 3A5, A18, A11); "N",
+// before the tab, stands over the row numbers.
 const char* const atom_heading =
-    "   N          Atom Type               x/a               y/b               z/c             Mult";
-const char* const phase_heading =
-    "   N           H         K         L            F            Phase";
+    "N\t    Atom Type                       x/a            y/b            z/c           Mult";
+const char* const phase_heading = "N\t    H    K    L                 F      Phase";
 
 void fail(std::string_view message) {
   kvx_io_messages::error_message(message);

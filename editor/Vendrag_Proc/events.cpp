@@ -55,9 +55,11 @@ void default_document(bool open) {
 }
 
 // Save As: names the document, then writes it; the name and folder change
-// only once the file is written.
+// only once the file is written. The selector offers the document's own
+// file name (nothing for a document without a name).
 void save_as_named() {
-  std::string selection;
+  const std::string base = trimmed(vp::filenam);
+  std::string selection = base.empty() ? std::string() : base + ".cdr";
   kit::WSelectFile(cdr_filter, 11, selection, "Select Vendra Files");
   if (kit::WInfoDialog(4) == 1 && !trimmed(selection).empty()) {
     std::string folder, base;

@@ -20,7 +20,9 @@ bool powder_selected();
 // halves away from zero; 0 when it does not fit an integer.
 int last_peak_suggestion(float factor);
 
-// Grid headings and row texts of the known information.
+// Grid headings and row texts of the known information. A heading's titles
+// stand over the columns of the rows: the title before its tab over the
+// row numbers, the rest character for character over the rows' text.
 extern const char* const atom_heading;
 extern const char* const phase_heading;
 std::string model_row_text(int i);

@@ -201,10 +201,10 @@ dialog_def known_information() {
       group(1009, 2, 9, 400, 270),
       label(ids::dsmsk_label, 13, 244, 183, 12,
             "The lowest d-spacing of the reflections to be considered :"),
+      // The known-atom heading the editor shows (its titles over the
+      // columns of the rows), from the start.
       label(ids::heading, 12, 88, 376, 12,
-            "   N          Atom Type                x/a               y/b               z/c     "
-            "          Mult",
-            f_framed),
+            "N\t    Atom Type                       x/a            y/b            z/c           Mult", f_framed),
   };
   return d;
 }

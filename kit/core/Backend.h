@@ -45,8 +45,11 @@ class backend {
   virtual bool select_file(const std::string& filter, int flags, const std::string& title,
                            const std::string& proposed, std::string& folder,
                            std::string& selection) = 0;
-  // A refused selection (open-type, the file does not exist): tell the user.
-  virtual void selection_refused(const std::string& path) = 0;
+  // A refused selection: the file it names (empty when it names none) and
+  // why it is refused, to be told to the user in a box with the selector's
+  // title before the selector shows again.
+  virtual void selection_refused(const std::string& path, const std::string& message,
+                                 const std::string& title) = 0;
   // A modal dialog (the current dialog) is shown; returns when it is closed
   // with the button that closed it (1 OK, 0 close request). A back end with
   // an event loop runs it until core::the_model().modal_button is set

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "kit/core/internal.h"
@@ -13,6 +15,11 @@ namespace {
 bool file_exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool folder_exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The extension of the first pattern of a filter "description|*.ext|":
@@ -35,6 +42,39 @@ std::string folder_of(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return std::string();
   return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Why a selection the selector cannot give is asked for again, or "" when
+// it can be given. `selection` is the text the user left, `chosen` the file
+// it names (empty when it names none).
+std::string refusal(const std::string& folder, const std::string& selection, const std::string& chosen,
+                    bool save_type, bool must_exist) {
+  const size_t b = selection.find_first_not_of(' ');
+  if (b == std::string::npos) return "No file is named: type a name in Selection, or pick a file in Files.";
+  if (chosen.empty() || folder_exists(chosen)) {
+    std::string named = chosen;
+    if (named.empty()) {
+      const std::string name = selection.substr(b, selection.find_last_not_of(' ') - b + 1);
+      named = name[0] == '/' ? name : (std::filesystem::path(folder) / name).lexically_normal().string();
+      if (named.size() > 1 && named.back() == '/') named.pop_back();
+    }
+    return named + " is a folder, not a file: name a file in it, or enter it with a double-click"
+                   " in Directories.";
+  }
+  if (save_type) {
+    // The new file goes into its folder: it must be there and take files.
+    const std::string where = folder_of(chosen);
+    errno = 0;
+    if (::access(where.c_str(), W_OK | X_OK) != 0)
+      return "The file " + chosen + " cannot be written in the folder " + where + ": " + std::strerror(errno);
+    return std::string();
+  }
+  if (!must_exist || file_exists(chosen)) return std::string();
+  errno = 0;
+  struct stat st {};
+  if (::stat(chosen.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+    return "The file " + chosen + " cannot be opened: " + std::strerror(errno);
+  return "The file " + chosen + " does not exist.";
 }
 
 }  // namespace
@@ -82,10 +122,14 @@ void WSelectFile(const std::string& filter, int flags, std::string& path, const 
     if (!b->select_file(filter, flags, title, proposed, shown, selection)) return;  // Cancel
     if (!shown.empty()) folder = shown;
     std::string chosen = selection_path(folder, selection);
-    if (chosen.empty()) continue;
-    if (save_type && !ext.empty() && !ends_with(chosen, ext)) chosen += ext;
-    if (ask && !save_type && !file_exists(chosen)) {
-      b->selection_refused(chosen);
+    // (A folder named without its extension is still a folder.)
+    if (save_type && !chosen.empty() && !folder_exists(chosen) && !ext.empty() && !ends_with(chosen, ext))
+      chosen += ext;
+    // A selection that names no file, a folder, a missing file (open-type
+    // with flag 2) or a folder that cannot take the new file (save-type) is
+    // asked for again, and the user is told why.
+    if (const std::string why = refusal(folder, selection, chosen, save_type, ask); !why.empty()) {
+      b->selection_refused(chosen, why, title);
       continue;
     }
     if (ask && save_type && file_exists(chosen)) {

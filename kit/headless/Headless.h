@@ -39,6 +39,7 @@ struct selector_record {
   int flags = 0;
   std::string title;
   std::string folder;  // the folder it showed first
+  std::string proposed;  // the name it offered in its selection
   bool ok = false;
   std::string path;  // the answer as given
 };
@@ -80,7 +81,8 @@ class backend : public kit::backend {
   // Records.
   std::vector<box_record> boxes;
   std::vector<selector_record> selectors;
-  std::vector<std::string> refused;  // selections refused (missing file)
+  std::vector<std::string> refused;          // selections refused: the file named ("" none)
+  std::vector<std::string> refused_messages;  // and why, as the user is told
   std::vector<status_record> status_history;
   std::vector<int> cursor_history;
   std::vector<program_record> programs;
@@ -98,7 +100,8 @@ class backend : public kit::backend {
                   const std::string& title) override;
   bool select_file(const std::string& filter, int flags, const std::string& title,
                    const std::string& proposed, std::string& folder, std::string& selection) override;
-  void selection_refused(const std::string& path) override;
+  void selection_refused(const std::string& path, const std::string& message,
+                         const std::string& title) override;
   int show_modal(int dialog) override;
   void program_started(const std::vector<std::string>& argv, const std::string& folder) override;
   void file_printed(const std::string& path) override;

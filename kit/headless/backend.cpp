@@ -63,8 +63,8 @@ int backend::message_box(int buttons, int icon, int default_button, const std::s
 }
 
 bool backend::select_file(const std::string& filter, int flags, const std::string& title,
-                          const std::string& /*proposed*/, std::string& folder, std::string& selection) {
-  selectors.push_back({filter, flags, title, folder, false, ""});
+                          const std::string& proposed, std::string& folder, std::string& selection) {
+  selectors.push_back({filter, flags, title, folder, proposed, false, ""});
   answer a = take(answer::select, "WSelectFile \"" + title + "\"");
   selectors.back().ok = a.yes_or_ok;
   selectors.back().path = a.path;
@@ -74,7 +74,10 @@ bool backend::select_file(const std::string& filter, int flags, const std::strin
   return true;
 }
 
-void backend::selection_refused(const std::string& path) { refused.push_back(path); }
+void backend::selection_refused(const std::string& path, const std::string& message, const std::string&) {
+  refused.push_back(path);
+  refused_messages.push_back(message);
+}
 
 int backend::show_modal(int dialog) {
   take(answer::dialog, "WDialogShow " + std::to_string(dialog));

@@ -21,15 +21,12 @@ inline constexpr const char* font_family = "Nimbus Sans";
 inline constexpr double font_pixels = 12.0;
 
 // The grid and its heading (the label just above it) are drawn in the
-// family's monospaced member, so that the columns of every row line up, and
-// the heading ends where the grid's longest row ends. The editor's
-// known-atom heading sets its column titles 18 characters apart where the
-// rows set their numbers 15 apart: the rows are drawn 7 pixels a
-// character, the heading 6 (18 x 6 = 108, 15 x 7 = 105), so that every
-// coordinate title ends within 3 pixels of the last digit of its column.
+// family's monospaced member, at one size, so that the columns of every row
+// line up and a heading written in the rows' layout stands over them: the
+// part of the heading after a tab lines up character for character with
+// the cells' text, the part before it stands over the row labels.
 inline constexpr const char* fixed_font_family = "Nimbus Mono PS";
 inline constexpr double grid_font_pixels = 12.0;
-inline constexpr double grid_heading_font_pixels = 10.0;
 
 // Open the display named by DISPLAY (the command line is left as it is);
 // null when no display can be opened.

@@ -23,13 +23,20 @@ using core::the_model;
 namespace {
 
 // A single-line text field: thin margins and frame, so that the widest
-// value of a narrow field fits, and no insertion cursor until it has the
-// focus. The size is given again: a text field takes a new margin as a
-// reason to size itself by its columns.
+// value of a narrow field fits, the text centred in the field's height (a
+// text field draws it below its top margin and leaves the rest of its
+// height below it), and no insertion cursor until it has the focus. The
+// size is given again: a text field takes a new margin as a reason to size
+// itself by its columns.
 void small_margins(Widget w, Dimension width, Dimension height) {
-  XtVaSetValues(w, XmNmarginWidth, 2, XmNmarginHeight, 1, XmNshadowThickness, 1, XmNhighlightThickness, 1,
+  constexpr int frame = 1;  // shadow and highlight, each
+  XtVaSetValues(w, XmNmarginWidth, 2, XmNmarginHeight, 1, XmNshadowThickness, frame, XmNhighlightThickness, frame,
                 XmNcursorPositionVisible, False, nullptr);
-  XtVaSetValues(w, XmNwidth, width, XmNheight, height, nullptr);
+  XmRenderTable rt = nullptr;
+  XtVaGetValues(w, XmNrenderTable, &rt, nullptr);
+  const int line = rt ? XmStringHeight(rt, xm_string("0").get()) : 0;
+  const int margin = std::max(1, (static_cast<int>(height) - 4 * frame - line) / 2);
+  XtVaSetValues(w, XmNmarginHeight, margin, XmNwidth, width, XmNheight, height, nullptr);
 }
 
 // Whether the arrows of a spin field, `arrow` pixels wide, can stand to the
@@ -254,8 +261,11 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
                                         XmPACK_TIGHT, XmNspacing, 0, XmNmarginHeight, 0, XmNmarginWidth, 0, nullptr);
   for (int r = 0; r < core::grid_store_rows; ++r) {
     Widget row = XtVaCreateWidget("row", xmFormWidgetClass, area, nullptr);
+    // Row numbers end at the right of their column, where a heading's
+    // title over them ends too.
     Widget label = XtVaCreateManagedWidget("label", xmLabelWidgetClass, row, XmNwidth, dx(fd.grid_label_width),
-                                           XmNrecomputeSize, False, XmNleftAttachment, XmATTACH_FORM,
+                                           XmNrecomputeSize, False, XmNalignment, XmALIGNMENT_END,
+                                           XmNmarginRight, grid_label_gap, XmNleftAttachment, XmATTACH_FORM,
                                            XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
                                            nullptr);
     Widget cell = XtVaCreateManagedWidget("cell", xmTextFieldWidgetClass, row, XmNwidth, dx(cell_width), XmNheight,
@@ -302,7 +312,7 @@ void motif_backend::mark_grid_headings(int dialog) {
       const bool across = fd.x < grid.x + grid.width && grid.x < fd.x + fd.width;
       field_widgets* hw = widgets(dialog, fd.id);
       if (fd.kind != field_kind::label || !above || !across || !hw) continue;
-      if (XmRenderTable rt = fixed_font(grid_heading_font_pixels)) XtVaSetValues(hw->main, XmNrenderTable, rt, nullptr);
+      if (XmRenderTable rt = fixed_font(grid_font_pixels)) XtVaSetValues(hw->main, XmNrenderTable, rt, nullptr);
       grid_headings_.push_back({dialog, grid.id, fd.id});
     }
   }
@@ -326,32 +336,56 @@ int text_width(Widget w, const std::string& text) {
   return rt ? XmStringWidth(rt, xm_string(text).get()) : 0;
 }
 
+// Where on the screen the text of a row label (drawn at the right of its
+// column) ends.
+int row_label_end(Widget w) {
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  Dimension width = 0, mw = 0, sh = 0, hl = 0, mr = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNmarginWidth, &mw, XmNshadowThickness, &sh, XmNhighlightThickness, &hl,
+                XmNmarginRight, &mr, nullptr);
+  return x + width - mw - sh - hl - mr;
+}
+
 }  // namespace
 
-// A heading ends where the longest row of its grid ends, as the grid shows
-// it scrolled to its left edge: its last title stands over the last column.
-// Nothing moves while the grid shows no text.
+bool motif_backend::is_grid_heading(int dialog, int id) const {
+  for (const grid_heading& h : grid_headings_)
+    if (h.dialog == dialog && h.label == id) return true;
+  return false;
+}
+
+// A heading is shown over its grid as the grid shows it scrolled to its
+// left edge: the part after a tab (the whole text when it holds none)
+// starts where the cells' text starts, so that each of its characters
+// stands over the cells' character of the same place; the part before the
+// tab ends where the row numbers end, to the nearest character.
 void motif_backend::align_grid_headings() {
   core::model& m = the_model();
   for (const grid_heading& h : grid_headings_) {
     const field_widgets* gw = widgets(h.dialog, h.grid);
     const field_widgets* lw = widgets(h.dialog, h.label);
-    const core::field* grid = m.find_field(h.dialog, h.grid);
     const core::field* label = m.find_field(h.dialog, h.label);
-    if (!gw || !lw || !grid || !label || gw->row_cells.empty() || !XtIsRealized(lw->main)) continue;
-    std::string longest;
-    for (int r = 0; r < grid->rows && static_cast<size_t>(r) < grid->cells.size(); ++r)
-      if (grid->cells[static_cast<size_t>(r)].size() > longest.size()) longest = grid->cells[static_cast<size_t>(r)];
-    if (longest.empty()) continue;
+    if (!gw || !lw || !label || gw->row_cells.empty()) continue;
+    const size_t tab = label->text.find('\t');
+    const std::string over_labels = tab == std::string::npos ? std::string() : label->text.substr(0, tab);
+    const std::string over_cells = tab == std::string::npos ? label->text : label->text.substr(tab + 1);
     Widget cell = gw->row_cells.front();
     Position scrolled = 0;
     XtVaGetValues(XtParent(XtParent(cell)), XmNx, &scrolled, nullptr);
-    const int row_end = text_origin(cell) - scrolled + text_width(cell, longest);
+    const int cells_start = text_origin(cell) - scrolled;
+    const int labels_end = row_label_end(gw->row_labels.front()) - scrolled;
     Dimension left = 0;
     XtVaGetValues(lw->main, XmNmarginLeft, &left, nullptr);
     const int start = text_origin(lw->main) - left;
-    const int wanted = row_end - text_width(lw->main, label->text) - start;
-    if (wanted != left) XtVaSetValues(lw->main, XmNmarginLeft, static_cast<Dimension>(std::max(0, wanted)), nullptr);
+    const int blank = text_width(lw->main, " ");
+    int gap = 0;  // blanks between the two parts
+    if (!over_labels.empty() && blank > 0)
+      gap = std::max(1, static_cast<int>(std::lround(static_cast<double>(cells_start - labels_end) / blank)));
+    const int margin = cells_start - start - text_width(lw->main, over_labels) - gap * blank;
+    const std::string shown = over_labels + std::string(static_cast<size_t>(gap), ' ') + over_cells;
+    set_label(lw->main, shown.empty() ? " " : shown);
+    if (margin != left) XtVaSetValues(lw->main, XmNmarginLeft, static_cast<Dimension>(std::max(0, margin)), nullptr);
   }
 }
 

@@ -31,6 +31,9 @@ inline int py(double units) { return static_cast<int>(std::lround(units * scale_
 inline Dimension dx(double units) { return static_cast<Dimension>(std::max(1, px(units))); }
 inline Dimension dy(double units) { return static_cast<Dimension>(std::max(1, py(units))); }
 
+// Room between a grid's row numbers and its cells, in pixels.
+inline constexpr Dimension grid_label_gap = 4;
+
 // A font of a family at a size in pixels as a render table (display.cpp);
 // null when it cannot be opened.
 XmRenderTable xft_render_table(Display* dpy, const char* family, double pixels);
@@ -111,7 +114,8 @@ class motif_backend : public kit::backend {
                   const std::string& title) override;
   bool select_file(const std::string& filter, int flags, const std::string& title,
                    const std::string& proposed, std::string& folder, std::string& selection) override;
-  void selection_refused(const std::string& path) override;
+  void selection_refused(const std::string& path, const std::string& message,
+                         const std::string& title) override;
   int show_modal(int dialog) override;
   int screen_height() override { return HeightOfScreen(DefaultScreenOfDisplay(dpy_)); }
 
@@ -142,9 +146,11 @@ class motif_backend : public kit::backend {
   void build_grid(Widget board, field_widgets& fw, const field_def& fd);
   // The label just above a grid is its heading: drawn in the grid's
   // monospaced font, its text placed over the grid's columns whenever the
-  // program changes either (align_grid_headings).
+  // program changes either (align_grid_headings, which also puts the
+  // heading's text).
   void mark_grid_headings(int dialog);
   void align_grid_headings();
+  bool is_grid_heading(int dialog, int id) const;
   XmRenderTable fixed_font(double pixels);
   // The focus, change and activate callbacks of a field that takes typing.
   void add_typing_callbacks(Widget w, int dialog, int id, bool activates);

@@ -9,6 +9,7 @@
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kit/Kit.h"
@@ -62,10 +63,35 @@ Widget box_button(Widget box, const char* name, const std::string& label) {
   return XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, box, XmNlabelString, s.get(), nullptr);
 }
 
-// The file selector's width and the width its list of files asks for,
-// in pixels.
-constexpr Dimension selector_width = 720;
-constexpr Dimension selector_files_width = 400;
+// While a modal part is open no tool-bar tip shows: one showing is taken
+// down when the part opens (the pointer still rests on the button that
+// opened it), and none is posted until the part is closed.
+class tips_off {
+ public:
+  explicit tips_off(Widget top) : top_(top) {
+    XtVaGetValues(top_, XmNtoolTipEnable, &was_, nullptr);
+    XtVaSetValues(top_, XmNtoolTipEnable, False, nullptr);
+    if (Widget label = XmToolTipGetLabel(top_)) {
+      Widget shell = XtParent(label);
+      if (XtIsRealized(shell)) XtPopdown(shell);
+    }
+  }
+  ~tips_off() { XtVaSetValues(top_, XmNtoolTipEnable, was_, nullptr); }
+  tips_off(const tips_off&) = delete;
+  tips_off& operator=(const tips_off&) = delete;
+
+ private:
+  Widget top_;
+  Boolean was_ = True;
+};
+
+// The file selector's size and the width of its column of the filter and
+// the folders, in pixels: the same at every showing, whatever the folder
+// holds. The list of files, which the user picks from, takes the rest of
+// the width; a name wider than its list is read by scrolling the list.
+constexpr Dimension selector_width = 800;
+constexpr Dimension selector_height = 420;
+constexpr Dimension selector_folders_width = 170;
 
 struct select_state {
   bool done = false;
@@ -74,6 +100,7 @@ struct select_state {
   std::string selection;
   Widget box = nullptr;
   Widget text = nullptr;
+  Widget ok_button = nullptr;  // ours, in place of the box's own
 };
 
 std::string xm_text(XmString s) {
@@ -114,6 +141,28 @@ void select_file_item(Widget, XtPointer cd, XtPointer call) {
   const auto* cb = static_cast<XmListCallbackStruct*>(call);
   select_accept(*s, xm_text(cb->item));
 }
+// A double-click in Directories has entered a folder: the keyboard goes to
+// the Selection field, where a name typed and Return accept as OK does, and
+// OK is drawn as the default button again (the box draws its Filter button
+// so while the list of folders has the focus).
+void select_folder_entered(Widget, XtPointer cd, XtPointer) {
+  auto* s = static_cast<select_state*>(cd);
+  XmProcessTraversal(s->text, XmTRAVERSE_CURRENT);
+}
+// The button drawn as default is the one Return triggers where the focus
+// is: Filter while the filter or the list of folders has it (Return there
+// lists a folder), OK while Selection or the list of files has it. The box
+// itself would draw only its own, hidden, OK; its Filter it draws as default
+// from the moment the list of folders had the focus.
+void select_focus_in(Widget w, XtPointer cd, XEvent* event, Boolean*) {
+  if (event->type != FocusIn) return;
+  const auto* s = static_cast<select_state*>(cd);
+  const bool filtering = w == XmFileSelectionBoxGetChild(s->box, XmDIALOG_FILTER_TEXT) ||
+                         w == XmFileSelectionBoxGetChild(s->box, XmDIALOG_DIR_LIST);
+  XtVaSetValues(XmFileSelectionBoxGetChild(s->box, XmDIALOG_APPLY_BUTTON), XmNshowAsDefault, filtering ? 1 : 0,
+                nullptr);
+  XtVaSetValues(s->ok_button, XmNshowAsDefault, filtering ? 0 : 1, nullptr);
+}
 void select_cancel(Widget, XtPointer cd, XtPointer) {
   auto* s = static_cast<select_state*>(cd);
   if (s->done) return;
@@ -121,10 +170,11 @@ void select_cancel(Widget, XtPointer cd, XtPointer) {
   s->done = true;
 }
 
-// The two columns of the selector's lists, as they were when it appeared.
-// The box lays them out again after every listing, after the widths of the
-// names listed (a folder of short names gave Directories 360 of the 700
-// pixels); they are held at the widths the user first saw.
+// The two columns of the selector's lists. The box lays them out again
+// after every listing, after the widths of the names listed (a folder of
+// short names gave Directories 287 of the 720 pixels, another 93); they are
+// held at fixed widths: the folders' column selector_folders_width wide,
+// the files' column the rest, up to where the box's layout ends it.
 struct list_columns {
   std::vector<Widget> left;   // the filter and the folders, with their captions
   std::vector<Widget> right;  // the files, with its caption
@@ -133,15 +183,24 @@ struct list_columns {
   Dimension right_width = 0;
 };
 
-list_columns columns_as_shown(Widget box) {
+list_columns fixed_columns(Widget box) {
   list_columns c;
   for (unsigned char child : {XmDIALOG_FILTER_LABEL, XmDIALOG_FILTER_TEXT, XmDIALOG_DIR_LIST_LABEL})
     c.left.push_back(XmFileSelectionBoxGetChild(box, child));
   c.left.push_back(XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST)));
   c.right.push_back(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL));
   c.right.push_back(XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST)));
-  XtVaGetValues(c.left.back(), XmNwidth, &c.left_width, nullptr);
-  XtVaGetValues(c.right.back(), XmNx, &c.right_x, XmNwidth, &c.right_width, nullptr);
+  // The box's own layout gives where the columns start and end and the
+  // room between them; only the widths are its choice.
+  Position left_x = 0, right_x = 0;
+  Dimension left_width = 0, right_width = 0;
+  XtVaGetValues(c.left.back(), XmNx, &left_x, XmNwidth, &left_width, nullptr);
+  XtVaGetValues(c.right.back(), XmNx, &right_x, XmNwidth, &right_width, nullptr);
+  const int gap = right_x - (left_x + left_width);
+  const int right_end = right_x + right_width;
+  c.left_width = selector_folders_width;
+  c.right_x = static_cast<Position>(left_x + selector_folders_width + gap);
+  c.right_width = static_cast<Dimension>(std::max(1, right_end - c.right_x));
   return c;
 }
 
@@ -156,7 +215,7 @@ void place(Widget w, Position x, Dimension width, bool keep_x) {
 // A list was moved or sized (by the box's own layout, or by this): the
 // columns go back to their widths.
 void keep_columns(Widget, XtPointer cd, XEvent* event, Boolean*) {
-  if (event->type != ConfigureNotify) return;
+  if (event && event->type != ConfigureNotify) return;
   const auto* c = static_cast<list_columns*>(cd);
   for (Widget w : c->left) place(w, 0, c->left_width, true);
   for (Widget w : c->right) place(w, c->right_x, c->right_width, false);
@@ -177,6 +236,7 @@ std::string filter_pattern(const std::string& filter) {
 
 int motif_backend::message_box(int buttons, int icon, int default_button, const std::string& message,
                                const std::string& title) {
+  tips_off no_tips(top_);
   const bool yes_no = buttons == 3;
   xm_string msg(crlf_to_lf(message));
   xm_string ttl(title);
@@ -207,6 +267,7 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
   XtRealizeWidget(shell);
   name_window(ok, yes_no ? "vendrag:box:yes" : "vendrag:box:ok");
   name_window(no_button, "vendrag:box:no");
+  text_property(ok, message);  // the message, for tests, on its first button
   XFlush(dpy_);
   run_until(st.done);
   XtDestroyWidget(shell);
@@ -220,19 +281,20 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   xm_string pat(filter_pattern(filter));
   xm_string dir(folder);
   xm_string ttl(title);
-  Arg args[7];
+  tips_off no_tips(top_);
+  Arg args[8];
   Cardinal n = 0;
   XtSetArg(args[n], XmNpattern, pat.get()); ++n;
   XtSetArg(args[n], XmNdirectory, dir.get()); ++n;
   XtSetArg(args[n], XmNdialogTitle, ttl.get()); ++n;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); ++n;
   XtSetArg(args[n], XmNwidth, selector_width); ++n;
-  // Folders by their own names, the folder shown above the lists: the
-  // list of files, which the user picks from, takes the width the list of
-  // folders does not need (with full paths the folders took nearly all).
+  XtSetArg(args[n], XmNheight, selector_height); ++n;
+  // Folders by their own names, the folder shown above the lists (with
+  // full paths the folders' names ran past their list).
   XtSetArg(args[n], XmNpathMode, XmPATH_MODE_RELATIVE); ++n;
-  // The box keeps the size it appears with (it grew by a scroll bar's
-  // height or width when a folder of longer names was listed).
+  // The box keeps the size it is given (it grew by a scroll bar's height
+  // or width when a folder of longer names was listed).
   XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); ++n;
   Widget fsb = XmCreateFileSelectionDialog(dialog_parent(), const_cast<char*>("selector"), args, n);
   select_state st;
@@ -251,11 +313,21 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   Widget cancel = box_button(fsb, "cancel", "Cancel");
   XtAddCallback(ok, XmNactivateCallback, select_ok, &st);
   XtAddCallback(cancel, XmNactivateCallback, select_cancel, &st);
+  st.ok_button = ok;
+  Dimension shadow = 0;
+  XtVaGetValues(XmFileSelectionBoxGetChild(fsb, XmDIALOG_APPLY_BUTTON), XmNdefaultButtonShadowThickness, &shadow,
+                nullptr);
+  XtVaSetValues(ok, XmNdefaultButtonShadowThickness, shadow, nullptr);
+  XtVaSetValues(cancel, XmNdefaultButtonShadowThickness, shadow, nullptr);
+  for (unsigned char child : {XmDIALOG_FILTER_TEXT, XmDIALOG_DIR_LIST, XmDIALOG_TEXT, XmDIALOG_LIST})
+    XtAddEventHandler(XmFileSelectionBoxGetChild(fsb, child), FocusChangeMask, False, select_focus_in, &st);
+  XtVaSetValues(ok, XmNshowAsDefault, 1, nullptr);
   XtAddCallback(fsb, XmNokCallback, select_ok, &st);
   XtAddCallback(fsb, XmNcancelCallback, select_cancel, &st);
   // A double-click on a file and Return in the Selection field accept as
   // OK does: the box would pass them only to its own OK, which is hidden.
   XtAddCallback(files, XmNdefaultActionCallback, select_file_item, &st);
+  XtAddCallback(folders, XmNdefaultActionCallback, select_folder_entered, &st);
   XtAddCallback(st.text, XmNactivateCallback, select_ok, &st);
   XtVaSetValues(fsb, XmNdefaultButton, ok, nullptr);
   Widget shell = XtParent(fsb);
@@ -265,13 +337,12 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   // The proposed name, or nothing to type over.
   set_widget_text(st.text, proposed);
   XtRealizeWidget(shell);
-  // The list of files asks for the larger share of the width; the column
-  // of the filter and the folders takes what is left.
-  XtVaSetValues(files, XmNwidth, selector_files_width, nullptr);
-  list_columns columns = columns_as_shown(fsb);
+  list_columns columns = fixed_columns(fsb);
+  keep_columns(nullptr, &columns, nullptr, nullptr);
   XtAddEventHandler(XtParent(folders), StructureNotifyMask, False, keep_columns, &columns);
   XtAddEventHandler(XtParent(files), StructureNotifyMask, False, keep_columns, &columns);
   name_window(st.text, "vendrag:select:text");
+  text_property(st.text, proposed);
   name_window(ok, "vendrag:select:ok");
   name_window(cancel, "vendrag:select:cancel");
   name_window(XtParent(files), "vendrag:select:files");
@@ -286,14 +357,16 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   return true;
 }
 
-void motif_backend::selection_refused(const std::string& path) {
-  message_box(0, 3, 1, "The file " + path + " does not exist.", "Open");
+void motif_backend::selection_refused(const std::string& /*path*/, const std::string& message,
+                                      const std::string& title) {
+  message_box(0, 3, 1, message, title);
 }
 
 int motif_backend::show_modal(int dialog) {
   core::model& m = the_model();
   const dialog_def* def = m.res ? m.res->dialog(dialog) : nullptr;
   if (!def) return 0;
+  tips_off no_tips(top_);
   if (!modal_shell_ || modal_dialog_ != dialog) {
     if (modal_shell_) XtDestroyWidget(modal_shell_);
     for (auto it = fields_.begin(); it != fields_.end();)

@@ -99,8 +99,10 @@ void motif_backend::sync_field(int dialog, int id) {
   for (Widget w : fw->tops) XtSetSensitive(w, f->state == state_enabled);
   switch (f->kind) {
     case field_kind::label:
-      set_wrapped_label(fw->main, f->text.empty() ? " " : f->text);
-      if (by_program) align_grid_headings();
+      if (is_grid_heading(dialog, id))
+        align_grid_headings();
+      else
+        set_wrapped_label(fw->main, f->text.empty() ? " " : f->text);
       break;
     case field_kind::push_button:
       set_label(fw->main, f->text.empty() ? " " : f->text);

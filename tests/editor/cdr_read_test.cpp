@@ -315,4 +315,52 @@ TEST_F(cdr_files, KnownInformation) {
   EXPECT_EQ(vp::n_model, 0);
 }
 
+// Found by fuzzing: a refused count (MODEL 610, FIXED 101, beyond the 100
+// rows) leaves the document's count and rows as they were, so the document
+// read before is saved with its atoms and phases (written in the layout
+// I5, 4F15.4 and 3I5, F12.3, F10.2); a count below 0 reads no row and is
+// kept as 0.
+TEST_F(cdr_files, ARefusedCountChangesNoCount) {
+  const std::string atoms =
+      "MODEL\n   2\n    6         0.1000         0.2000         0.3000         1.0000\n"
+      "   17         0.5000         0.2500         0.1250         0.5000\n";
+  const std::string phases = "FIXED\n   1\n    1   -2    3      12.500     45.00\n";
+  const std::string first = head + "&CONTROL KARLE=1/\n" + atoms + phases;
+  open("first", first);
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  ASSERT_EQ(vp::n_model, 2);
+  const struct {
+    std::string blocks;
+    const char* message;
+  } refused[] = {
+      {"MODEL\n 610\n", "Problems reading MODEL Information"},
+      {atoms + "FIXED\n 101\n", "Problems reading MASK/FIXED Information"},
+  };
+  for (const auto& r : refused) {
+    // The reader alone, over the document read before.
+    vp::filenam = "bad";
+    vp::exit_code = 0;
+    messages.clear();
+    // Without a CONTENT section, whose rows would add to those held.
+    cdr_test::write_text(folder + "bad.cdr", head.substr(0, head.find("CONTENT")) + "&CONTROL KARLE=1/\n" + r.blocks);
+    vi::read_cdrfile();
+    ASSERT_EQ(messages.size(), 1u) << r.blocks;
+    EXPECT_EQ(messages[0], r.message);
+    EXPECT_EQ(vp::n_model, 2) << r.blocks;
+    EXPECT_EQ(vp::n_mask, 1) << r.blocks;
+    EXPECT_EQ(vp::model[1].atomic_number, 17) << r.blocks;
+  }
+  vp::exit_code = 0;
+  messages.clear();
+  vi::write_cdrfile(folder + "again");
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  const std::vector<std::string> written = cdr_test::split_lines(cdr_test::read_text(folder + "again.cdr"));
+  const std::vector<std::string> tail(written.end() - 7, written.end());
+  EXPECT_EQ(tail, cdr_test::split_lines(atoms + phases));
+
+  open("negative", head + "&CONTROL KARLE=1/\nMODEL\n  -3\n");
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(vp::n_model, 0);
+}
+
 }  // namespace

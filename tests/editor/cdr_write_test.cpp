@@ -337,13 +337,15 @@ TEST_F(cdr_files, GroupOperatorsAreWrittenFromTheRecord) {
   EXPECT_EQ(lines[6 + vp::spgr.num_ops], "CONTENT");
 }
 
-// A failed write shows its message and leaves no file behind; a good one
+// A failed write shows its message with what could not be written and why,
+// and leaves no file behind; a good one
 // keeps the mode of the file it replaces.
 TEST_F(cdr_files, SafeSave) {
   small_document();
   vi::write_cdrfile(folder + "missing/sub/name");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Problems writing the file name.cdr");
+  // The folder that is missing, and the system's reason.
+  EXPECT_EQ(messages[0], "Problems writing the file name.cdr: " + folder + "missing/sub: No such file or directory");
   EXPECT_EQ(vp::exit_code, 1);
 
   ASSERT_EQ(mkdir((folder + "dir.cdr").c_str(), 0755), 0);
@@ -352,7 +354,7 @@ TEST_F(cdr_files, SafeSave) {
   vp::filenam = "dir";
   vi::write_cdrfile();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Problems writing the file dir.cdr");
+  EXPECT_EQ(messages[0], "Problems writing the file dir.cdr: " + folder + "dir.cdr: Is a directory");
   EXPECT_EQ(vp::exit_code, 1);
   EXPECT_EQ(cdr_test::folder_entries(folder), std::vector<std::string>{"dir.cdr"});
 

@@ -353,9 +353,15 @@ TEST_F(Pages, KnownAtomsInTheGrid) {
   const kit::core::field& g = f(known_information::dialog, known_information::grid);
   EXPECT_EQ(f(known_information::dialog, known_information::karle).checked, 1);
   EXPECT_EQ(f(known_information::dialog, known_information::atoms).checked, 1);
-  EXPECT_EQ(f(known_information::dialog, known_information::heading).text,
-            "   N          Atom Type               x/a               y/b               z/c         "
-            "    Mult");
+  // Each title of the heading ends where the values under it end in the
+  // rows (9X, I4, 11X, 4F15.4: columns 13, 39, 54, 69, 84); "N", before the
+  // tab, stands over the row numbers.
+  const std::string& heading = f(known_information::dialog, known_information::heading).text;
+  ASSERT_EQ(heading.substr(0, 2), "N\t");
+  const std::pair<std::string, size_t> titles[] = {
+      {"Atom Type", 13}, {"x/a", 39}, {"y/b", 54}, {"z/c", 69}, {"Mult", 84}};
+  for (const auto& [title, end] : titles) EXPECT_EQ(heading.find(title) - 2 + title.size(), end) << title;
+  EXPECT_EQ(heading.size(), 2u + 84u);
   EXPECT_EQ(g.rows, 10);
   EXPECT_EQ(g.labels[0], "  1");
   EXPECT_EQ(g.labels[3], "");
@@ -418,6 +424,12 @@ TEST_F(Pages, SwitchingBetweenAtomsAndPhasesKeepsBothBlocks) {
   EXPECT_EQ(f(known_information::dialog, known_information::grid).cells[0],
             "    1    2    3            45.500      90.00");
   EXPECT_EQ(f(known_information::dialog, known_information::grid).cells[1], "");
+  // The titles end where the h, k, l, F and phase columns end (5, 10, 15,
+  // 33, 44); "N" stands before the tab, over the row numbers.
+  const std::string& heading = f(known_information::dialog, known_information::heading).text;
+  ASSERT_EQ(heading.substr(0, 2), "N\t");
+  const std::pair<std::string, size_t> titles[] = {{"H", 5}, {"K", 10}, {"L", 15}, {"F", 33}, {"Phase", 44}};
+  for (const auto& [title, end] : titles) EXPECT_EQ(heading.find(title, 2) - 2 + title.size(), end) << title;
   EXPECT_EQ(f(known_information::dialog, known_information::dsmsk).state, 1);
   kit::core::user_click(known_information::dialog, known_information::atoms);
   deliver();

@@ -5,8 +5,9 @@
 // shows is in the font it uses, and that width must fit the width the field
 // was given; fields placed apart by the resource must not overlap on
 // screen; the file selector must show a long file name uncut; a real field
-// too narrow for its value shows it whole; the known-atom grid's columns
-// line up under their headings.
+// too narrow for its value shows it whole; single-line fields show their
+// text in the middle of their height; each of the six titles of the
+// known-atom heading stands over its column.
 // Run under an X server (tests/editor/xvfb_layout.sh); prints one line per
 // fault and exits 1 when there was any.
 #include <X11/Intrinsic.h>
@@ -156,7 +157,7 @@ void check_caption(const std::string& what, Widget w, const std::string& text) {
                                                        XmOUTPUT_ALL));
   // Blanks aside (a line break takes the place of one).
   auto words = [](std::string t) {
-    std::erase_if(t, [](char c) { return c == ' ' || c == '\n'; });
+    std::erase_if(t, [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
     return t;
   };
   const std::string joined = plain ? plain : "";
@@ -237,6 +238,23 @@ void check_dialog(int dialog) {
         XtVaGetValues(w, XmNcursorPositionVisible, &cursor, nullptr);
         ++checked;
         if (cursor && XmGetFocusWidget(w) != w) fault(name + " shows its insertion cursor without the focus");
+        // The text stands in the middle of the field's height: as much room
+        // above its line as below it.
+        {
+          XmRenderTable rt = nullptr;
+          Dimension mh = 0, sh = 0, hl = 0, h = 0;
+          XtVaGetValues(w, XmNrenderTable, &rt, XmNmarginHeight, &mh, XmNshadowThickness, &sh,
+                        XmNhighlightThickness, &hl, XmNheight, &h, nullptr);
+          XmString zero = XmStringCreateLocalized(const_cast<char*>("0"));
+          const int line = rt ? XmStringHeight(rt, zero) : 0;
+          XmStringFree(zero);
+          const int above = mh + sh + hl;
+          const int below = h - above - line;
+          ++checked;
+          if (std::abs(above - below) > 1)
+            fault(name + " shows its text " + std::to_string(above) + " pixels below its top and " +
+                  std::to_string(below) + " above its bottom");
+        }
         if (fd.kind == kit::field_kind::integer) {
           // The text area has the field's whole width; only where another
           // field follows closely (the cycles label after 109:1084) do the
@@ -300,6 +318,8 @@ void press(const std::string& name) {
 
 const std::string long_folder = "crystals_measured_in_december_at_the_beamline";
 const std::string long_name = "Mo_complex_WWMM_measured_at_100K_second_crystal.cdr";
+const std::string wider_name =
+    "Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_much_longer_name_than_usual_number_01.cdr";
 
 void measure_selector(XtPointer, XtIntervalId*);
 
@@ -349,6 +369,19 @@ void measure_selector(XtPointer, XtIntervalId*) {
     XtVaGetValues(list, XmNitemCount, &count, nullptr);
     if (count < 1) fault("the file selector lists no file");
     check_fits("the file selector's list, name \"" + long_name + "\"", need, lw);
+    // A name wider than the list is read by scrolling it sideways: the
+    // list's horizontal scroll bar spans the name.
+    XmString w = XmStringCreateLocalized(const_cast<char*>(wider_name.c_str()));
+    const int wider = XmStringWidth(rt, w);
+    XmStringFree(w);
+    Widget across = nullptr;
+    int minimum = 0, maximum = 0;
+    XtVaGetValues(sw, XmNhorizontalScrollBar, &across, nullptr);
+    if (across) XtVaGetValues(across, XmNminimum, &minimum, XmNmaximum, &maximum, nullptr);
+    ++checked;
+    if (wider > lw && (!across || !XtIsManaged(across) || maximum - minimum < wider))
+      fault("the file selector's list cannot be scrolled over the name \"" + wider_name + "\" (" +
+            std::to_string(wider) + " pixels)");
   }
   screenshot("selector");
   press("cancel");
@@ -413,10 +446,26 @@ void named_below(Widget w, const std::string& name, std::vector<Widget>& out) {
   for (Cardinal i = 0; i < n; ++i) named_below(kids[i], name, out);
 }
 
+// Where on screen the text of a row label ends (the labels are drawn at
+// the right of their column).
+int label_text_end(Widget w) {
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  Dimension width = 0, mw = 0, sh = 0, hl = 0, mr = 0;
+  unsigned char alignment = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNmarginWidth, &mw, XmNshadowThickness, &sh, XmNhighlightThickness, &hl,
+                XmNmarginRight, &mr, XmNalignment, &alignment, nullptr);
+  if (alignment != XmALIGNMENT_END) fault("the grid's row numbers are not drawn at the right of their column");
+  return x + width - mw - sh - hl - mr;
+}
+
 // The known-atom grid with twelve rows written by the editor's layout
 // (9X, I4, 11X, 4F15.4), atomic numbers 17 and 6 in turn: every row's
-// columns end at the same pixel, and each coordinate heading (x/a, y/b,
-// z/c, Mult) ends within a few pixels of the column of values under it.
+// columns end at the same pixel, and each of the six titles of the heading
+// ends within a few pixels of the column under it: N over the row numbers,
+// Atom Type over the atomic numbers (column 13 of the rows' text), x/a,
+// y/b, z/c and Mult over the coordinates and multiplicities (39, 54, 69,
+// 84).
 void check_grid_columns() {
   namespace vp = vendrag_parameters;
   vp::karle = 1;
@@ -430,47 +479,60 @@ void check_grid_columns() {
   kit::WDialogSetTab(1045, 104);
   collect_all();
   Widget heading = by_name["vendrag:104:1057"];
-  std::vector<Widget> cells;
-  if (by_name.count("grid")) named_below(by_name["grid"], "cell", cells);
-  Widget first = cells.empty() ? nullptr : cells.front();
-  if (!heading || cells.size() < 12) {
-    fault("no grid heading or cell on page 104");
+  std::vector<Widget> cells, labels;
+  if (by_name.count("grid")) {
+    named_below(by_name["grid"], "cell", cells);
+    named_below(by_name["grid"], "label", labels);
+  }
+  if (!heading || cells.size() < 12 || labels.empty()) {
+    fault("no grid heading, cell or row label on page 104");
     return;
   }
-  const std::string title = vendrag_procedures::detail::atom_heading;
-  // Right ends of the values' columns in a row (characters), and the
-  // headings over them.
-  const std::pair<const char*, size_t> columns[] = {{"x/a", 39}, {"y/b", 54}, {"z/c", 69}, {"Mult", 84}};
+  Widget first = cells.front();
+  // The heading as it is shown.
+  XmString label_string = nullptr;
+  XtVaGetValues(heading, XmNlabelString, &label_string, nullptr);
+  char* plain = label_string ? static_cast<char*>(XmStringUnparse(label_string, nullptr, XmCHARSET_TEXT,
+                                                                  XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL))
+                             : nullptr;
+  const std::string shown = plain ? plain : "";
+  XtFree(plain);
+  if (label_string) XmStringFree(label_string);
+  const std::pair<const char*, size_t> columns[] = {{"Atom Type", 13}, {"x/a", 39}, {"y/b", 54}, {"z/c", 69},
+                                                    {"Mult", 84}};
   const int tolerance = 4;
+  auto title_end = [&](const std::string& word) {
+    const size_t at = shown.find(word);
+    if (at == std::string::npos) {
+      fault("the grid heading \"" + shown + "\" has no title " + word);
+      return -1000;
+    }
+    return text_end(heading, shown, at + word.size());
+  };
+  auto over = [&](const std::string& word, int value_end) {
+    const int end = title_end(word);
+    if (std::getenv("LAYOUT_VERBOSE")) std::printf("heading %s ends at %d, its column at %d\n", word.c_str(), end, value_end);
+    ++checked;
+    if (std::abs(end - value_end) > tolerance)
+      fault("the grid heading " + word + " ends at x " + std::to_string(end) + ", the column under it at " +
+            std::to_string(value_end));
+  };
+  over("N", label_text_end(labels.front()));
   for (int row = 1; row <= 12; ++row) {
     Widget cell = cells[static_cast<size_t>(row - 1)];
     const std::string text = vendrag_procedures::detail::model_row_text(row);
     for (const auto& [word, end] : columns) {
       const int value_end = text_end(cell, text, end);
-      if (row > 1) {
-        ++checked;
-        const int first_end = text_end(first, vendrag_procedures::detail::model_row_text(1), end);
-        if (value_end != first_end)
-          fault("grid row " + std::to_string(row) + ": the " + word + " column ends at " +
-                std::to_string(value_end) + ", in row 1 at " + std::to_string(first_end));
+      if (row == 1) {
+        over(word, value_end);
         continue;
       }
-      const size_t at = title.find(word);
-      const int heading_end = text_end(heading, title, at + std::string(word).size());
-      if (std::getenv("LAYOUT_VERBOSE"))
-        std::printf("heading %s ends at %d, its values at %d\n", word, heading_end, value_end);
       ++checked;
-      if (std::abs(heading_end - value_end) > tolerance)
-        fault(std::string("the grid heading ") + word + " ends at x " + std::to_string(heading_end) +
-              ", the values under it at " + std::to_string(value_end));
+      const int first_end = text_end(first, vendrag_procedures::detail::model_row_text(1), end);
+      if (value_end != first_end)
+        fault("grid row " + std::to_string(row) + ": the " + word + " column ends at " + std::to_string(value_end) +
+              ", in row 1 at " + std::to_string(first_end));
     }
-  }
-  if (std::getenv("LAYOUT_VERBOSE")) {
-    const std::string text = vendrag_procedures::detail::model_row_text(1);
-    std::printf("heading N ends at %d, Atom Type spans %d to %d; the atomic number %d to %d\n",
-                text_end(heading, title, 4), text_end(heading, title, title.find("Atom")),
-                text_end(heading, title, title.find("Type") + 4), text_end(first, text, 11),
-                text_end(first, text, 13));
   }
   // Drawn before the screenshot.
   XtAppContext app = XtDisplayToApplicationContext(probe_display);
@@ -526,10 +588,12 @@ int main() {
   }
   ::mkdir(long_folder.c_str(), 0755);
   std::ofstream(long_folder + "/" + long_name) << "x\n";
+  std::ofstream(long_folder + "/" + wider_name) << "x\n";
   XtAppAddTimeOut(app, 200, check_selector, nullptr);
   std::string path;
   kit::WSelectFile("Vendra Input File (*.cdr)|*.cdr|", 10, path, "Select Vendra Files");
   std::remove((long_folder + "/" + long_name).c_str());
+  std::remove((long_folder + "/" + wider_name).c_str());
   ::rmdir(long_folder.c_str());
   ::chdir("/");
   ::rmdir(folder);

@@ -3,8 +3,9 @@
 // the symbol of their kind, the file selector gives its list of files at
 // least half the width of the lists, a greyed tool-bar button looks
 // greyed like every other (grey, not a faint outline), and the tool-bar tip
-// has a border and a background lighter than the window's and shows within
-// a second of the pointer resting on a button.
+// has a border and a background lighter than the window's, shows within
+// a second of the pointer resting on a button and is taken down when a box
+// or the file selector opens.
 // Run under an X server (tests/editor/xvfb_layout.sh runs it); prints one
 // line per fault, keeps screenshots in $LAYOUT_SHOTS, exits 1 on a fault.
 #include <X11/Intrinsic.h>
@@ -170,6 +171,40 @@ void check_toolbar() {
   settle_for(200);
 }
 
+// The pointer is brought to rest on the Open button of the tool bar (from
+// outside it): true once its tip shows, waited for up to eight seconds
+// (Motif's own delay is five), with the time it took.
+bool show_tip(Widget shell, long& waited) {
+  Widget b = find(kit::core::tool_name(40006));
+  Position x = 0, y = 0;
+  XtTranslateCoords(b, 10, 10, &x, &y);
+  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
+  settle_for(200);
+  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, x, y);
+  const auto rest = std::chrono::steady_clock::now();
+  XWindowAttributes a{};
+  do {
+    settle_for(20);
+    XGetWindowAttributes(probe_display, XtWindow(shell), &a);
+    waited = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - rest).count());
+  } while (a.map_state != IsViewable && waited < 8000);
+  return a.map_state == IsViewable;
+}
+
+// While a box or the selector is open (a second after it opened, twice the
+// tip's delay) no tip shows; then it is closed.
+constexpr unsigned long no_tip_after_ms = 1000;
+Widget tip_shell = nullptr;
+void check_no_tip(XtPointer selector, XtIntervalId*) {
+  const std::string what = selector ? "file selector" : "message box";
+  XWindowAttributes a{};
+  XGetWindowAttributes(probe_display, XtWindow(tip_shell), &a);
+  check(a.map_state != IsViewable, "the tool-bar tip shows over the " + what);
+  screenshot(selector ? "no-tip-over-selector" : "no-tip-over-box");
+  if (Widget button = find(selector ? "cancel" : "yes")) XtCallCallbacks(button, XmNactivateCallback, nullptr);
+}
+
 // The tip of the tool bar: a border, and a background lighter than the
 // window's; shown when the pointer rests on a button.
 void check_tip(Widget top) {
@@ -185,27 +220,23 @@ void check_tip(Widget top) {
   check(tip.luminance() > window.luminance() + 20,
         "the tool-bar tip's background (" + std::to_string(tip.luminance()) + ") is not lighter than the window's (" +
             std::to_string(window.luminance()) + ")");
-  Widget b = find(kit::core::tool_name(40006));
-  Position x = 0, y = 0;
-  XtTranslateCoords(b, 10, 10, &x, &y);
-  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
-  settle_for(200);
-  XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, x, y);
-  // The tip shows within a second of the pointer coming to rest (Motif's
-  // own delay is five seconds); waited for up to eight.
-  const auto rest = std::chrono::steady_clock::now();
   long waited = 0;
-  XWindowAttributes a{};
-  do {
-    settle_for(20);
-    XGetWindowAttributes(probe_display, XtWindow(shell), &a);
-    waited = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - rest).count());
-  } while (a.map_state != IsViewable && waited < 8000);
-  check(a.map_state == IsViewable, "the tool-bar tip does not show under the pointer");
+  check(show_tip(shell, waited), "the tool-bar tip does not show under the pointer");
   check(waited <= 1000, "the tool-bar tip shows " + std::to_string(waited) + " ms after the pointer came to rest");
   settle_for(300);
   screenshot("tooltip");
+  // A box, and the file selector, opened from the button: the tip goes,
+  // and does not come back while they are open.
+  tip_shell = shell;
+  XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  XtAppAddTimeOut(app, no_tip_after_ms, check_no_tip, nullptr);
+  kit::WMessageBox(0, 4, 1, "A box opened while the tip shows", "Message");
+  if (show_tip(shell, waited)) {
+    static int selector = 1;
+    XtAppAddTimeOut(app, no_tip_after_ms, check_no_tip, &selector);
+    std::string path;
+    kit::WSelectFile("Vendra Input File (*.cdr)|*.cdr|", 10, path, "Select Vendra Files");
+  }
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
   settle_for(300);
 }

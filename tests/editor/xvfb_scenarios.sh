@@ -2,10 +2,12 @@
 # The editor in a real window: starts an Xvfb of its own, drives `vendrag`
 # with xdotool through the scenarios J (smoke), A (open and save), B (edit
 # and data switch), F (new document), K (number fields), L (known
-# phases, powder data), T (typing into number fields) and the file
+# phases, powder data), T (typing into number fields), the file
 # selector's (open from a sub-folder, Save As into it, accept by double-click
-# and by Return, size kept), checks the files written and the windows shown,
-# and keeps a screenshot of every page and of the about dialog.
+# and by Return, one size and split at every showing) and the messages'
+# (each with its cause), checks the files written and the windows shown,
+# and keeps a screenshot of every page, of the about dialog, of the
+# selector and of each message box.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
 set -uo pipefail
 
@@ -16,7 +18,7 @@ mkdir -p "$4"
 shots=$(realpath "$4")
 motif_header=$5
 
-for tool in Xvfb xdpyinfo xdotool xwininfo xprop xwd xwdtopnm pnmtopng pnmtoplainpnm md5sum timeout; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop xwd xwdtopnm pnmtopng pnmtoplainpnm pnmcut md5sum timeout; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 
@@ -600,22 +602,37 @@ scenario_selector_return() {
   finish || fail "exit status $?"
 }
 
-# The selector keeps its size, and its lists their widths, when the user
-# moves into a folder of other names (more than the list shows, one of
-# them longer than the list is wide).
+# The selector has one size and one split at every showing, whatever the
+# folder it starts in holds: the first showing starts in a folder of five
+# short names, the second in a folder of names longer than the list is
+# wide (more than it shows). Within a showing the size and the lists stay
+# as the user moves into that folder; after the double-click that enters
+# it, OK is still drawn as the default button and Return in Selection
+# accepts as OK does.
 scenario_selector_size() {
   scenario=selector-size
   local d=$root/sz
-  mkdir -p "$d/sub"
-  touch "$d/sub/Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_much_longer_name_than_usual.cdr"
+  mkdir -p "$d/alpha" "$d/sub"
+  for i in 1 2 3 4 5; do sample "&CONTROL/" >"$d/seed_out$i.cdr"; done
+  local long=Mo_complex_WWMM_measured_at_100K_second_crystal_with_a_much_longer_name_than_usual
+  for i in 01 02 03; do touch "$d/sub/${long}_number_$i.cdr"; done
   for i in $(seq 12); do touch "$d/sub/f$i.cdr"; done
+  sample "&CONTROL/" >"$d/sub/zz_${long}.cdr"
   start "$d" || return
   open_selector tool:40006 || return
-  local box before after
+  local box first before after row_before
   box=$(wait_win "Select Vendra Files" visible)
   selector_layout() { echo "$(geometry "$box" | cut -d' ' -f3-) $(geometry "$(win vendrag:select:files)") $(geometry "$(win vendrag:select:folders)")"; }
-  before=$(selector_layout)
-  shot selector-before-folder-change "$box"
+  first=$(selector_layout)
+  before=$first
+  # The row of buttons, where the default button is drawn with a frame.
+  button_row() {
+    local h
+    h=$(geometry "$box" | cut -d' ' -f4)
+    xwd -id "$box" 2>/dev/null | xwdtopnm 2>/dev/null | pnmcut -top $((h - 60)) 2>/dev/null | md5sum | cut -d' ' -f1
+  }
+  row_before=$(button_row)
+  shot selector-short-names "$box"
   enter_last_folder || return
   for _ in $(seq $patience); do
     after=$(selector_layout)
@@ -628,12 +645,83 @@ scenario_selector_size() {
   local fw dw
   fw=$(echo "$before" | cut -d' ' -f5)
   dw=$(echo "$before" | cut -d' ' -f9)
-  [ "$fw" -gt "$dw" ] || fail "the list of files is $fw pixels wide, the folders' $dw"
+  # Files the larger share: as wide as at its best before (594 pixels), and
+  # more than three times the folders' list.
+  [ "$fw" -ge 594 ] && [ "$fw" -gt $((3 * dw)) ] || fail "the list of files is $fw pixels wide, the folders' $dw"
+  [ "$(button_row)" = "$row_before" ] ||
+    fail "the default button drawn has changed after a double-click in Directories"
+  # Return in Selection opens the last file of the folder entered.
+  xdotool type --delay 20 "zz_$long.cdr"
+  xdotool key Return
+  expect_document "$d/sub/" "zz_$long"
+  # The second showing starts in the folder of long names.
+  open_selector tool:40006 || return
+  box=$(wait_win "Select Vendra Files" visible)
+  for _ in $(seq $patience); do
+    after=$(selector_layout)
+    [ "$after" = "$first" ] && break
+    sleep 0.1
+  done
+  shot selector-long-names "$box"
+  [ "$after" = "$first" ] ||
+    fail "the second showing's size, files and folders (x y w h) are '$after', the first's '$first'"
   click vendrag:select:cancel
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t selector_open selector_save_as selector_double_click selector_return selector_size}; do
+# Every message names its cause: a folder chosen where a file is wanted,
+# an empty selection or a folder in Save As, a folder that does not exist
+# (the selector asks again each time), and a save into a folder that has
+# gone, with the system's reason. Save As offers the document's name. A
+# screenshot of each box.
+scenario_messages() {
+  scenario=messages
+  local d=$root/msg
+  mkdir -p "$d/w/longdir"
+  sample "&CONTROL ELIM=1.15/" >"$d/w/p.cdr"
+  start "$d/w" "$d/w/p.cdr" || return
+  # message text shot: the box shows the text and is kept as a screenshot.
+  said() {
+    if wait_win vendrag:box:ok visible >/dev/null; then
+      [ "$(text_of vendrag:box:ok)" = "$1" ] || fail "the box says '$(text_of vendrag:box:ok)', expected '$1'"
+      shot "$2" "$(wait_win "$3" visible)"
+      click vendrag:box:ok
+      wait_gone vendrag:box:ok || fail "the box stays"
+    else
+      fail "no box saying '$1'"
+    fi
+  }
+  local folder_said=" is a folder, not a file: name a file in it, or enter it with a double-click in Directories."
+  open_selector tool:40006 || return
+  replace_text vendrag:select:text longdir
+  click vendrag:select:ok
+  said "$d/w/longdir$folder_said" box-open-folder "Select Vendra Files"
+  wait_win vendrag:select:text visible >/dev/null || { fail "the selector does not come back"; return; }
+  click vendrag:select:cancel
+  wait_gone vendrag:select:text || fail "the file selector stays"
+  click vendrag:menu:40001
+  open_selector menu:40009 || return
+  wait_text vendrag:select:text p.cdr
+  replace_text vendrag:select:text ""
+  click vendrag:select:ok
+  said "No file is named: type a name in Selection, or pick a file in Files." box-save-as-empty "Select Vendra Files"
+  replace_text vendrag:select:text longdir/
+  click vendrag:select:ok
+  said "$d/w/longdir$folder_said" box-save-as-folder "Select Vendra Files"
+  replace_text vendrag:select:text nofolder/x
+  click vendrag:select:ok
+  said "The file $d/w/nofolder/x.cdr cannot be written in the folder $d/w/nofolder: No such file or directory" \
+    box-save-as-missing-folder "Select Vendra Files"
+  click vendrag:select:cancel
+  wait_gone vendrag:select:text || fail "the file selector stays"
+  # The document's folder goes away; Save says where and why it cannot write.
+  mv "$d/w" "$d/gone"
+  click vendrag:108:1051
+  said "Problems writing the file p.cdr: $d/w: No such file or directory" box-save-failed "Error Message"
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t selector_open selector_save_as selector_double_click selector_return selector_size messages}; do
   "scenario_$s"
   stop
 done
@@ -642,4 +730,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T and the file selector's passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's and the messages' passed; screenshots in $shots"

@@ -86,8 +86,11 @@ TEST(Resource, TextsAsTheyStand) {
   };
   EXPECT_EQ(text(102, 1026), "Symmtery information from:");
   EXPECT_EQ(text(109, 1001), "Refine phases of  reflections with E > Elim:");
-  EXPECT_EQ(text(104, 1057).size(), 97u);
-  EXPECT_EQ(text(104, 1057).substr(0, 24), "   N          Atom Type ");
+  // The known-atom heading with its titles over the rows' columns: "N"
+  // over the row numbers, then the titles ending at columns 13, 39, 54, 69
+  // and 84 of the rows' text.
+  EXPECT_EQ(text(104, 1057).size(), 86u);
+  EXPECT_EQ(text(104, 1057).substr(0, 15), "N\t    Atom Type");
   EXPECT_EQ(text(101, 1031).size(), 66u);
   EXPECT_EQ(format(109, 1087), "(F8.2)");
   EXPECT_EQ(format(109, 1061), "(f8.2)");

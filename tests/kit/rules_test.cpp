@@ -485,8 +485,10 @@ TEST_F(Selector, AsksAgainInTheFolderLastShown) {
   std::string path;
   WSelectFile(cdr_filter, 10, path, "Select Vendra Files");
   EXPECT_EQ(path, (dir / "sub" / "old.cdr").string());
-  ASSERT_EQ(backend.refused.size(), 1u);
+  ASSERT_EQ(backend.refused.size(), 2u);
   EXPECT_EQ(backend.refused[0], (dir / "sub" / "missing.cdr").string());
+  EXPECT_EQ(backend.refused_messages[1], dir.string() + " is a folder, not a file: name a file in it, or enter "
+                                         "it with a double-click in Directories.");
   ASSERT_EQ(backend.selectors.size(), 3u);
   EXPECT_EQ(backend.selectors[1].folder, (dir / "sub").string());
   EXPECT_EQ(backend.selectors[2].folder, (dir / "sub").string());
@@ -500,6 +502,49 @@ TEST_F(Selector, SaveTypeAsksBeforeReplacingInTheFolderShown) {
   EXPECT_EQ(path, (dir / "sub" / "old.cdr").string());
   ASSERT_EQ(backend.boxes.size(), 1u);
   EXPECT_NE(backend.boxes[0].message.find((dir / "sub" / "old.cdr").string()), std::string::npos);
+}
+
+// Every selection asked for again is refused with its cause: no name, a
+// folder (however it is named), a missing file, a folder that is missing or
+// takes no new file (with the system's reason).
+TEST_F(Selector, SaysWhyItAsksAgain) {
+  const std::string sub = (dir / "sub").string();
+  std::filesystem::create_directories(dir / "locked");
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool root = ::access((dir / "locked").c_str(), W_OK) == 0;  // root writes anywhere
+  const std::string folder_said = " is a folder, not a file: name a file in it, or enter it with a double-click in "
+                                  "Directories.";
+  struct refusal_case {
+    int flags;
+    const char* selection;
+    std::string message;
+  };
+  std::vector<refusal_case> cases = {
+      {10, "   ", "No file is named: type a name in Selection, or pick a file in Files."},
+      {11, "", "No file is named: type a name in Selection, or pick a file in Files."},
+      {10, "sub", sub + folder_said},
+      {10, "sub/", sub + folder_said},
+      {11, "sub", sub + folder_said},
+      {11, "..", dir.parent_path().string() + folder_said},
+      {10, "sub/missing.cdr", "The file " + sub + "/missing.cdr does not exist."},
+      {11, "nowhere/x", "The file " + (dir / "nowhere" / "x.cdr").string() + " cannot be written in the folder " +
+                            (dir / "nowhere").string() + ": No such file or directory"},
+  };
+  if (!root)
+    cases.push_back({11, "locked/x", "The file " + (dir / "locked" / "x.cdr").string() +
+                                         " cannot be written in the folder " + (dir / "locked").string() +
+                                         ": Permission denied"});
+  for (const refusal_case& c : cases) {
+    backend.refused_messages.clear();
+    backend.answer_select(true, c.selection);
+    backend.answer_select(false);
+    std::string path;
+    WSelectFile(cdr_filter, c.flags, path, "Select Vendra Files");
+    EXPECT_EQ(WInfoDialog(4), 2);
+    ASSERT_EQ(backend.refused_messages.size(), 1u) << c.selection;
+    EXPECT_EQ(backend.refused_messages[0], c.message) << c.selection;
+  }
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
 }
 
 TEST_F(KitFixture, WhileAModalPartIsOpenOnlyItTakesActions) {
