@@ -1,7 +1,7 @@
 // The group test of a build: a list of operators that no settings row
 // vouches for must hold the identity, each operator once, its pure
 // translations on its lattice, and every product of two of its operators.
-// Translations are taken on their nearest twelfths within the cell, and
+// Translations are taken on their nearest 24ths within the cell, and
 // every comparison is exact.
 #include "KVX_Symmetry/internal.h"
 
@@ -11,13 +11,13 @@ namespace {
 
 using t12 = vec3<int32_t>;
 
-// The lattice in twelfths: the null vector, then each further centring
+// The lattice in 24ths: the null vector, then each further centring
 // vector (a column of lat) in its order.
 struct lattice12 {
-  std::vector<t12> vecs{null12};
+  std::vector<t12> vecs{null_t};
   explicit lattice12(const Mat<float>& lat) {
     for (int c = 0; c < lat.cols(); ++c) {
-      const t12 v = cell_twelfths({lat(0, c), lat(1, c), lat(2, c)});
+      const t12 v = cell_steps({lat(0, c), lat(1, c), lat(2, c)});
       if (!holds(v)) vecs.push_back(v);
     }
   }
@@ -71,14 +71,14 @@ struct rotation_classes {
   }
 };
 
-// The list as the test sees it: rotations, translations in twelfths.
+// The list as the test sees it: rotations, translations in 24ths.
 struct list12 {
   const std::vector<symop_record>& ops;
   std::vector<t12> t;
   rotation_classes classes;
   explicit list12(const std::vector<symop_record>& o) : ops(o), classes(o) {
     t.reserve(o.size());
-    for (const symop_record& x : o) t.push_back(cell_twelfths(x.tr));
+    for (const symop_record& x : o) t.push_back(cell_steps(x.tr));
   }
   // Whether the list holds the operator of rotation class c and translation u.
   bool holds(int c, const t12& u) const {
@@ -98,8 +98,8 @@ struct list12 {
 bool operators_sound(const list12& L, const lattice12& lat) {
   const i3 one = identity3();
   bool has_identity = false;
-  for (size_t k = 0; k < L.ops.size(); ++k) has_identity = has_identity || (L.ops[k].rot == one && L.t[k] == null12);
-  if (!has_identity) return not_a_group(one, null12);
+  for (size_t k = 0; k < L.ops.size(); ++k) has_identity = has_identity || (L.ops[k].rot == one && L.t[k] == null_t);
+  if (!has_identity) return not_a_group(one, null_t);
   for (const std::vector<size_t>& same : L.classes.with_rot)
     for (size_t a = 0; a < same.size(); ++a)
       for (size_t b = a + 1; b < same.size(); ++b)
@@ -111,7 +111,7 @@ bool operators_sound(const list12& L, const lattice12& lat) {
   for (const std::vector<size_t>& same : L.classes.with_rot) {
     const size_t k = same.front();
     for (size_t c = 1; c < lat.vecs.size(); ++c) {
-      const t12 rc = rotated_twelfths(L.ops[k].rot, lat.vecs[c]);
+      const t12 rc = rotated_steps(L.ops[k].rot, lat.vecs[c]);
       if (!lat.holds(rc)) return not_a_group(L.ops[k].rot, cell_sum(L.t[k], rc));
     }
   }
@@ -162,9 +162,9 @@ std::vector<size_t> factors(const list12& L, const lattice12& lat) {
 
 }  // namespace
 
-// A vector of the lattice: on its twelfths, whole cells, or a centring
+// A vector of the lattice: on its 24ths, whole cells, or a centring
 // vector and whole cells.
-bool on_lattice(const f3& d, const Mat<float>& lat) { return lattice12(lat).holds(cell_twelfths(d)); }
+bool on_lattice(const f3& d, const Mat<float>& lat) { return lattice12(lat).holds(cell_steps(d)); }
 
 // The list holds the identity, each operator once (whole cells apart), its
 // pure translations on the lattice, and every product of two operators up to
@@ -180,7 +180,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
   const std::vector<size_t> firsts = factors(L, lattice);
   for (size_t a : firsts)
     for (size_t b : firsts) {
-      const t12 t = cell_sum(rotated_twelfths(ops[a].rot, L.t[b]), L.t[a]);
+      const t12 t = cell_sum(rotated_steps(ops[a].rot, L.t[b]), L.t[a]);
       const int c = L.classes.product(a, b);
       bool found = false;
       if (c >= 0)

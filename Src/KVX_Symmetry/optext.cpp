@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -30,8 +31,67 @@ int letter_index(char c) {
 }
 }  // namespace
 
+// The translation of a field: the sum of its terms. A term is a number
+// with an optional sign: digits, a decimal point and digits after it, or
+// digits, a fraction bar and the digits of the denominator. Each term is
+// worked in single precision as a lone number always was (10 n + d for the
+// digits before the point, d/10^k after it, then the division), so a field
+// with one term reads as before.
+struct translation_terms {
+  float sum = 0.0f;
+  bool malformed = false;
+  // The term being read.
+  bool open = false;
+  int term_sign = 1;
+  float num = 0.0f;
+  int64_t whole = 0;  // the digits before the point or bar, to test their fit
+  bool point = false, bar = false;
+  float scale = 1.0f;
+  int64_t den = 0;
+  int den_digits = 0;
+
+  // A term starts at its first digit, point or bar; more than one sign
+  // before it ("+-1/2") makes it malformed.
+  void start(int sign, int signs_before) {
+    if (open) return;
+    *this = translation_terms{sum, malformed || signs_before > 1, true, sign};
+  }
+  void digit(int d, int sign, int signs_before) {
+    start(sign, signs_before);
+    if (bar) {
+      den = 10 * den + d;
+      ++den_digits;
+      if (den > std::numeric_limits<int32_t>::max()) malformed = true, den = 0;
+    } else if (point) {
+      scale *= 10.0f;
+      num += static_cast<float>(d) / scale;
+    } else {
+      num = 10.0f * num + static_cast<float>(d);
+      whole = std::min<int64_t>(10 * whole + d, int64_t{1} << 40);
+    }
+  }
+  // A second bar or point in one term, or a point in a denominator.
+  void mark(char c, int sign, int signs_before) {
+    start(sign, signs_before);
+    if (bar || (c == '.' && point)) malformed = true;
+    (c == '/' ? bar : point) = true;
+  }
+  // Ends the term in progress: a bar needs a denominator other than 0, and
+  // the digits before it must fit in 32 bits.
+  void close() {
+    if (!open) return;
+    open = false;
+    if ((bar && den == 0) || whole > std::numeric_limits<int32_t>::max()) malformed = true;
+    float value = static_cast<float>(term_sign) * num;
+    if (den_digits > 0 && den != 0) value = value / static_cast<float>(den);
+    sum += value;
+    if (!std::isfinite(sum)) malformed = true;
+  }
+};
+
 // Fields are read left to right; a one-digit multiplier must touch its
-// letter, every other digit belongs to the translation of the field.
+// letter, every other digit belongs to the translation of the field. A
+// malformed translation, or a fourth field, refuses the text.
 void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<float>* tr,
                bool check) {
   init_err_symm();
@@ -39,21 +99,18 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
   if (tr) *tr = f3{};
   const int last = kvx_base::trim_len(text);
   const int len = static_cast<int>(text.size());
+  const std::string wrong = std::string(" The above operator is wrong: ") + std::string(text);
   int p = start < 1 ? 1 : start;
+  bool separated = false;  // the third field ended at a separator
   for (int i = 0; i < 3; ++i) {
     if (p > last) {
       set_err(" Blank operator field");
       return;
     }
-    int sign = 1, mult = 1, tsign = 1;
-    float num = 0.0f;
-    bool point = false, bar = false, empty = true;
-    int64_t den = 0;
-    int den_digits = 0;
-    float scale = 1.0f;
-    bool bad_number = false;
+    int sign = 1, mult = 1, signs = 0;
+    bool empty = true, ended = false;
+    translation_terms terms;
     int q = p;
-    bool ended = false;
     for (; q <= last; ++q) {
       const char c = text[static_cast<size_t>(q - 1)];
       if (c == ' ') continue;
@@ -65,59 +122,52 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       empty = false;
       const int li = letter_index(c);
       if (li >= 0) {
+        terms.close();
         rot[i][li] = sign * mult;
         sign = 1;
         mult = 1;
-      } else if (c == '+') {
-        sign = 1;
-      } else if (c == '-') {
-        sign = -1;
-      } else if (c == '/') {
-        bar = true;
-      } else if (c == '.') {
-        point = true;
+        signs = 0;
+      } else if (c == '+' || c == '-') {
+        terms.close();
+        sign = c == '+' ? 1 : -1;
+        ++signs;
+      } else if (c == '/' || c == '.') {
+        terms.mark(c, sign, signs);
       } else if (c >= '0' && c <= '9') {
-        const int d = c - '0';
         const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
-        if (letter_index(next) >= 0) {
-          mult = d;
-        } else {
-          tsign = sign;
-          if (bar) {
-            den = 10 * den + d;
-            ++den_digits;
-            if (den > std::numeric_limits<int32_t>::max()) bad_number = true, den = 0;
-          } else if (point) {
-            scale *= 10.0f;
-            num += static_cast<float>(d) / scale;
-          } else {
-            num = 10.0f * num + static_cast<float>(d);
-          }
-        }
+        if (letter_index(next) >= 0) mult = c - '0';
+        else terms.digit(c - '0', sign, signs);
       } else {
         set_err(std::string(" Invalid character... ") + c + " in operator string");
         return;
       }
     }
     if (!ended) p = last + 1;
+    separated = ended;
     if (empty) {
       set_err(" Blank operator field");
       return;
     }
-    float value = static_cast<float>(tsign) * num;
-    if (den_digits > 0) {
-      if (den == 0) bad_number = true;
-      else value = value / static_cast<float>(den);
-    }
-    if (bad_number || !std::isfinite(value)) {
-      set_err(std::string(" The above operator is wrong: ") + std::string(text));
-      return;
-    }
-    if (tr) (*tr)[i] = value;
+    terms.close();
+    if (terms.malformed) return set_err(wrong);
+    if (tr) (*tr)[i] = terms.sum;
   }
-  if (check && det(rot) == 0) {
-    set_err(std::string(" The above operator is wrong: ") + std::string(text));
+  if (separated && p <= last) return set_err(wrong);
+  if (check && det(rot) == 0) set_err(wrong);
+}
+
+bool detail::put_on_grid(std::string_view text, f3& t) {
+  for (int i = 0; i < 3; ++i) {
+    int32_t k = 0;
+    if (!on_grid(t[i], k)) {
+      set_err(" Translation component " + std::to_string(i + 1) + " (" +
+              left(kvx_base::trimmed(kvx_base::fmt_f(t[i], 12, 4))) + ") is no multiple of 1/24 in operator " +
+              kvx_base::trimmed(text));
+      return false;
+    }
+    t[i] = fraction_of(k);
   }
+  return true;
 }
 
 namespace {

@@ -52,13 +52,8 @@ Mat<float> current_lattice() {
 
 namespace {
 
-bool same_translation(const f3& x, const f3& y) {
-  for (int i = 0; i < 3; ++i) {
-    const float d = frac1(x[i] - y[i]);
-    if (!(d < 0.0002f || d > 0.9998f)) return false;
-  }
-  return true;
-}
+// Translations compared on the grid, whole cells apart.
+bool same_cell_translation(const f3& x, const f3& y) { return same_translation(cell_steps(x), cell_steps(y)); }
 
 // A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
 // keys are equal rotations. False for a rotation with a larger entry (the
@@ -126,7 +121,7 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
   if (!keyed) {
     for (const symop_record& x : a) {
       bool found = false;
-      for (const symop_record& y : b) found = found || (x.rot == y.rot && same_translation(x.tr, y.tr));
+      for (const symop_record& y : b) found = found || (x.rot == y.rot && same_cell_translation(x.tr, y.tr));
       if (!found) return false;
     }
     return true;
@@ -138,7 +133,7 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
     if (!rot_key(x.rot, mine.key)) return false;  // no rotation of b has that entry
     bool found = false;
     auto it = std::lower_bound(order.begin(), order.end(), mine, by_key);
-    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_translation(x.tr, it->tr);
+    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_cell_translation(x.tr, it->tr);
     if (!found) return false;
   }
   return true;
