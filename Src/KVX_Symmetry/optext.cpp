@@ -51,12 +51,14 @@ struct translation_terms {
   int den_digits = 0;
 
   // A term starts at its first digit, point or bar; more than one sign
-  // before it ("+-1/2") makes it malformed.
-  void start(int sign, int signs_before) {
+  // before it ("+-1/2") makes it malformed. The signs are counted afresh
+  // after it.
+  void start(int sign, int& signs_before) {
     if (open) return;
     *this = translation_terms{sum, malformed || signs_before > 1, true, sign};
+    signs_before = 0;
   }
-  void digit(int d, int sign, int signs_before) {
+  void digit(int d, int sign, int& signs_before) {
     start(sign, signs_before);
     if (bar) {
       den = 10 * den + d;
@@ -71,7 +73,7 @@ struct translation_terms {
     }
   }
   // A second bar or point in one term, or a point in a denominator.
-  void mark(char c, int sign, int signs_before) {
+  void mark(char c, int sign, int& signs_before) {
     start(sign, signs_before);
     if (bar || (c == '.' && point)) malformed = true;
     (c == '/' ? bar : point) = true;

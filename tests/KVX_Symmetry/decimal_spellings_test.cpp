@@ -447,7 +447,7 @@ TEST(GridOf24ths, SettingsMovedByShiftsInEighthsAndQuarters) {
     const char* hall_moved;    // the Hall symbol with the shift, or null
   };
   const moved_case cases[] = {
-      {"R 3 :R", {12, 21, 0}, nullptr},       // (1/2, 7/8, 0)
+      {"R 3:R", {12, 21, 0}, nullptr},       // (1/2, 7/8, 0)
       {"P 63", {12, 21, 0}, nullptr},
       {"P 61", {3, 3, 3}, nullptr},           // (1/8, 1/8, 1/8)
       {"P 42 n m", {12, 21, 0}, nullptr},
@@ -541,8 +541,8 @@ TEST(GridOf24ths, DecimalListsHoldTheGridValues) {
     std::vector<site> sites;
   };
   const decimal_case cases[] = {
-      {"R -3 c :H", {{{0.1f, 0.2f, 0.3f}, 36}, {{0.0f, 0.0f, 0.1f}, 12}, {{0.0f, 0.0f, 0.0f}, 6}}},
-      {"R 3 :H", {{{0.1f, 0.2f, 0.3f}, 9}, {{0.0f, 0.0f, 0.1f}, 3}}},
+      {"R -3 c", {{{0.1f, 0.2f, 0.3f}, 36}, {{0.0f, 0.0f, 0.1f}, 12}, {{0.0f, 0.0f, 0.0f}, 6}}},
+      {"R 3", {{{0.1f, 0.2f, 0.3f}, 9}, {{0.0f, 0.0f, 0.1f}, 3}}},
   };
   const char* formats[] = {"%.2f", "%.3f", "%.4f"};
   for (const decimal_case& c : cases) {
@@ -603,12 +603,13 @@ TEST(GridOf24ths, SeveralTermsAndMalformedTranslations) {
     ASSERT_FALSE(err_symm) << joined(c.given) << err_symm_mess;
     EXPECT_EQ(record_lines(g, false), record_lines(e, false)) << joined(c.given);
   }
-  // P 31 (144) by its left-handed screw written as 1 + 1/3, P 1 1 21 (4).
+  // P 31 (144) by its right-handed screw written as 1 + 1/3, P 1 1 21 (4).
   EXPECT_EQ(from_list({"-y,x-y,z+1+1/3"}, "GEN").number, 144);
   EXPECT_EQ(from_list({"-x,-y,z+1/2-1"}, "GEN").number, 4);
   for (const char* bad : {"x+1/2/3,y,z", "x+0.5.5,y,z", "-x,-y,z+0,5", "-x,-y,z+2147483648", "x+-1/2,y,z",
                           "x+1/0,y,z"}) {
-    const spacegroup_record g = from_list({bad}, "GEN");
+    // (A fixed list: its texts go to the reader alone.)
+    const spacegroup_record g = from_list({"x,y,z", bad}, "FIX");
     EXPECT_TRUE(err_symm) << bad;
     EXPECT_EQ(err_symm_mess, std::string(" The above operator is wrong: ") + bad);
     EXPECT_EQ(g.multip, 0) << bad;
