@@ -32,6 +32,12 @@ const conventional_centring* conventional_centring_of(char letter) {
   return nullptr;
 }
 
+char lattice_letter_of_code(int32_t code) {
+  for (const conventional_centring& c : table)
+    if (c.code == code) return c.letter;
+  return 'Z';
+}
+
 char conventional_letter_of(const vec3<int32_t>& t) {
   // A, B, C, I and R in this order; the F vectors are those of A, B and C.
   for (const conventional_centring& c : table) {

@@ -15,7 +15,12 @@ namespace tab = kvx_symmetry_tables;
 
 namespace {
 
-const std::string_view red = "PABCIRFZ";
+// The code of a lattice letter: a conventional letter's from the centring
+// table, 8 for Z; 0 for any other.
+int32_t lattice_code(char letter) {
+  if (const conventional_centring* c = conventional_centring_of(letter)) return c->code;
+  return letter == 'Z' ? 8 : 0;
+}
 
 // Centring vectors in 24ths as the columns of a real matrix of 192
 // columns (the centring state's and get_centring_vectors' form).
@@ -63,12 +68,11 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
   int32_t count = static_cast<int32_t>(pure.size());
   get_centring_vectors(count, latc, letter);
   if (err_symm) return false;
-  const size_t pos = letter.empty() ? std::string_view::npos : red.find(letter[0]);
-  if (pos == std::string_view::npos) {
+  code = letter.empty() ? 0 : lattice_code(letter[0]);
+  if (code == 0) {
     set_err(" Lattice Type couldn't be determined");
     return false;
   }
-  code = static_cast<int32_t>(pos) + 1;
   if (code != 8) {
     // A conventional centring reached by the closure: its own vectors.
     const conventional_centring* conv = conventional_centring_of(letter[0]);
@@ -502,7 +506,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   // 12. Crystal system and lattice symbol.
   std::string family;
   get_crystal_system_r_op(n, std::span<const i3>(rot.data(), static_cast<size_t>(n)), crystal_system, family);
-  lattice_symbol = family + red[static_cast<size_t>(lattice_code - 1)];
+  lattice_symbol = family + lattice_letter_of_code(lattice_code);
 }
 
 // ------------------------------------------------------------ fixed lists
@@ -567,7 +571,7 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
   get_crystal_system_r_op(static_cast<int32_t>(reduced.size()), reduced, system_code, family);
   if (e) err_symm = e, err_symm_mess = em;
   if (lattice_index >= 1 && lattice_index <= 8)
-    lattice_symbol = family + red[static_cast<size_t>(lattice_index - 1)];
+    lattice_symbol = family + lattice_letter_of_code(lattice_index);
 }
 
 }  // namespace kvx_crystallographic_symmetry

@@ -4,7 +4,6 @@
 // Translations are held in 24ths while the group is built, so every
 // comparison is exact.
 #include <algorithm>
-#include <cstring>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -304,11 +303,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   lattice_index = 0;
   n_ops = 0;
   const size_t cap = std::max<size_t>(max_table, std::max(rotations.size(), translations.size()));
-  // The entries are plain numbers: zeroing them is a block of zero bytes.
-  rotations.resize(cap);
-  translations.resize(cap);
-  std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
-  std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
+  rotations.assign(cap, i3{});
+  translations.assign(cap, f3{});
   lattice_symbol.clear();
   centre_position = f3{};
   n_gen = 1;
@@ -335,14 +331,13 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   vec3<int32_t> inversion_t = w.inversion_t;
 
   // 3. Lattice.
-  constexpr std::string_view letters = "PABCIRF";
-  const size_t letter_at = position_of(letters, w.letter);
-  if (letter_at == letters.size()) {
+  const conventional_centring* centring = conventional_centring_of(w.letter);
+  if (centring == nullptr) {
     set_err(" IBRAVL is Equal Zero");
     return;
   }
-  lattice_index = static_cast<int32_t>(letter_at) + 1;
-  const centring_points lattice = hall_centring_points(*conventional_centring_of(w.letter));
+  lattice_index = centring->code;
+  const centring_points lattice = hall_centring_points(*centring);
 
   // 4-5. Rotation parts and change of basis.
   vec3<int32_t> basis{};

@@ -200,7 +200,8 @@ inline vec3<int32_t> moved_steps(const mat3<int32_t>& r, const vec3<int32_t>& t,
   for (int i = 0; i < 3; ++i) {
     int64_t s = u[static_cast<size_t>(i)];
     for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(r[i][k]) * t[static_cast<size_t>(k)];
-    v[static_cast<size_t>(i)] = mod_grid(static_cast<int32_t>(s % grid));
+    const int32_t m = static_cast<int32_t>(s % grid);
+    v[static_cast<size_t>(i)] = m < 0 ? m + grid : m;
   }
   return v;
 }
@@ -273,6 +274,9 @@ struct conventional_centring {
 // The entry of one of the letters P, A, B, C, I, R, F (upper case); nullptr
 // for any other character.
 const conventional_centring* conventional_centring_of(char letter);
+// The letter of a lattice code: P, A, B, C, I, R, F for 1 to 7, Z for any
+// other.
+char lattice_letter_of_code(int32_t code);
 // The letter whose centring vector t is ('A', 'B', 'C', 'I' or 'R', tried in
 // this order; t compared exactly, unreduced), blank when none.
 char conventional_letter_of(const vec3<int32_t>& t);

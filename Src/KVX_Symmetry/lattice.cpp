@@ -98,10 +98,11 @@ bool lattice_trans(const vec3<float>& v, std::string_view lattice_letter) {
   if (integral(v)) return true;
   const std::string l = kvx_base::trimmed(lattice_letter);
   if (l.size() != 1) return false;
+  // A conventional letter in either case; the letter Z in upper case only.
   const char u = upper_ascii(l[0]);
-  if (u != 'P')
+  if (u != 'P' && u != 'Z')
     if (const conventional_centring* c = conventional_centring_of(u)) return by_table(*c, v);
-  switch (u) {
+  switch (l[0]) {
     case 'Z':
       for (int c = 2; c <= nlat && c <= 192; ++c) {
         const size_t k = static_cast<size_t>(c - 1);

@@ -31,65 +31,35 @@ int letter_index(char c) {
 }
 }  // namespace
 
-// The translation of a field: the sum of its terms. A term is a number
+// The translation of a field is the sum of its terms. A term is a number
 // with an optional sign: digits, a decimal point and digits after it, or
 // digits, a fraction bar and the digits of the denominator. Each term is
 // worked in single precision as a lone number always was (10 n + d for the
 // digits before the point, d/10^k after it, then the division), so a field
-// with one term reads as before.
-struct translation_terms {
-  float sum = 0.0f;
-  bool malformed = false;
-  // The term being read.
-  bool open = false;
-  int term_sign = 1;
+// with one term reads as before. A term is malformed with a second bar or
+// point, a point in the denominator, a bar without a denominator other than
+// 0, digits before the bar or point beyond 32 bits, or more than one sign
+// before it ("+-1/2").
+namespace {
+struct term {
+  int sign = 1;
   float num = 0.0f;
   int64_t whole = 0;  // the digits before the point or bar, to test their fit
   bool point = false, bar = false;
   float scale = 1.0f;
   int64_t den = 0;
   int den_digits = 0;
-
-  // A term starts at its first digit, point or bar; more than one sign
-  // before it ("+-1/2") makes it malformed. The signs are counted afresh
-  // after it.
-  void start(int sign, int& signs_before) {
-    if (open) return;
-    *this = translation_terms{sum, malformed || signs_before > 1, true, sign};
-    signs_before = 0;
-  }
-  void digit(int d, int sign, int& signs_before) {
-    start(sign, signs_before);
-    if (bar) {
-      den = 10 * den + d;
-      ++den_digits;
-      if (den > std::numeric_limits<int32_t>::max()) malformed = true, den = 0;
-    } else if (point) {
-      scale *= 10.0f;
-      num += static_cast<float>(d) / scale;
-    } else {
-      num = 10.0f * num + static_cast<float>(d);
-      whole = std::min<int64_t>(10 * whole + d, int64_t{1} << 40);
-    }
-  }
-  // A second bar or point in one term, or a point in a denominator.
-  void mark(char c, int sign, int& signs_before) {
-    start(sign, signs_before);
-    if (bar || (c == '.' && point)) malformed = true;
-    (c == '/' ? bar : point) = true;
-  }
-  // Ends the term in progress: a bar needs a denominator other than 0, and
-  // the digits before it must fit in 32 bits.
-  void close() {
-    if (!open) return;
-    open = false;
-    if ((bar && den == 0) || whole > std::numeric_limits<int32_t>::max()) malformed = true;
-    float value = static_cast<float>(term_sign) * num;
-    if (den_digits > 0 && den != 0) value = value / static_cast<float>(den);
-    sum += value;
-    if (!std::isfinite(sum)) malformed = true;
-  }
 };
+constexpr int64_t int32_limit = std::numeric_limits<int32_t>::max();
+
+// The value of a term; false when it is malformed.
+bool term_value(const term& t, float& value) {
+  if ((t.bar && t.den == 0) || t.whole > int32_limit) return false;
+  value = static_cast<float>(t.sign) * t.num;
+  if (t.den_digits > 0) value = value / static_cast<float>(t.den);
+  return true;
+}
+}  // namespace
 
 // Fields are read left to right; a one-digit multiplier must touch its
 // letter, every other digit belongs to the translation of the field. A
@@ -101,7 +71,7 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
   if (tr) *tr = f3{};
   const int last = kvx_base::trim_len(text);
   const int len = static_cast<int>(text.size());
-  const std::string wrong = std::string(" The above operator is wrong: ") + std::string(text);
+  const auto wrong = [&] { set_err(std::string(" The above operator is wrong: ") + std::string(text)); };
   int p = start < 1 ? 1 : start;
   bool separated = false;  // the third field ended at a separator
   for (int i = 0; i < 3; ++i) {
@@ -110,8 +80,26 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       return;
     }
     int sign = 1, mult = 1, signs = 0;
-    bool empty = true, ended = false;
-    translation_terms terms;
+    bool empty = true, ended = false, open = false, malformed = false;
+    float sum = 0.0f;
+    term t;
+    // Ends the term in progress, its value added to the sum.
+    const auto close = [&] {
+      if (!open) return;
+      open = false;
+      float value = 0.0f;
+      if (!term_value(t, value)) malformed = true;
+      sum += value;
+    };
+    // Starts a term at its first digit, point or bar.
+    const auto begin = [&] {
+      if (open) return;
+      open = true;
+      malformed = malformed || signs > 1;
+      signs = 0;
+      t = term{};
+      t.sign = sign;
+    };
     int q = p;
     for (; q <= last; ++q) {
       const char c = text[static_cast<size_t>(q - 1)];
@@ -124,21 +112,38 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       empty = false;
       const int li = letter_index(c);
       if (li >= 0) {
-        terms.close();
+        close();
         rot[i][li] = sign * mult;
         sign = 1;
         mult = 1;
         signs = 0;
       } else if (c == '+' || c == '-') {
-        terms.close();
+        close();
         sign = c == '+' ? 1 : -1;
         ++signs;
       } else if (c == '/' || c == '.') {
-        terms.mark(c, sign, signs);
+        begin();
+        if (t.bar || (c == '.' && t.point)) malformed = true;
+        (c == '/' ? t.bar : t.point) = true;
       } else if (c >= '0' && c <= '9') {
+        const int d = c - '0';
         const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
-        if (letter_index(next) >= 0) mult = c - '0';
-        else terms.digit(c - '0', sign, signs);
+        if (letter_index(next) >= 0) {
+          mult = d;
+          continue;
+        }
+        begin();
+        if (t.bar) {
+          t.den = 10 * t.den + d;
+          ++t.den_digits;
+          if (t.den > int32_limit) malformed = true, t.den = 0;
+        } else if (t.point) {
+          t.scale *= 10.0f;
+          t.num += static_cast<float>(d) / t.scale;
+        } else {
+          t.num = 10.0f * t.num + static_cast<float>(d);
+          t.whole = std::min<int64_t>(10 * t.whole + d, int64_t{1} << 40);
+        }
       } else {
         set_err(std::string(" Invalid character... ") + c + " in operator string");
         return;
@@ -150,12 +155,12 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       set_err(" Blank operator field");
       return;
     }
-    terms.close();
-    if (terms.malformed) return set_err(wrong);
-    if (tr) (*tr)[i] = terms.sum;
+    close();
+    if (malformed || !std::isfinite(sum)) return wrong();
+    if (tr) (*tr)[i] = sum;
   }
-  if (separated && p <= last) return set_err(wrong);
-  if (check && det(rot) == 0) set_err(wrong);
+  if (separated && p <= last) return wrong();
+  if (check && det(rot) == 0) wrong();
 }
 
 bool detail::put_on_grid(std::string_view text, f3& t) {

@@ -439,8 +439,9 @@ std::string translation_code(int n, char axes, vec3<int32_t> tt) {
     char digit = ' ';
     const int v = tt[ax];
     if (off_zero) {
-      if (n == 3) digit = v == 4 ? '1' : (v == 8 ? '2' : ' ');
-      else digit = v == 2 ? '1' : (v == 4 ? '2' : (v == 8 ? '4' : (v == 10 ? '5' : ' ')));
+      // The screw digit d of an n-fold axis: a translation of d/n along it.
+      if (n == 3) digit = v == grid / 3 ? '1' : (v == 2 * grid / 3 ? '2' : ' ');
+      else digit = v == grid / 6 ? '1' : (v == grid / 3 ? '2' : (v == 2 * grid / 3 ? '4' : (v == 5 * grid / 6 ? '5' : ' ')));
     }
     if (digit != ' ') {
       tras += digit;

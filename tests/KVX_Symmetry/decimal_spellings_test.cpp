@@ -603,9 +603,12 @@ TEST(GridOf24ths, SeveralTermsAndMalformedTranslations) {
     ASSERT_FALSE(err_symm) << joined(c.given) << err_symm_mess;
     EXPECT_EQ(record_lines(g, false), record_lines(e, false)) << joined(c.given);
   }
-  // P 31 (144) by its right-handed screw written as 1 + 1/3, P 1 1 21 (4).
-  EXPECT_EQ(from_list({"-y,x-y,z+1+1/3"}, "GEN").number, 144);
-  EXPECT_EQ(from_list({"-x,-y,z+1/2-1"}, "GEN").number, 4);
+  // P 31 (144) by its right-handed screw written as 1 + 1/3, P 1 1 21 (4)
+  // (the editor form names no group built from generators).
+  if (!kvx_base::editor_form) {
+    EXPECT_EQ(from_list({"-y,x-y,z+1+1/3"}, "GEN").number, 144);
+    EXPECT_EQ(from_list({"-x,-y,z+1/2-1"}, "GEN").number, 4);
+  }
   for (const char* bad : {"x+1/2/3,y,z", "x+0.5.5,y,z", "-x,-y,z+0,5", "-x,-y,z+2147483648", "x+-1/2,y,z",
                           "x+1/0,y,z"}) {
     // (A fixed list: its texts go to the reader alone.)
