@@ -145,7 +145,7 @@ bool close_seitz_table(seitz_table& table, const centring_points& lattice, size_
           p = seitz_mul(table[i], table[j]);
           n = number_in(numbered.rot, p.r);
         } else {
-          p.t = moved_steps(table[i].r, table[j].t, table[i].t);
+          p.t = moved_steps<int32_t>(table[i].r, table[j].t, table[i].t);
         }
         reduce_translation(lattice.reduction, p.t);
         if (table.holds(lattice, p, n)) continue;

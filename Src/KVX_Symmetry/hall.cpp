@@ -32,14 +32,22 @@ axis_code axis_of(char c) {
   }
 }
 
+// The entry of each upper-case letter in hall_translations, -1 for none:
+// a look-up per character of the symbol instead of a search.
+constexpr std::array<int8_t, 26> translation_entry = [] {
+  std::array<int8_t, 26> e{};
+  e.fill(-1);
+  for (size_t k = 0; k < hall_translations.size(); ++k) e[static_cast<size_t>(hall_translations[k].letter - 'a')] = static_cast<int8_t>(k);
+  return e;
+}();
+
 // The vector of a translation letter (upper case, as the symbol is read).
 bool translation_letter(char c, vec3<int32_t>& v) {
-  for (const hall_translation& h : hall_translations)
-    if (upper_ascii(h.letter) == c) {
-      v = h.t;
-      return true;
-    }
-  return false;
+  if (c < 'A' || c > 'Z') return false;
+  const int8_t k = translation_entry[static_cast<size_t>(c - 'A')];
+  if (k < 0) return false;
+  v = hall_translations[static_cast<size_t>(k)].t;
+  return true;
 }
 
 // How a symbol fails: a plain "Wrong Hall symbol", or the flag with a blank

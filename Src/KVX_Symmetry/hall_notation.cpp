@@ -28,11 +28,6 @@ const std::array<hall_ref, 19> hall_refs = {{
     {{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}, 3, '*', ' '},       // xyz_3
 }};
 
-const std::array<hall_translation, 8> hall_translations = {{
-    {'n', {12, 12, 12}}, {'a', {12, 0, 0}}, {'b', {0, 12, 0}}, {'c', {0, 0, 12}},
-    {'d', {6, 6, 6}},    {'u', {6, 0, 0}},  {'v', {0, 6, 0}},  {'w', {0, 0, 6}},
-}};
-
 const i3& ref_rot(int order, char axis, char axis2) {
   for (const hall_ref& r : hall_refs)
     if (r.order == order && r.axis == axis && r.axis2 == axis2) return r.rot;

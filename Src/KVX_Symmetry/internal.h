@@ -172,8 +172,15 @@ inline int32_t mod_grid(int32_t x) {
   return r < 0 ? r + grid : r;
 }
 
-// Nearest number of steps of t, halves away from zero.
-inline int32_t grid_steps(float t) { return kvx_base::nint(grid * static_cast<double>(t)); }
+// Nearest number of steps of t, halves away from zero; 0 when t is not
+// finite or the number lies beyond 32 bits (as kvx_base::nint gives it).
+// Inline, as every comparison of two operator lists takes it for each
+// component: 24 t is exact in double, and so is 24 t +- 1/2.
+inline int32_t grid_steps(float t) {
+  const double x = grid * static_cast<double>(t);
+  if (!(x > -2147483648.5 && x < 2147483647.5)) return 0;
+  return static_cast<int32_t>(x < 0.0 ? x - 0.5 : x + 0.5);
+}
 // Whether t lies within grid_tolerance of its nearest step k.
 inline bool on_grid(float t, int32_t& k) {
   k = grid_steps(t);
@@ -192,14 +199,16 @@ inline vec3<int32_t> cell_difference(const vec3<int32_t>& a, const vec3<int32_t>
   return {mod_grid(a[0] - b[0]), mod_grid(a[1] - b[1]), mod_grid(a[2] - b[2])};
 }
 // u + r t on the grid, reduced into the cell: the translation of a product
-// (u, the first factor's translation; r its rotation; t the second's). In
-// 64 bits: a rotation read from an unchecked text can hold entries far
-// beyond a crystallographic one.
+// (u, the first factor's translation; r its rotation; t the second's),
+// summed in Sum. In 64 bits by default: a rotation read from an unchecked
+// text can hold entries far beyond a crystallographic one. The closure's
+// numbered rotations (entries -1..1, steps 0..23) sum in 32 bits.
+template <class Sum = int64_t>
 inline vec3<int32_t> moved_steps(const mat3<int32_t>& r, const vec3<int32_t>& t, const vec3<int32_t>& u) {
   vec3<int32_t> v{};
   for (int i = 0; i < 3; ++i) {
-    int64_t s = u[static_cast<size_t>(i)];
-    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(r[i][k]) * t[static_cast<size_t>(k)];
+    Sum s = u[static_cast<size_t>(i)];
+    for (int k = 0; k < 3; ++k) s += static_cast<Sum>(r[i][k]) * t[static_cast<size_t>(k)];
     const int32_t m = static_cast<int32_t>(s % grid);
     v[static_cast<size_t>(i)] = m < 0 ? m + grid : m;
   }
@@ -239,7 +248,10 @@ struct hall_translation {
   char letter;
   vec3<int32_t> t;
 };
-extern const std::array<hall_translation, 8> hall_translations;
+inline constexpr std::array<hall_translation, 8> hall_translations = {{
+    {'n', {12, 12, 12}}, {'a', {12, 0, 0}}, {'b', {0, 12, 0}}, {'c', {0, 0, 12}},
+    {'d', {6, 6, 6}},    {'u', {6, 0, 0}},  {'v', {0, 6, 0}},  {'w', {0, 0, 6}},
+}};
 const i3& ref_rot(int order, char axis, char axis2);
 
 // The exact form of an operator inside the module (the Seitz form): integer
