@@ -1,7 +1,9 @@
 // A check of its own, apart from the builder's, that a space-group record
 // the builder reports as built holds a group. Every translation is taken to
-// its nearest twelfth within the cell before anything is decided on it, as
-// the library does, and every comparison is exact. The identity is there,
+// its nearest 24th within the cell before anything is decided on it, as
+// the library does, and every comparison is exact; a translation farther
+// than 0.006 from every 24th is a finding (the builder refuses such a
+// component, and the record holds the grid values). The identity is there,
 // no operator stands twice, every pure translation is a vector of the
 // record's lattice, the lattice is closed under addition and carried onto
 // itself by every rotation, each operator stands with each centring vector
@@ -33,8 +35,10 @@ namespace kvx_fuzz {
 namespace group_detail {
 
 using rot9 = std::array<int64_t, 9>;
-// A translation in twelfths within the cell.
-using t12 = std::array<int, 3>;
+// A translation in steps of 1/24 within the cell.
+constexpr int grid = 24;
+constexpr double grid_tolerance = 0.006;
+using t24 = std::array<int, 3>;
 
 inline rot9 flat(const kvx_base::mat3<int32_t>& r) {
   rot9 f{};
@@ -44,39 +48,41 @@ inline rot9 flat(const kvx_base::mat3<int32_t>& r) {
 }
 
 // A translation component as every decision on it is taken: its nearest
-// twelfth (halves away from zero), reduced into 0..11. A value beyond the
+// 24th (halves away from zero), reduced into 0..23. A value beyond the
 // 32-bit range, or not finite, counts as 0, as the library's nint gives it.
-inline int twelfth(double x) {
-  const double r = std::round(12.0 * x);
+inline int step(double x) {
+  const double r = std::round(grid * x);
   if (!(std::fabs(r) < 2147483648.0)) return 0;
-  const long long k = static_cast<long long>(r) % 12;
-  return static_cast<int>(k < 0 ? k + 12 : k);
+  const long long k = static_cast<long long>(r) % grid;
+  return static_cast<int>(k < 0 ? k + grid : k);
 }
-inline t12 twelfths(const kvx_base::vec3<float>& t) {
-  return {twelfth(t[0]), twelfth(t[1]), twelfth(t[2])};
+// Whether a component lies within the tolerance of a 24th.
+inline bool on_grid(double x) { return std::fabs(x - std::round(grid * x) / grid) <= grid_tolerance; }
+inline t24 steps(const kvx_base::vec3<float>& t) {
+  return {step(t[0]), step(t[1]), step(t[2])};
 }
-inline t12 add(const t12& a, const t12& b) {
-  return {(a[0] + b[0]) % 12, (a[1] + b[1]) % 12, (a[2] + b[2]) % 12};
+inline t24 add(const t24& a, const t24& b) {
+  return {(a[0] + b[0]) % grid, (a[1] + b[1]) % grid, (a[2] + b[2]) % grid};
 }
-inline t12 subtract(const t12& a, const t12& b) {
-  return {(a[0] - b[0] + 12) % 12, (a[1] - b[1] + 12) % 12, (a[2] - b[2] + 12) % 12};
+inline t24 subtract(const t24& a, const t24& b) {
+  return {(a[0] - b[0] + grid) % grid, (a[1] - b[1] + grid) % grid, (a[2] - b[2] + grid) % grid};
 }
 // r t, reduced into the cell (entries of unchecked rotations can be large).
-inline t12 apply(const rot9& r, const t12& t) {
-  t12 v{};
+inline t24 apply(const rot9& r, const t24& t) {
+  t24 v{};
   for (int i = 0; i < 3; ++i) {
     int64_t s = 0;
-    for (int k = 0; k < 3; ++k) s += (r[static_cast<size_t>(3 * i + k)] % 12) * t[static_cast<size_t>(k)];
-    v[static_cast<size_t>(i)] = static_cast<int>(((s % 12) + 12) % 12);
+    for (int k = 0; k < 3; ++k) s += (r[static_cast<size_t>(3 * i + k)] % grid) * t[static_cast<size_t>(k)];
+    v[static_cast<size_t>(i)] = static_cast<int>(((s % grid) + grid) % grid);
   }
   return v;
 }
 
-// The record's lattice in twelfths: the null vector and its centring vectors.
-inline std::vector<t12> lattice_of(const kvx_crystallographic_symmetry::spacegroup_record& g) {
-  std::vector<t12> lat{{0, 0, 0}};
+// The record's lattice in 24ths: the null vector and its centring vectors.
+inline std::vector<t24> lattice_of(const kvx_crystallographic_symmetry::spacegroup_record& g) {
+  std::vector<t24> lat{{0, 0, 0}};
   for (int c = 0; c < g.lattice_trans.cols(); ++c) {
-    const t12 v = twelfths({g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)});
+    const t24 v = steps({g.lattice_trans(0, c), g.lattice_trans(1, c), g.lattice_trans(2, c)});
     if (std::find(lat.begin(), lat.end(), v) == lat.end()) lat.push_back(v);
   }
   return lat;
@@ -102,24 +108,29 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
   if (g.symop.size() != static_cast<size_t>(g.multip))
     gd::fail(input, g, "multip " + std::to_string(g.multip) + " but " + std::to_string(g.symop.size()) +
                            " operators");
-  // Operators grouped by rotation, translations in twelfths within the cell.
+  // Operators grouped by rotation, translations in 24ths within the cell;
+  // every translation of the record on the grid.
   const size_t n = g.symop.size();
+  for (size_t k = 0; k < n; ++k)
+    for (int i = 0; i < 3; ++i)
+      if (!gd::on_grid(g.symop[k].tr[i]))
+        gd::fail(input, g, "operator " + std::to_string(k + 1) + " has a translation off the grid of 24ths");
   std::vector<gd::rot9> rot(n);
-  std::vector<gd::t12> tr(n);
+  std::vector<gd::t24> tr(n);
   std::map<gd::rot9, std::vector<size_t>> by_rot;
-  std::set<std::pair<gd::rot9, gd::t12>> held;
+  std::set<std::pair<gd::rot9, gd::t24>> held;
   for (size_t k = 0; k < n; ++k) {
     rot[k] = gd::flat(g.symop[k].rot);
-    tr[k] = gd::twelfths(g.symop[k].tr);
+    tr[k] = gd::steps(g.symop[k].tr);
     by_rot[rot[k]].push_back(k);
     held.insert({rot[k], tr[k]});
   }
   const gd::rot9 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  const gd::t12 zero{0, 0, 0};
+  const gd::t24 zero{0, 0, 0};
   if (held.count({identity, zero}) == 0) gd::fail(input, g, "no identity");
   // The lattice: whole cells and the centring vectors of the record.
-  const std::vector<gd::t12> lat = gd::lattice_of(g);
-  auto on_lattice = [&](const gd::t12& v) { return std::find(lat.begin(), lat.end(), v) != lat.end(); };
+  const std::vector<gd::t24> lat = gd::lattice_of(g);
+  auto on_lattice = [&](const gd::t24& v) { return std::find(lat.begin(), lat.end(), v) != lat.end(); };
   // A pure translation is a lattice translation.
   if (auto it = by_rot.find(identity); it != by_rot.end())
     for (size_t k : it->second)
@@ -180,7 +191,7 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
             s += rot[a][static_cast<size_t>(3 * i + k)] * rot[b][static_cast<size_t>(3 * k + j)];
           p[static_cast<size_t>(3 * i + j)] = s;
         }
-      const gd::t12 t = gd::add(gd::apply(rot[a], tr[b]), tr[a]);
+      const gd::t24 t = gd::add(gd::apply(rot[a], tr[b]), tr[a]);
       // Up to a lattice translation (the copies are there, as tested above).
       auto it = firsts_of_rot.find(p);
       bool found = false;
@@ -203,14 +214,14 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   const gd::rot9 minus_one{-1, 0, 0, 0, -1, 0, 0, 0, -1};
   // Centre code: 1 without an inversion; otherwise the last inversion of
   // the list decides (a fixed list is taken as given): 2 when it passes
-  // through the origin, that is when its translation in twelfths within the
-  // cell (nint(12 t) reduced, so -z+0.04 and -z+0.9991 are both 0) is null
+  // through the origin, that is when its translation in 24ths within the
+  // cell (nint(24 t) reduced, so -z+0.004 and -z+0.9991 are both 0) is null
   // or a centring vector; else 0.
-  const std::vector<gd::t12> lat = gd::lattice_of(g);
+  const std::vector<gd::t24> lat = gd::lattice_of(g);
   int centred = 1;
   for (const cs::symop_record& o : g.symop)
     if (gd::flat(o.rot) == minus_one)
-      centred = std::find(lat.begin(), lat.end(), gd::twelfths(o.tr)) != lat.end() ? 2 : 0;
+      centred = std::find(lat.begin(), lat.end(), gd::steps(o.tr)) != lat.end() ? 2 : 0;
   if (g.centred != centred)
     wrong("centre code " + std::to_string(g.centred) + " but the operators give " + std::to_string(centred));
   if (g.number == 0) return;
@@ -239,12 +250,12 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   kvx_base::vec3<float> co{};
   cs::get_so_from_hall(system, centre_code, lattice, n, rot, tr, latsy, co, ngen, hall);
   if (cs::err_symm) wrong("Hall symbol " + hall + " refused: " + cs::err_symm_mess);
-  std::vector<std::pair<gd::rot9, gd::t12>> theirs;
+  std::vector<std::pair<gd::rot9, gd::t24>> theirs;
   for (int k = 0; k < n; ++k)
-    theirs.push_back({gd::flat(rot[static_cast<size_t>(k)]), gd::twelfths(tr[static_cast<size_t>(k)])});
+    theirs.push_back({gd::flat(rot[static_cast<size_t>(k)]), gd::steps(tr[static_cast<size_t>(k)])});
   if (centre_code != 1) {
     // The inversion's translation: twice the centre.
-    const gd::t12 inv = centre_code == 0 ? gd::twelfths({2.0f * co[0], 2.0f * co[1], 2.0f * co[2]}) : gd::t12{0, 0, 0};
+    const gd::t24 inv = centre_code == 0 ? gd::steps({2.0f * co[0], 2.0f * co[1], 2.0f * co[2]}) : gd::t24{0, 0, 0};
     for (int k = 0; k < n; ++k) {
       gd::rot9 m = theirs[static_cast<size_t>(k)].first;
       for (int64_t& e : m) e = -e;
@@ -253,7 +264,7 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   }
   const size_t K = theirs.size();
   for (int c = 1; c < cs::nlat; ++c) {
-    const gd::t12 v = gd::twelfths({cs::ltr[0][static_cast<size_t>(c)], cs::ltr[1][static_cast<size_t>(c)],
+    const gd::t24 v = gd::steps({cs::ltr[0][static_cast<size_t>(c)], cs::ltr[1][static_cast<size_t>(c)],
                                     cs::ltr[2][static_cast<size_t>(c)]});
     for (size_t k = 0; k < K; ++k) theirs.push_back({theirs[k].first, gd::add(theirs[k].second, v)});
   }
@@ -262,7 +273,7 @@ inline void require_label(const kvx_crystallographic_symmetry::spacegroup_record
   for (const auto& [r, t] : theirs) {
     bool found = false;
     for (const cs::symop_record& o : g.symop)
-      if (gd::flat(o.rot) == r && gd::twelfths(o.tr) == t) {
+      if (gd::flat(o.rot) == r && gd::steps(o.tr) == t) {
         found = true;
         break;
       }

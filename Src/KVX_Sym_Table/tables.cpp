@@ -30,7 +30,13 @@ void release(std::vector<T>& table) noexcept {
 // compared by its characters besides. Any other difference, a padding byte
 // included, only leads to a full fill, which takes the copy again: where the
 // standard library keeps a text's characters decides how fast the check is,
-// never what a fill leaves.
+// never what a fill leaves. It assumes the layout of libstdc++: a text of up
+// to 15 characters keeps them inside its own object (among the bytes
+// compared), a longer one, or one given more capacity, on the heap (compared
+// by its characters). A caller that makes a row's text long moves its
+// characters out of the row for good, and every later build pays for it:
+// P 1 from about 11 to 20 us per build after
+// spgr_info[0].hm_symbol.reserve(100).
 // Measured with scripts/bench.sh (set_spacegroup, medians, one pinned core),
 // against refilling on every build: P 1 7.9 against 41.0 us (5.2x),
 // P 1 21/c 1 10.1 against 43.2 us (4.3x), F m -3 m 58.9 against 98.2 us

@@ -204,13 +204,15 @@ void from_hall(source_result& s, std::string_view symbol) {
   get_so_from_hall(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, symbol);
 }
 
-// Reads the texts; false (error pair set by the reader) at the first bad one.
+// Reads the texts, each translation put on the grid of 24ths, so that every
+// later use sees the group the texts spell; false (error pair set) at the
+// first text the reader refuses or with a component off the grid.
 bool read_texts(std::span<const std::string> texts, source_result& s) {
   s.ss.assign(std::max<size_t>(384, texts.size()), i3{});
   s.ts.assign(s.ss.size(), f3{});
   for (size_t k = 0; k < texts.size(); ++k) {
     read_xsym(texts[k], 1, s.ss[k], &s.ts[k]);
-    if (err_symm) return false;
+    if (err_symm || !put_on_grid(texts[k], s.ts[k])) return false;
   }
   return true;
 }
@@ -284,7 +286,6 @@ source_result gen_route(const build_request& q, spacegroup_record& group) {
   if (!texts) return s;
   if (gen_route_describes && !check_and_describe_generators(*texts, group)) return s;
   if (!read_texts(*texts, s)) return s;
-  // (The closure takes each translation to its twelfths within the cell.)
   s.n = static_cast<int32_t>(texts->size());
   std::string letter;
   get_so_from_gener(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, s.co, s.num_gen, letter);
@@ -473,7 +474,7 @@ void centre_text(spacegroup_record& group, route way) {
   if (way == route::fix) {
     for (int k = 0; k < n; ++k) {
       const symop_record& o = group.symop[static_cast<size_t>(k)];
-      if (o.rot == neg(identity3()) && cell_twelfths(o.tr) != vec3<int32_t>{0, 0, 0})
+      if (o.rot == neg(identity3()) && cell_steps(o.tr) != vec3<int32_t>{0, 0, 0})
         inv = group.symop_symb[static_cast<size_t>(k)];
     }
   } else if (n >= 1 && group.symop_symb.size() > static_cast<size_t>(n)) {

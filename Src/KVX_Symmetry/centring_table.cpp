@@ -1,4 +1,4 @@
-// The conventional centrings in twelfths of the cell edges, one entry per
+// The conventional centrings in 24ths of the cell edges, one entry per
 // lattice letter, and what is decided on them: the letter of a centring
 // vector and the Hall notation's test of a difference of translations (the
 // reduction of a translation by a centring is inline in internal.h).
@@ -8,20 +8,20 @@ namespace kvx_crystallographic_symmetry::detail {
 
 namespace {
 
-using v12 = vec3<int32_t>;
+using step3 = vec3<int32_t>;
 
 // The vectors in the order the centring state lists them (F as (1/2,1/2,0),
 // (1/2,0,1/2), (0,1/2,1/2)); `reduction` holds the same vectors in the order
 // a reduction tries them, which decides the translation kept: R tries
-// (8,4,4) first, F tries (0,6,6) first (its other two never both apply).
+// (16,8,8) first, F tries (0,12,12) first (its other two never both apply).
 constexpr std::array<conventional_centring, 7> table = {{
     {'P', 1, 0, {}, {}},
-    {'A', 2, 1, {{{0, 6, 6}}}, {{{0, 6, 6}}}},
-    {'B', 3, 1, {{{6, 0, 6}}}, {{{6, 0, 6}}}},
-    {'C', 4, 1, {{{6, 6, 0}}}, {{{6, 6, 0}}}},
-    {'I', 5, 1, {{{6, 6, 6}}}, {{{6, 6, 6}}}},
-    {'R', 6, 2, {{{8, 4, 4}, {4, 8, 8}}}, {{{8, 4, 4}, {4, 8, 8}}}},
-    {'F', 7, 3, {{{6, 6, 0}, {6, 0, 6}, {0, 6, 6}}}, {{{0, 6, 6}, {6, 6, 0}, {6, 0, 6}}}},
+    {'A', 2, 1, {{{0, 12, 12}}}, {{{0, 12, 12}}}},
+    {'B', 3, 1, {{{12, 0, 12}}}, {{{12, 0, 12}}}},
+    {'C', 4, 1, {{{12, 12, 0}}}, {{{12, 12, 0}}}},
+    {'I', 5, 1, {{{12, 12, 12}}}, {{{12, 12, 12}}}},
+    {'R', 6, 2, {{{16, 8, 8}, {8, 16, 16}}}, {{{16, 8, 8}, {8, 16, 16}}}},
+    {'F', 7, 3, {{{12, 12, 0}, {12, 0, 12}, {0, 12, 12}}}, {{{0, 12, 12}, {12, 12, 0}, {12, 0, 12}}}},
 }};
 
 }  // namespace
@@ -32,18 +32,24 @@ const conventional_centring* conventional_centring_of(char letter) {
   return nullptr;
 }
 
+char lattice_letter_of_code(int32_t code) {
+  for (const conventional_centring& c : table)
+    if (c.code == code) return c.letter;
+  return 'Z';
+}
+
 char conventional_letter_of(const vec3<int32_t>& t) {
   // A, B, C, I and R in this order; the F vectors are those of A, B and C.
   for (const conventional_centring& c : table) {
     if (c.letter == 'F') break;
-    for (const v12& v : c.listed())
+    for (const step3& v : c.listed())
       if (same_translation(v, t)) return c.letter;
   }
   return ' ';
 }
 
 bool centring_test(const conventional_centring& c, const vec3<int32_t>& d) {
-  for (const v12& v : c.listed()) {
+  for (const step3& v : c.listed()) {
     bool as_v = true, as_null = true;
     for (int i = 0; i < 3; ++i) {
       if (v[i] == 0) continue;

@@ -50,17 +50,17 @@ int bound(const f3& v) {
   return n == 0 && !null(v) ? 1 : n;
 }
 
-template <size_t N>
-bool equals_one_of(const f3& v, const std::array<std::array<float, 3>, N>& t) {
-  for (size_t k = 1; k < N; ++k)
-    if (same(v, {t[k][0], t[k][1], t[k][2]})) return true;
+// v is one of the centring vectors of a conventional letter.
+bool vector_of_letter(const f3& v, char letter) {
+  for (const vec3<int32_t>& t : conventional_centring_of(letter)->listed())
+    if (same(v, fractions_of(t))) return true;
   return false;
 }
 
-// The conventional letter of the twelfths of v (nearest twelfths, halves
-// away from zero, unreduced): 'A', 'B', 'C', 'I', 'R', or blank.
-char letter12(const f3& v) {
-  return conventional_letter_of({twelfths(v[0]), twelfths(v[1]), twelfths(v[2])});
+// The conventional letter of v on the grid (nearest steps, halves away from
+// zero, unreduced): 'A', 'B', 'C', 'I', 'R', or blank.
+char grid_letter(const f3& v) {
+  return conventional_letter_of({grid_steps(v[0]), grid_steps(v[1]), grid_steps(v[2])});
 }
 
 // Which conventional letters a list of vectors holds.
@@ -82,8 +82,9 @@ std::string letter_from_flags(bool a, bool b, bool c, bool i, bool r) {
 }
 
 // The vector a p + b q reduced into the cell; a component within 0.0006
-// below 1 is a whole cell and counts as 0 (dropping the whole vector, as
-// (0, 0.99999994, 1/2) from 1/3 + 2/3 once was, left the list unclosed).
+// below 1 is a whole cell and counts as 0, so that a sum such as 1/3 + 2/3,
+// 0.99999994 in single precision, gives the point 0 of its component and
+// the vector stays in the list (dropped, it would leave the list unclosed).
 f3 combination(int a, const f3& p, int b, const f3& q) {
   f3 w;
   for (int k = 0; k < 3; ++k) {
@@ -130,9 +131,9 @@ int cleaned(int count, Mat<float>& vectors) {
 // stops there, when no combination to come can stray from its point (by
 // a dp + b dq plus the rounding of single precision, dp the distance of p
 // from its point). The vectors kept and their order are those of the
-// comparisons. The vector (1/162, 1/2, 0), which a generator text can give,
-// took 0.3 s of comparisons (161 vectors; 6e9 instructions in the generator
-// route, which completes it twice); now a few thousand combinations.
+// comparisons. A vector such as (1/162, 1/2, 0) thus costs a few thousand
+// combinations instead of comparisons of each new vector with all 161 kept
+// (0.3 s).
 class centring_grid {
  public:
   static constexpr int max_grid = 1000;
@@ -327,17 +328,17 @@ void get_centring_vectors(int32_t& count, Mat<float>& vectors, std::string& lett
     letter = "P";
   } else if (count == 1) {
     const f3 v = col(vectors, 1);
-    if (equals_one_of(v, tab::ltr_i)) letter = "I";
-    else if (equals_one_of(v, tab::ltr_a)) letter = "A";
-    else if (equals_one_of(v, tab::ltr_b)) letter = "B";
-    else if (equals_one_of(v, tab::ltr_c)) letter = "C";
+    if (vector_of_letter(v, 'I')) letter = "I";
+    else if (vector_of_letter(v, 'A')) letter = "A";
+    else if (vector_of_letter(v, 'B')) letter = "B";
+    else if (vector_of_letter(v, 'C')) letter = "C";
     else letter = "Z";
   } else if (count == 2) {
-    letter = (equals_one_of(col(vectors, 1), tab::ltr_r) && equals_one_of(col(vectors, 2), tab::ltr_r))
+    letter = (vector_of_letter(col(vectors, 1), 'R') && vector_of_letter(col(vectors, 2), 'R'))
                  ? "R" : "Z";
   } else if (count == 3) {
     bool all = true;
-    for (int k = 1; k <= 3; ++k) all = all && equals_one_of(col(vectors, k), tab::ltr_f);
+    for (int k = 1; k <= 3; ++k) all = all && vector_of_letter(col(vectors, k), 'F');
     letter = all ? "F" : "Z";
   } else {
     letter = "Z";
@@ -359,7 +360,7 @@ void get_lattice_type(int32_t count, const Mat<float>& vectors, std::string& let
   }
   letter_flags f;
   for (int k = 1; k <= count && k <= vectors.cols(); ++k) {
-    const char l = letter12(col(vectors, k));
+    const char l = grid_letter(col(vectors, k));
     if (l == ' ') {
       letter = "Z";
       return;
@@ -373,7 +374,7 @@ void max_conv_lattice_type(int32_t count, const Mat<float>& vectors, std::string
   letter = "P";
   if (count <= 0 || vectors.rows() < 3) return;
   letter_flags f;
-  for (int k = 1; k <= count && k <= vectors.cols(); ++k) f.set(letter12(col(vectors, k)));
+  for (int k = 1; k <= count && k <= vectors.cols(); ++k) f.set(grid_letter(col(vectors, k)));
   letter = letter_from_flags(f.a, f.b, f.c, f.i, f.r);
 }
 

@@ -1,5 +1,5 @@
 // The closure of operators in the Seitz form (integer rotation, translation
-// in twelfths) under products, modulo a lattice of centring translations, and
+// in 24ths) under products, modulo a lattice of centring translations, and
 // the lattices it works modulo.
 #include <algorithm>
 
@@ -72,11 +72,6 @@ const numbered_rotations& rotation_numbers() {
   return s;
 }
 
-// The translation of the product a*b, reduced into 0..11, formed in 32 bits
-// (entries -1..1 times twelfths 0..11), written in place.
-void product_translation(const seitz& a, const seitz& b, vec3<int32_t>& t) {
-  for (int k = 0; k < 3; ++k) t[k] = mod12(a.t[k] + a.r[k][0] * b.t[0] + a.r[k][1] * b.t[1] + a.r[k][2] * b.t[2]);
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ bool centring_points::holds(const vec3<int32_t>& d) const {
   if (letter) return centring_test(*letter, d);
   if (is_zero(d)) return true;
   for (const vec3<int32_t>& v : vectors)
-    if (d[0] == mod12(v[0]) && d[1] == mod12(v[1]) && d[2] == mod12(v[2])) return true;
+    if (d[0] == mod_grid(v[0]) && d[1] == mod_grid(v[1]) && d[2] == mod_grid(v[2])) return true;
   return false;
 }
 
@@ -116,8 +111,8 @@ bool seitz_table::holds(const centring_points& lattice, const seitz& p, uint8_t 
     if (same_translation(m.t, p.t)) return true;
     vec3<int32_t> s, d;
     for (int i = 0; i < 3; ++i) {
-      s[i] = mod12(p.t[i] + m.t[i]);
-      d[i] = mod12(p.t[i] - m.t[i]);
+      s[i] = mod_grid(p.t[i] + m.t[i]);
+      d[i] = mod_grid(p.t[i] - m.t[i]);
     }
     if ((lattice.sums_too() && lattice.holds(s)) || lattice.holds(d)) return true;
   }
@@ -150,7 +145,7 @@ bool close_seitz_table(seitz_table& table, const centring_points& lattice, size_
           p = seitz_mul(table[i], table[j]);
           n = number_in(numbered.rot, p.r);
         } else {
-          product_translation(table[i], table[j], p.t);
+          p.t = moved_steps<int32_t>(table[i].r, table[j].t, table[i].t);
         }
         reduce_translation(lattice.reduction, p.t);
         if (table.holds(lattice, p, n)) continue;

@@ -1,6 +1,6 @@
 // Groups from generators and from complete operator lists: the generator
 // check, the lattice of the pure translations, and the closure of the
-// generators into the reduced set (exact arithmetic in twelfths).
+// generators into the reduced set (exact arithmetic in 24ths).
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +15,14 @@ namespace tab = kvx_symmetry_tables;
 
 namespace {
 
-const std::string_view red = "PABCIRFZ";
+// The code of a lattice letter: a conventional letter's from the centring
+// table, 8 for Z; 0 for any other.
+int32_t lattice_code(char letter) {
+  if (const conventional_centring* c = conventional_centring_of(letter)) return c->code;
+  return letter == 'Z' ? 8 : 0;
+}
 
-// Centring vectors in twelfths as the columns of a real matrix of 192
+// Centring vectors in 24ths as the columns of a real matrix of 192
 // columns (the centring state's and get_centring_vectors' form).
 Mat<float> as_columns(const std::vector<vec3<int32_t>>& vecs) {
   Mat<float> m(3, 192, 0.0f);
@@ -63,19 +68,18 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
   int32_t count = static_cast<int32_t>(pure.size());
   get_centring_vectors(count, latc, letter);
   if (err_symm) return false;
-  const size_t pos = letter.empty() ? std::string_view::npos : red.find(letter[0]);
-  if (pos == std::string_view::npos) {
+  code = letter.empty() ? 0 : lattice_code(letter[0]);
+  if (code == 0) {
     set_err(" Lattice Type couldn't be determined");
     return false;
   }
-  code = static_cast<int32_t>(pos) + 1;
   if (code != 8) {
     // A conventional centring reached by the closure: its own vectors.
     const conventional_centring* conv = conventional_centring_of(letter[0]);
     vecs.assign(conv->listed().begin(), conv->listed().end());
     return true;
   }
-  for (int k = 0; k < count; ++k) vecs.push_back(cell_twelfths({latc(0, k), latc(1, k), latc(2, k)}));
+  for (int k = 0; k < count; ++k) vecs.push_back(cell_steps({latc(0, k), latc(1, k), latc(2, k)}));
   return true;
 }
 
@@ -163,23 +167,23 @@ void check_generator(std::string_view text, bool& ok, std::string* symbol) {
 
 namespace {
 
-// The lattice of a closure: its code and its centring vectors in twelfths
-// (0..11; the null one first), and the same as the points the shared
+// The lattice of a closure: its code and its centring vectors in 24ths
+// (0..23; the null one first), and the same as the points the shared
 // closure works modulo (differences compared exactly; reductions by the
 // letter's order, or by the list of a Z lattice).
 struct closure_lattice {
   int code = 1;
-  std::vector<vec3<int32_t>> set{null12};
+  std::vector<vec3<int32_t>> set{null_t};
   std::vector<vec3<int32_t>> reduction;
   centring_points points;
 };
 
 bool in_lattice(const closure_lattice& L, const vec3<int32_t>& t) {
-  return L.points.holds({mod12(t[0]), mod12(t[1]), mod12(t[2])});
+  return L.points.holds({mod_grid(t[0]), mod_grid(t[1]), mod_grid(t[2])});
 }
 
 // Pure translations of the group that the lattice does not hold yet, each
-// once, reduced into 0..11.
+// once, reduced into 0..23.
 std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const std::vector<seitz>& table,
                                                 bool inversion, const vec3<int32_t>& inv_t) {
   std::vector<seitz> all = table;
@@ -189,7 +193,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   }
   std::vector<vec3<int32_t>> found;
   auto note = [&](const vec3<int32_t>& d) {
-    const vec3<int32_t> r = {mod12(d[0]), mod12(d[1]), mod12(d[2])};
+    const vec3<int32_t> r = {mod_grid(d[0]), mod_grid(d[1]), mod_grid(d[2])};
     if (in_lattice(L, r)) return;
     for (const vec3<int32_t>& f : found)
       if (same_translation(f, r)) return;
@@ -216,7 +220,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   }
   // The centring vectors carried by every rotation.
   for (const seitz& e : all) {
-    for (const vec3<int32_t>& c : L.set) note(rotated_twelfths(e.r, c));
+    for (const vec3<int32_t>& c : L.set) note(rotated_steps(e.r, c));
   }
   return found;
 }
@@ -240,7 +244,7 @@ void pair_generators(gen_list& g) {
         if (same_translation(U, T)) g[j] = seitz{};
         else g[j] = seitz{unit_rotation, cell_difference(U, T)};
       } else if (same_rotation(g[j].r, neg(g[i].r))) {
-        g[j] = seitz{inversion_rotation, same_translation(T, U) ? null12 : cell_sum(T, U)};
+        g[j] = seitz{inversion_rotation, same_translation(T, U) ? null_t : cell_sum(T, U)};
       }
     }
 }
@@ -276,7 +280,7 @@ std::vector<vec3<int32_t>> take_pure_translations(gen_list& g) {
 }
 
 // 4-5. The lattice of the pure translations, its centring vectors in
-// twelfths, the optional outputs and the module's centring state. False
+// 24ths, the optional outputs and the module's centring state. False
 // with the error pair set when the lattice cannot be described.
 bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, closure_lattice& L, int32_t& lattice_code,
                          std::string& lattice_letter, int32_t* n_centring, Mat<float>* centring_vectors) {
@@ -313,14 +317,14 @@ bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, closure_lattice
 
 // 6. Inversion generators: taken out, they set the centre code (2 at the
 // origin wins) and, away from the origin, the centre (half the translation
-// in twelfths) and inv_t, the inversion's translation.
+// in 24ths) and inv_t, the inversion's translation.
 void take_inversions(gen_list& g, int32_t& centre, f3& centre_coord, vec3<int32_t>& inv_t) {
-  inv_t = null12;
+  inv_t = null_t;
   for (seitz& s : g) {
     if (!same_rotation(s.r, inversion_rotation)) continue;
     if (is_zero(s.t)) {
       centre = 2;
-      inv_t = null12;
+      inv_t = null_t;
     } else if (centre != 2) {
       centre = 0;
       inv_t = s.t;
@@ -432,11 +436,11 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   nlat = 0;
   for (auto& r : ltr) r.fill(0.0f);
   // The generators in the exact form: every translation goes to its nearest
-  // twelfth within the cell before anything is decided on it (0.4998 is
+  // 24th within the cell before anything is decided on it (0.4998 is
   // 1/2, 0.333 is 1/3, -0.0003 and 0.9997 are 0); the pure translations and
   // the centre keep these values.
   gen_list prepared(N);
-  for (size_t k = 0; k < N; ++k) prepared[k] = seitz{rot[k], cell_twelfths(tr[k])};
+  for (size_t k = 0; k < N; ++k) prepared[k] = seitz{rot[k], cell_steps(tr[k])};
   // 2-3. Generators paired, pure translations taken out.
   pair_generators(prepared);
   one_inversion(prepared);
@@ -502,7 +506,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   // 12. Crystal system and lattice symbol.
   std::string family;
   get_crystal_system_r_op(n, std::span<const i3>(rot.data(), static_cast<size_t>(n)), crystal_system, family);
-  lattice_symbol = family + red[static_cast<size_t>(lattice_code - 1)];
+  lattice_symbol = family + lattice_letter_of_code(lattice_code);
 }
 
 // ------------------------------------------------------------ fixed lists
@@ -524,11 +528,11 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
     if (c != 'P' && c != 'p' && c != ' ') lattice_letter = std::string(1, c);
   }
   // The list is taken as given; its translations are decided on their
-  // nearest twelfths within the cell (x+1,y,z is the identity, 0.333 is 1/3).
+  // nearest 24ths within the cell (x+1,y,z is the identity, 0.333 is 1/3).
   if (lattice_letter.empty()) {
     std::vector<vec3<int32_t>> pure;
     for (int k = 0; k < n; ++k) {
-      const vec3<int32_t> T = cell_twelfths(tr[static_cast<size_t>(k)]);
+      const vec3<int32_t> T = cell_steps(tr[static_cast<size_t>(k)]);
       if (same_rotation(rot[static_cast<size_t>(k)], unit_rotation) && !is_zero(T)) pure.push_back(T);
     }
     std::vector<vec3<int32_t>> vecs;
@@ -543,7 +547,7 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
   // Inversion.
   for (int k = 0; k < n; ++k) {
     if (!same_rotation(rot[static_cast<size_t>(k)], inversion_rotation)) continue;
-    const vec3<int32_t> T = cell_twelfths(tr[static_cast<size_t>(k)]);
+    const vec3<int32_t> T = cell_steps(tr[static_cast<size_t>(k)]);
     if (!is_zero(T)) {
       centred = 0;
       const f3 t = fractions_of(T);
@@ -567,7 +571,7 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
   get_crystal_system_r_op(static_cast<int32_t>(reduced.size()), reduced, system_code, family);
   if (e) err_symm = e, err_symm_mess = em;
   if (lattice_index >= 1 && lattice_index <= 8)
-    lattice_symbol = family + red[static_cast<size_t>(lattice_index - 1)];
+    lattice_symbol = family + lattice_letter_of_code(lattice_index);
 }
 
 }  // namespace kvx_crystallographic_symmetry

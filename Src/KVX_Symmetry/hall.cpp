@@ -1,10 +1,9 @@
 // Operators from Hall symbols: the symbol is cut into its words (lattice,
 // rotation parts, an explicit inversion, a change of basis), the words give
 // the generators, and the generators are closed into the operator table.
-// Translations are held in twelfths while the group is built, so every
+// Translations are held in 24ths while the group is built, so every
 // comparison is exact.
 #include <algorithm>
-#include <cstring>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -33,19 +32,22 @@ axis_code axis_of(char c) {
   }
 }
 
-// Translation letters and their vectors in twelfths.
+// The entry of each upper-case letter in hall_translations, -1 for none:
+// a look-up per character of the symbol instead of a search.
+constexpr std::array<int8_t, 26> translation_entry = [] {
+  std::array<int8_t, 26> e{};
+  e.fill(-1);
+  for (size_t k = 0; k < hall_translations.size(); ++k) e[static_cast<size_t>(hall_translations[k].letter - 'a')] = static_cast<int8_t>(k);
+  return e;
+}();
+
+// The vector of a translation letter (upper case, as the symbol is read).
 bool translation_letter(char c, vec3<int32_t>& v) {
-  switch (c) {
-    case 'A': v = {6, 0, 0}; return true;
-    case 'B': v = {0, 6, 0}; return true;
-    case 'C': v = {0, 0, 6}; return true;
-    case 'N': v = {6, 6, 6}; return true;
-    case 'U': v = {3, 0, 0}; return true;
-    case 'V': v = {0, 3, 0}; return true;
-    case 'W': v = {0, 0, 3}; return true;
-    case 'D': v = {3, 3, 3}; return true;
-    default: return false;
-  }
+  if (c < 'A' || c > 'Z') return false;
+  const int8_t k = translation_entry[static_cast<size_t>(c - 'A')];
+  if (k < 0) return false;
+  v = hall_translations[static_cast<size_t>(k)].t;
+  return true;
 }
 
 // How a symbol fails: a plain "Wrong Hall symbol", or the flag with a blank
@@ -60,7 +62,7 @@ struct hall_words {
   bool leading_minus = false;  // "-" before the lattice letter
   char letter = ' ';
   // An explicit inversion "-1" (without the leading minus): found, and twice
-  // its centre in twelfths (the sum of the letters after it).
+  // its centre in 24ths (the sum of the letters after it).
   bool explicit_inversion = false;
   vec3<int32_t> inversion_t{};
   // The rotation parts, up to a "(" part; a fifth is kept to be refused.
@@ -118,7 +120,7 @@ hall_words split_symbol(std::string_view t) {
         if (translation_letter(c, v))
           for (int i = 0; i < 3; ++i) w.inversion_t[i] += v[i];
       }
-      for (int32_t& x : w.inversion_t) x = mod12(x);
+      for (int32_t& x : w.inversion_t) x = mod_grid(x);
       if (!is_zero(w.inversion_t)) {
         parts_end = k - 1;
         std::string_view tail = t.substr(k + 2, std::min(paren, t.size()) - (k + 2));
@@ -147,8 +149,9 @@ hall_words split_symbol(std::string_view t) {
   return w;
 }
 
-// The change of basis: up to three components in twelfths. A digit 1 to 5
-// is the component, negative after a "-"; any other character gives 0.
+// The change of basis: up to three components in twelfths, held in 24ths. A
+// digit 1 to 5 is the component, negative after a "-"; any other character
+// gives 0.
 hall_fault read_basis(std::string_view text, vec3<int32_t>& basis) {
   size_t count = 0;
   bool minus = false;
@@ -159,7 +162,7 @@ hall_fault read_basis(std::string_view text, vec3<int32_t>& basis) {
       continue;
     }
     if (count == 3) return hall_fault::wrong;
-    const int32_t value = c >= '1' && c <= '5' ? c - '0' : 0;
+    const int32_t value = c >= '1' && c <= '5' ? (c - '0') * (grid / 12) : 0;
     basis[count++] = minus ? -value : value;
     minus = false;
   }
@@ -232,7 +235,7 @@ hall_fault read_part(std::string_view part, size_t index, const hall_generator* 
       if (g.order != 3 && g.order != 4 && g.order != 6) return hall_fault::blank;
       if (g.axis < axis_x || g.axis > axis_z) return hall_fault::wrong;
       t = {0, 0, 0};
-      t[g.axis - axis_x] = 12 * (c - '0') / g.order;
+      t[g.axis - axis_x] = grid * (c - '0') / g.order;
     } else {
       return hall_fault::wrong;  // a character the notation does not have
     }
@@ -259,7 +262,7 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 // ---- The operator table ----
 
 // The table of the generators: the identity first, each generator once
-// (translations reduced into 0..11), the inversion that the centring code
+// (translations reduced into 0..23), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
 seitz_table generator_table(const generator_list& gens, const centring_points& lattice, int32_t centred,
@@ -269,7 +272,7 @@ seitz_table generator_table(const generator_list& gens, const centring_points& l
   if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
-    for (auto& x : s.t) x = mod12(x);
+    for (auto& x : s.t) x = mod_grid(x);
     if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
     if (!table.holds(lattice, s)) table.push_back(s);
   }
@@ -281,7 +284,7 @@ seitz_table generator_table(const generator_list& gens, const centring_points& l
 // translation of c/2), or an inversion centre besides the one the centring
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
-bool on_lattice(const centring_points& lattice, const vec3<int32_t>& d) {
+bool lattice_translation(const centring_points& lattice, const vec3<int32_t>& d) {
   return is_zero(d) || lattice.holds(d);
 }
 
@@ -289,11 +292,11 @@ bool lattice_holds(const seitz_table& table, const centring_points& lattice, int
                    const vec3<int32_t>& inversion_t, bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
-    if (same_rotation(s.r, unit_rotation) && !on_lattice(lattice, s.t)) return false;
+    if (same_rotation(s.r, unit_rotation) && !lattice_translation(lattice, s.t)) return false;
     if (centred != 1 && same_rotation(s.r, inversion_rotation)) {
       vec3<int32_t> d;
-      for (int i = 0; i < 3; ++i) d[i] = mod12(s.t[i] - inversion_t[i]);
-      if (!on_lattice(lattice, d)) return false;
+      for (int i = 0; i < 3; ++i) d[i] = mod_grid(s.t[i] - inversion_t[i]);
+      if (!lattice_translation(lattice, d)) return false;
       has_centre = true;
     }
   }
@@ -307,9 +310,9 @@ bool centre_from_table(const seitz_table& table, const centring_points& lattice,
                        f3& centre_position) {
   for (const seitz& s : table) {
     if (!same_rotation(s.r, inversion_rotation)) continue;
-    centred = on_lattice(lattice, s.t) ? 2 : 0;
+    centred = lattice_translation(lattice, s.t) ? 2 : 0;
     for (int i = 0; i < 3; ++i)
-      centre_position[i] = centred == 2 ? 0.0f : (static_cast<float>(s.t[i]) / 12.0f) * 0.5f;
+      centre_position[i] = centred == 2 ? 0.0f : fraction_of(s.t[i]) * 0.5f;
     return true;
   }
   return false;
@@ -327,11 +330,8 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   lattice_index = 0;
   n_ops = 0;
   const size_t cap = std::max<size_t>(max_table, std::max(rotations.size(), translations.size()));
-  // The entries are plain numbers: zeroing them is a block of zero bytes.
-  rotations.resize(cap);
-  translations.resize(cap);
-  std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
-  std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
+  rotations.assign(cap, i3{});
+  translations.assign(cap, f3{});
   lattice_symbol.clear();
   centre_position = f3{};
   n_gen = 1;
@@ -348,24 +348,23 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   };
 
   // 2. Inversion. The centring code carries it; inversion_t is twice its
-  // centre, kept exact in twelfths beside the centre position.
+  // centre, kept exact in 24ths beside the centre position.
   if (w.leading_minus) {
     centred = 2;
   } else if (w.explicit_inversion) {
     centred = is_zero(w.inversion_t) ? 2 : 0;
-    for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(w.inversion_t[i]) / 12.0f) * 0.5f;
+    for (int i = 0; i < 3; ++i) centre_position[i] = fraction_of(w.inversion_t[i]) * 0.5f;
   }
   vec3<int32_t> inversion_t = w.inversion_t;
 
   // 3. Lattice.
-  constexpr std::string_view letters = "PABCIRF";
-  const size_t letter_at = position_of(letters, w.letter);
-  if (letter_at == letters.size()) {
+  const conventional_centring* centring = conventional_centring_of(w.letter);
+  if (centring == nullptr) {
     set_err(" IBRAVL is Equal Zero");
     return;
   }
-  lattice_index = static_cast<int32_t>(letter_at) + 1;
-  const centring_points lattice = hall_centring_points(*conventional_centring_of(w.letter));
+  lattice_index = centring->code;
+  const centring_points lattice = hall_centring_points(*centring);
   if (w.unread) return fail(hall_fault::wrong);
 
   // 4-5. Rotation parts and change of basis.
@@ -380,16 +379,12 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   if (!is_zero(basis)) {
     for (size_t k = 0; k < gens.size(); ++k) {
       seitz& op = gens[k].op;
-      for (int i = 0; i < 3; ++i) {
-        int32_t rv = 0;
-        for (int j = 0; j < 3; ++j) rv += op.r[i][j] * basis[j];
-        op.t[i] += basis[i] - rv;
-      }
+      op.t = cell_sum(op.t, cell_difference(basis, rotated_steps(op.r, basis)));
     }
     if (centred != 1) {
-      for (int i = 0; i < 3; ++i) inversion_t[i] = mod12(inversion_t[i] + 2 * basis[i]);
+      for (int i = 0; i < 3; ++i) inversion_t[i] = mod_grid(inversion_t[i] + 2 * basis[i]);
       centred = is_zero(inversion_t) ? 2 : 0;
-      for (int i = 0; i < 3; ++i) centre_position[i] = (static_cast<float>(inversion_t[i]) / 12.0f) * 0.5f;
+      for (int i = 0; i < 3; ++i) centre_position[i] = fraction_of(inversion_t[i]) * 0.5f;
     }
   }
 
@@ -417,7 +412,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   n_ops = static_cast<int32_t>(table.size());
   for (size_t k = 0; k < table.size(); ++k) {
     rotations[k] = table[k].r;
-    for (int i = 0; i < 3; ++i) translations[k][i] = static_cast<float>(table[k].t[i]) / 12.0f;
+    for (int i = 0; i < 3; ++i) translations[k][i] = fraction_of(table[k].t[i]);
   }
   // The family letter is written into lattice_symbol (blank until here, and
   // left so when the classification fails), the lattice letter follows it.

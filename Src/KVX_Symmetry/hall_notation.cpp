@@ -1,5 +1,5 @@
 // The notation of Hall symbols in integers: its reference rotations, and
-// Seitz operators with translations in twelfths.
+// Seitz operators with translations in 24ths.
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
@@ -35,17 +35,6 @@ const i3& ref_rot(int order, char axis, char axis2) {
   return none;
 }
 
-// The translation is summed in 64 bits: rotations read from unchecked texts
-// and multiplied again and again can hold entries far beyond the notation's.
-seitz seitz_mul(const seitz& a, const seitz& b) {
-  seitz p;
-  p.r = mul(a.r, b.r);
-  for (int i = 0; i < 3; ++i) {
-    int64_t s = a.t[i];
-    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(a.r[i][k]) * b.t[k];
-    p.t[i] = mod12(static_cast<int32_t>(s % 12));
-  }
-  return p;
-}
+seitz seitz_mul(const seitz& a, const seitz& b) { return {mul(a.r, b.r), moved_steps(a.r, b.t, a.t)}; }
 
 }  // namespace kvx_crystallographic_symmetry::detail

@@ -88,7 +88,7 @@ inline i3 neg(const i3& a) {
   return m;
 }
 inline bool is_zero(const i3& a) { return a == i3{}; }
-// Equality of rotations and of translations in twelfths, entry by entry:
+// Equality of rotations and of translations in 24ths, entry by entry:
 // std::array's == compiles to calls of memcmp for these small arrays, and
 // the Hall reader took twice as long with it (benchmark row
 // hall_ops/P21/c, 380 against 180 ns).
@@ -154,40 +154,84 @@ inline float frac1(float u) {
 }
 inline f3 frac(const f3& v) { return {frac1(v[0]), frac1(v[1]), frac1(v[2])}; }
 
-// Reduction of twelfths into 0..11 (a true modulo for any value).
-inline int32_t mod12(int32_t x) {
-  int32_t r = x % 12;
-  return r < 0 ? r + 12 : r;
+// ---- Translations on the grid of 24ths ----
+
+// Every decision on a translation is taken on a grid of 24ths of the cell
+// edges: halves, thirds, quarters, sixths, eighths and twelfths are exact on
+// it, and so are the Hall notation's shifts. A translation component is a
+// number of steps of 1/24.
+inline constexpr int32_t grid = 24;
+// A component within this distance of a multiple of 1/24 is that multiple: a
+// print of any multiple to two decimals or more lies within 0.005 of it
+// (0.33, 0.13, 0.125, 0.4998); the multiples are 0.0417 apart.
+inline constexpr double grid_tolerance = 0.006;
+
+// Reduction of steps into the cell, 0..23 (a true modulo for any value).
+inline int32_t mod_grid(int32_t x) {
+  int32_t r = x % grid;
+  return r < 0 ? r + grid : r;
 }
 
-// Nearest integer of 12*t, halves away from zero.
-inline int32_t twelfths(float t) { return kvx_base::nint(12.0 * static_cast<double>(t)); }
+// Nearest number of steps of t, halves away from zero; 0 when t is not
+// finite or the number lies beyond 32 bits (as kvx_base::nint gives it).
+// Inline, as every comparison of two operator lists takes it for each
+// component: 24 t is exact in double, and so is 24 t +- 1/2.
+inline int32_t grid_steps(float t) {
+  const double x = grid * static_cast<double>(t);
+  if (!(x > -2147483648.5 && x < 2147483647.5)) return 0;
+  return static_cast<int32_t>(x < 0.0 ? x - 0.5 : x + 0.5);
+}
+// Whether t lies within grid_tolerance of its nearest step k.
+inline bool on_grid(float t, int32_t& k) {
+  k = grid_steps(t);
+  return std::fabs(static_cast<double>(t) - static_cast<double>(k) / grid) <= grid_tolerance;
+}
 
 // A translation as every decision on it takes it: each component to its
-// nearest twelfth, reduced into the cell (0..11), and back in fractions.
-inline vec3<int32_t> cell_twelfths(const vec3<float>& t) {
-  return {mod12(twelfths(t[0])), mod12(twelfths(t[1])), mod12(twelfths(t[2]))};
+// nearest step, reduced into the cell (0..23).
+inline vec3<int32_t> cell_steps(const vec3<float>& t) {
+  return {mod_grid(grid_steps(t[0])), mod_grid(grid_steps(t[1])), mod_grid(grid_steps(t[2]))};
 }
 inline vec3<int32_t> cell_sum(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return {mod12(a[0] + b[0]), mod12(a[1] + b[1]), mod12(a[2] + b[2])};
+  return {mod_grid(a[0] + b[0]), mod_grid(a[1] + b[1]), mod_grid(a[2] + b[2])};
 }
 inline vec3<int32_t> cell_difference(const vec3<int32_t>& a, const vec3<int32_t>& b) {
-  return {mod12(a[0] - b[0]), mod12(a[1] - b[1]), mod12(a[2] - b[2])};
+  return {mod_grid(a[0] - b[0]), mod_grid(a[1] - b[1]), mod_grid(a[2] - b[2])};
 }
-// r t in twelfths, reduced into 0..11. In 64 bits: a rotation read from an
-// unchecked text can hold entries far beyond a crystallographic one.
-inline vec3<int32_t> rotated_twelfths(const mat3<int32_t>& r, const vec3<int32_t>& t) {
+// u + r t on the grid, reduced into the cell: the translation of a product
+// (u, the first factor's translation; r its rotation; t the second's),
+// summed in Sum. In 64 bits by default: a rotation read from an unchecked
+// text can hold entries far beyond a crystallographic one. The closure's
+// numbered rotations (entries -1..1, steps 0..23) sum in 32 bits.
+template <class Sum = int64_t>
+inline vec3<int32_t> moved_steps(const mat3<int32_t>& r, const vec3<int32_t>& t, const vec3<int32_t>& u) {
   vec3<int32_t> v{};
   for (int i = 0; i < 3; ++i) {
-    int64_t s = 0;
-    for (int k = 0; k < 3; ++k) s += static_cast<int64_t>(r[i][k]) * t[static_cast<size_t>(k)];
-    v[static_cast<size_t>(i)] = static_cast<int32_t>(((s % 12) + 12) % 12);
+    Sum s = u[static_cast<size_t>(i)];
+    for (int k = 0; k < 3; ++k) s += static_cast<Sum>(r[i][k]) * t[static_cast<size_t>(k)];
+    const int32_t m = static_cast<int32_t>(s % grid);
+    v[static_cast<size_t>(i)] = m < 0 ? m + grid : m;
   }
   return v;
 }
-inline vec3<float> fractions_of(const vec3<int32_t>& k) {
-  return {static_cast<float>(k[0]) / 12.0f, static_cast<float>(k[1]) / 12.0f, static_cast<float>(k[2]) / 12.0f};
+inline vec3<int32_t> rotated_steps(const mat3<int32_t>& r, const vec3<int32_t>& t) {
+  return moved_steps(r, t, {0, 0, 0});
 }
+// Each component on its nearest step, unreduced (x+1 stays x+1).
+inline vec3<float> grid_values(const vec3<float>& t);
+// Steps back in fractions (k/24 is the single-precision value of the exact
+// fraction, as 1/3 read from "1/3" is).
+inline float fraction_of(int32_t k) { return static_cast<float>(k) / static_cast<float>(grid); }
+inline vec3<float> fractions_of(const vec3<int32_t>& k) {
+  return {fraction_of(k[0]), fraction_of(k[1]), fraction_of(k[2])};
+}
+inline vec3<float> grid_values(const vec3<float>& t) {
+  return {fraction_of(grid_steps(t[0])), fraction_of(grid_steps(t[1])), fraction_of(grid_steps(t[2]))};
+}
+// The translation t of the operator text `text` put on the grid (each
+// component its nearest step, unreduced); false, with a message naming the
+// text and the component, when a component lies off the grid.
+bool put_on_grid(std::string_view text, vec3<float>& t);
 
 // Reference rotations of the Hall notation (x_2, y_2, z_2, x_3, ... x_2p,
 // ..., z_2pp, xyz_3) with order, axis code and second axis code.
@@ -198,10 +242,20 @@ struct hall_ref {
   char axis2;
 };
 extern const std::array<hall_ref, 19> hall_refs;
+// Translation letters of the Hall notation and their vectors in 24ths, in
+// the order the symbol writer tries them.
+struct hall_translation {
+  char letter;
+  vec3<int32_t> t;
+};
+inline constexpr std::array<hall_translation, 8> hall_translations = {{
+    {'n', {12, 12, 12}}, {'a', {12, 0, 0}}, {'b', {0, 12, 0}}, {'c', {0, 0, 12}},
+    {'d', {6, 6, 6}},    {'u', {6, 0, 0}},  {'v', {0, 6, 0}},  {'w', {0, 0, 6}},
+}};
 const i3& ref_rot(int order, char axis, char axis2);
 
 // The exact form of an operator inside the module (the Seitz form): integer
-// rotation r and translation t in twelfths of the cell edges, x' = r x + t/12.
+// rotation r and translation t in 24ths of the cell edges, x' = r x + t/24.
 struct seitz {
   i3 r{};
   vec3<int32_t> t{};
@@ -209,15 +263,15 @@ struct seitz {
     return same_rotation(a.r, b.r) && same_translation(a.t, b.t);
   }
 };
-inline constexpr vec3<int32_t> null12{0, 0, 0};  // the null translation
-inline constexpr seitz identity_op{unit_rotation, null12};
-// Product a*b with the translation reduced into 0..11.
+inline constexpr vec3<int32_t> null_t{0, 0, 0};  // the null translation
+inline constexpr seitz identity_op{unit_rotation, null_t};
+// Product a*b with the translation reduced into 0..23.
 seitz seitz_mul(const seitz& a, const seitz& b);
 
-// ---- The conventional centrings in twelfths (centring_table.cpp) ----
+// ---- The conventional centrings in 24ths (centring_table.cpp) ----
 
 // A lattice letter with its centring vectors besides the null one, each
-// component in twelfths (0..11).
+// component in 24ths (0..23).
 struct conventional_centring {
   char letter;
   int32_t code;  // the centring code: P 1, A 2, B 3, C 4, I 5, R 6, F 7
@@ -232,10 +286,13 @@ struct conventional_centring {
 // The entry of one of the letters P, A, B, C, I, R, F (upper case); nullptr
 // for any other character.
 const conventional_centring* conventional_centring_of(char letter);
+// The letter of a lattice code: P, A, B, C, I, R, F for 1 to 7, Z for any
+// other.
+char lattice_letter_of_code(int32_t code);
 // The letter whose centring vector t is ('A', 'B', 'C', 'I' or 'R', tried in
 // this order; t compared exactly, unreduced), blank when none.
 char conventional_letter_of(const vec3<int32_t>& t);
-// Reduction of a translation in twelfths (components 0..11) by a centring:
+// Reduction of a translation in 24ths (components 0..23) by a centring:
 // each vector of `order` in turn is subtracted when every component of t is
 // at least its own. For a conventional letter (its reduction_order) at most
 // one vector applies.
@@ -245,7 +302,7 @@ inline void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_
       for (int i = 0; i < 3; ++i) t[i] -= v[i];
 }
 // The lattice test of the Hall notation on a sum or difference d of two
-// translations (components 0..11): d agrees with a centring vector, or with
+// translations (components 0..23): d agrees with a centring vector, or with
 // zero, on the components that vector moves. A: (d2, d3) is (0, 0) or
 // (6, 6), d1 free; I and R: d is null or a vector; F: two components 0 or
 // two 6; P: never.
@@ -274,7 +331,7 @@ struct fixed_list {
 
 // ---- Closure of operators in the Seitz form (closure.cpp) ----
 
-// The translations d (components 0..11) that a closure takes for lattice
+// The translations d (components 0..23) that a closure takes for lattice
 // translations, and the centring vectors that reduce a product's
 // translation, tried in order (see reduce_translation). Either the lattice
 // of a conventional letter, tested by centring_test, or a list of vectors
@@ -293,8 +350,8 @@ struct centring_points {
 // The lattice of the Hall notation's letter: centring_test's points, sums
 // too, the letter's reduction order.
 centring_points hall_centring_points(const conventional_centring& c);
-// The lattice of a list of centring vectors in twelfths: the null vector and
-// each vector reduced into 0..11, compared exactly, differences only; the
+// The lattice of a list of centring vectors in 24ths: the null vector and
+// each vector reduced into 0..23, compared exactly, differences only; the
 // reduction tries the list in its order.
 centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors);
 
@@ -305,7 +362,7 @@ inline constexpr uint8_t other_rotation = numbered_rotation_count;
 // Most operators of a closure table.
 inline constexpr size_t seitz_table_room = 48;
 
-// Operators in the Seitz form (translations 0..11) with the numbers of their
+// Operators in the Seitz form (translations 0..23) with the numbers of their
 // rotations beside them.
 struct seitz_table {
   fixed_list<seitz, seitz_table_room> ops;
@@ -328,7 +385,7 @@ struct seitz_table {
 // Closes the table under products: passes over the pairs i <= j (i from the
 // second entry on), each product's translation reduced by the lattice, a
 // product the table does not hold appended, until a pass appends nothing.
-// The table must start with the identity, translations in 0..11. Results in
+// The table must start with the identity, translations in 0..23. Results in
 // order: the entries given, then the products in the order found. False,
 // the table holding what it found, when an entry beyond `room` (at most
 // seitz_table_room) would be needed.
@@ -342,10 +399,10 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
 // The centring vectors of the module state, 3 x nlat.
 Mat<float> current_lattice();
 
-// Lattice of a list of pure translations in twelfths (0..11; generators or
+// Lattice of a list of pure translations in 24ths (0..23; generators or
 // a complete list): a single conventional type keeps its letter; any other
 // combination is closed and named by get_centring_vectors. vecs receives
-// the centring vectors besides the null one, in twelfths. False with the
+// the centring vectors besides the null one, in 24ths. False with the
 // error pair set when the list cannot be described.
 bool lattice_from_translations(const std::vector<vec3<int32_t>>& pure, std::string& letter, int32_t& code,
                                std::vector<vec3<int32_t>>& vecs);
@@ -412,11 +469,11 @@ bool row_builds_ops(int row, const std::vector<symop_record>& ops);
 // The same for a Hall symbol given as text (leading blanks allowed); false
 // for a symbol the reader refuses.
 bool hall_builds_ops(std::string_view symbol, const std::vector<symop_record>& ops);
-// A vector of the lattice, on its twelfths: whole cells, or a centring
+// A vector of the lattice, on its 24ths: whole cells, or a centring
 // vector (a column of lat) and whole cells.
 bool on_lattice(const f3& d, const Mat<float>& lat);
 // The group test of a list that no settings row vouches for, translations on
-// their twelfths: the identity, each operator once (whole cells apart), its
+// their 24ths: the identity, each operator once (whole cells apart), its
 // pure translations on the lattice, each operator with each centring vector
 // when whole_list (a fixed list is the whole group), and every product of
 // two operators up to a lattice translation. False, with the first operator

@@ -27,10 +27,10 @@ bool differs_by(const f3& c, const f3& v) {
   return integral({c[0] - v[0], c[1] - v[1], c[2] - v[2]});
 }
 
-template <size_t N>
-bool by_table(const std::array<std::array<float, 3>, N>& t, const f3& v) {
-  for (size_t k = 1; k < N; ++k)
-    if (differs_by({t[k][0], t[k][1], t[k][2]}, v)) return true;
+// v is a centring vector of the letter's table entry, whole cells apart.
+bool by_table(const conventional_centring& c, const f3& v) {
+  for (const vec3<int32_t>& t : c.listed())
+    if (differs_by(fractions_of(t), v)) return true;
   return false;
 }
 
@@ -77,7 +77,7 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
     lat_ch = 'Z';
     return;
   }
-  // The conventional letters, their vectors from the table in twelfths
+  // The conventional letters, their vectors from the table in 24ths
   // (exact in single precision: 1/2, 1/3 and 2/3 correctly rounded).
   const char u = kvx_base::upper_char(c);
   const conventional_centring* conv = conventional_centring_of(u);
@@ -90,8 +90,7 @@ void latsym(std::string_view symbol, std::optional<int32_t> count, const Mat<flo
   nlat = static_cast<int32_t>(conv->count) + 1;
   int column = 1;
   for (const vec3<int32_t>& v : conv->listed())
-    set_col(++column, static_cast<float>(v[0]) / 12.0f, static_cast<float>(v[1]) / 12.0f,
-            static_cast<float>(v[2]) / 12.0f);
+    set_col(++column, fraction_of(v[0]), fraction_of(v[1]), fraction_of(v[2]));
   lat_ch = kvx_base::upper_char(c);
 }
 
@@ -99,13 +98,11 @@ bool lattice_trans(const vec3<float>& v, std::string_view lattice_letter) {
   if (integral(v)) return true;
   const std::string l = kvx_base::trimmed(lattice_letter);
   if (l.size() != 1) return false;
+  // A conventional letter in either case; the letter Z in upper case only.
+  const char u = upper_ascii(l[0]);
+  if (u != 'P' && u != 'Z')
+    if (const conventional_centring* c = conventional_centring_of(u)) return by_table(*c, v);
   switch (l[0]) {
-    case 'A': case 'a': return by_table(tab::ltr_a, v);
-    case 'B': case 'b': return by_table(tab::ltr_b, v);
-    case 'C': case 'c': return by_table(tab::ltr_c, v);
-    case 'I': case 'i': return by_table(tab::ltr_i, v);
-    case 'R': case 'r': return by_table(tab::ltr_r, v);
-    case 'F': case 'f': return by_table(tab::ltr_f, v);
     case 'Z':
       for (int c = 2; c <= nlat && c <= 192; ++c) {
         const size_t k = static_cast<size_t>(c - 1);

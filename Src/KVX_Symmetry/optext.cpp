@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -30,8 +31,39 @@ int letter_index(char c) {
 }
 }  // namespace
 
+// The translation of a field is the sum of its terms. A term is a number
+// with an optional sign: digits, a decimal point and digits after it, or
+// digits, a fraction bar and the digits of the denominator. Each term is
+// worked in single precision as a lone number always was (10 n + d for the
+// digits before the point, d/10^k after it, then the division), so a field
+// with one term reads as before. A term is malformed with a second bar or
+// point, a point in the denominator, a bar without a denominator other than
+// 0, digits before the bar or point beyond 32 bits, or more than one sign
+// before it ("+-1/2").
+namespace {
+struct term {
+  int sign = 1;
+  float num = 0.0f;
+  int64_t whole = 0;  // the digits before the point or bar, to test their fit
+  bool point = false, bar = false;
+  float scale = 1.0f;
+  int64_t den = 0;
+  int den_digits = 0;
+};
+constexpr int64_t int32_limit = std::numeric_limits<int32_t>::max();
+
+// The value of a term; false when it is malformed.
+bool term_value(const term& t, float& value) {
+  if ((t.bar && t.den == 0) || t.whole > int32_limit) return false;
+  value = static_cast<float>(t.sign) * t.num;
+  if (t.den_digits > 0) value = value / static_cast<float>(t.den);
+  return true;
+}
+}  // namespace
+
 // Fields are read left to right; a one-digit multiplier must touch its
-// letter, every other digit belongs to the translation of the field.
+// letter, every other digit belongs to the translation of the field. A
+// malformed translation, or a fourth field, refuses the text.
 void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<float>* tr,
                bool check) {
   init_err_symm();
@@ -39,21 +71,36 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
   if (tr) *tr = f3{};
   const int last = kvx_base::trim_len(text);
   const int len = static_cast<int>(text.size());
+  const auto wrong = [&] { set_err(std::string(" The above operator is wrong: ") + std::string(text)); };
   int p = start < 1 ? 1 : start;
+  bool separated = false;  // the third field ended at a separator
   for (int i = 0; i < 3; ++i) {
     if (p > last) {
       set_err(" Blank operator field");
       return;
     }
-    int sign = 1, mult = 1, tsign = 1;
-    float num = 0.0f;
-    bool point = false, bar = false, empty = true;
-    int64_t den = 0;
-    int den_digits = 0;
-    float scale = 1.0f;
-    bool bad_number = false;
+    int sign = 1, mult = 1, signs = 0;
+    bool empty = true, ended = false, open = false, malformed = false;
+    float sum = 0.0f;
+    term t;
+    // Ends the term in progress, its value added to the sum.
+    const auto close = [&] {
+      if (!open) return;
+      open = false;
+      float value = 0.0f;
+      if (!term_value(t, value)) malformed = true;
+      sum += value;
+    };
+    // Starts a term at its first digit, point or bar.
+    const auto begin = [&] {
+      if (open) return;
+      open = true;
+      malformed = malformed || signs > 1;
+      signs = 0;
+      t = term{};
+      t.sign = sign;
+    };
     int q = p;
-    bool ended = false;
     for (; q <= last; ++q) {
       const char c = text[static_cast<size_t>(q - 1)];
       if (c == ' ') continue;
@@ -65,34 +112,37 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       empty = false;
       const int li = letter_index(c);
       if (li >= 0) {
+        close();
         rot[i][li] = sign * mult;
         sign = 1;
         mult = 1;
-      } else if (c == '+') {
-        sign = 1;
-      } else if (c == '-') {
-        sign = -1;
-      } else if (c == '/') {
-        bar = true;
-      } else if (c == '.') {
-        point = true;
+        signs = 0;
+      } else if (c == '+' || c == '-') {
+        close();
+        sign = c == '+' ? 1 : -1;
+        ++signs;
+      } else if (c == '/' || c == '.') {
+        begin();
+        if (t.bar || (c == '.' && t.point)) malformed = true;
+        (c == '/' ? t.bar : t.point) = true;
       } else if (c >= '0' && c <= '9') {
         const int d = c - '0';
         const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
         if (letter_index(next) >= 0) {
           mult = d;
+          continue;
+        }
+        begin();
+        if (t.bar) {
+          t.den = 10 * t.den + d;
+          ++t.den_digits;
+          if (t.den > int32_limit) malformed = true, t.den = 0;
+        } else if (t.point) {
+          t.scale *= 10.0f;
+          t.num += static_cast<float>(d) / t.scale;
         } else {
-          tsign = sign;
-          if (bar) {
-            den = 10 * den + d;
-            ++den_digits;
-            if (den > std::numeric_limits<int32_t>::max()) bad_number = true, den = 0;
-          } else if (point) {
-            scale *= 10.0f;
-            num += static_cast<float>(d) / scale;
-          } else {
-            num = 10.0f * num + static_cast<float>(d);
-          }
+          t.num = 10.0f * t.num + static_cast<float>(d);
+          t.whole = std::min<int64_t>(10 * t.whole + d, int64_t{1} << 40);
         }
       } else {
         set_err(std::string(" Invalid character... ") + c + " in operator string");
@@ -100,24 +150,31 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       }
     }
     if (!ended) p = last + 1;
+    separated = ended;
     if (empty) {
       set_err(" Blank operator field");
       return;
     }
-    float value = static_cast<float>(tsign) * num;
-    if (den_digits > 0) {
-      if (den == 0) bad_number = true;
-      else value = value / static_cast<float>(den);
-    }
-    if (bad_number || !std::isfinite(value)) {
-      set_err(std::string(" The above operator is wrong: ") + std::string(text));
-      return;
-    }
-    if (tr) (*tr)[i] = value;
+    close();
+    if (malformed || !std::isfinite(sum)) return wrong();
+    if (tr) (*tr)[i] = sum;
   }
-  if (check && det(rot) == 0) {
-    set_err(std::string(" The above operator is wrong: ") + std::string(text));
+  if (separated && p <= last) return wrong();
+  if (check && det(rot) == 0) wrong();
+}
+
+bool detail::put_on_grid(std::string_view text, f3& t) {
+  for (int i = 0; i < 3; ++i) {
+    int32_t k = 0;
+    if (!on_grid(t[i], k)) {
+      set_err(" Translation component " + std::to_string(i + 1) + " (" +
+              left(kvx_base::trimmed(kvx_base::fmt_f(t[i], 12, 4))) + ") is no multiple of 1/24 in operator " +
+              kvx_base::trimmed(text));
+      return false;
+    }
+    t[i] = fraction_of(k);
   }
+  return true;
 }
 
 namespace {

@@ -52,14 +52,6 @@ Mat<float> current_lattice() {
 
 namespace {
 
-bool same_translation(const f3& x, const f3& y) {
-  for (int i = 0; i < 3; ++i) {
-    const float d = frac1(x[i] - y[i]);
-    if (!(d < 0.0002f || d > 0.9998f)) return false;
-  }
-  return true;
-}
-
 // A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
 // keys are equal rotations. False for a rotation with a larger entry (the
 // range is tested once, on all nine entries).
@@ -113,20 +105,22 @@ bool symbol_builds_ops(std::string_view symbol, const std::vector<symop_record>&
 // of b when a rotation has an entry outside the keys' range).
 bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
   if (a.size() != b.size()) return false;
+  // Translations are compared on the grid, whole cells apart.
   struct keyed_translation {
     uint64_t key;
-    f3 tr;
+    vec3<int32_t> t;
   };
   std::vector<keyed_translation> order(b.size());
   bool keyed = true;
   for (size_t k = 0; k < b.size(); ++k) {
     keyed &= rot_key(b[k].rot, order[k].key);
-    order[k].tr = b[k].tr;
+    order[k].t = cell_steps(b[k].tr);
   }
   if (!keyed) {
     for (const symop_record& x : a) {
+      const vec3<int32_t> t = cell_steps(x.tr);
       bool found = false;
-      for (const symop_record& y : b) found = found || (x.rot == y.rot && same_translation(x.tr, y.tr));
+      for (size_t k = 0; k < b.size(); ++k) found = found || (x.rot == b[k].rot && same_translation(t, order[k].t));
       if (!found) return false;
     }
     return true;
@@ -134,11 +128,11 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
   const auto by_key = [](const keyed_translation& p, const keyed_translation& q) { return p.key < q.key; };
   std::sort(order.begin(), order.end(), by_key);
   for (const symop_record& x : a) {
-    keyed_translation mine{0, x.tr};
+    keyed_translation mine{0, cell_steps(x.tr)};
     if (!rot_key(x.rot, mine.key)) return false;  // no rotation of b has that entry
     bool found = false;
     auto it = std::lower_bound(order.begin(), order.end(), mine, by_key);
-    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_translation(x.tr, it->tr);
+    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_translation(mine.t, it->t);
     if (!found) return false;
   }
   return true;

@@ -259,7 +259,7 @@ void get_gensymb_from_gener(std::span<const std::string> generators, int32_t cou
     f3 t{};
     read_xsym(generators[static_cast<size_t>(k)], 1, r, &t);
     ss.push_back(r);
-    ts.push_back(t);
+    ts.push_back(grid_values(t));
   }
   const i3 I = identity3(), mI = neg(I);
   if (code.empty()) {
@@ -331,9 +331,6 @@ struct generador {
   std::string tras;
 };
 
-const vec3<int32_t> tras_vals[8] = {{6, 6, 6}, {6, 0, 0}, {0, 6, 0}, {0, 0, 6},
-                                    {3, 3, 3}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}};
-const char tras_letters[8] = {'n', 'a', 'b', 'c', 'd', 'u', 'v', 'w'};
 
 // The translation or its difference with a centring vector of the letter,
 // whichever has the smallest sum of components (the first of equals).
@@ -343,7 +340,7 @@ void centring_reduce(char lat, vec3<int32_t>& tt) {
   const vec3<int32_t> orig = tt;
   for (const vec3<int32_t>& v : c->listed()) {
     vec3<int32_t> alt;
-    for (int i = 0; i < 3; ++i) alt[i] = mod12(orig[i] - v[i]);
+    for (int i = 0; i < 3; ++i) alt[i] = mod_grid(orig[i] - v[i]);
     if (alt[0] + alt[1] + alt[2] < tt[0] + tt[1] + tt[2]) tt = alt;
   }
 }
@@ -351,10 +348,10 @@ void centring_reduce(char lat, vec3<int32_t>& tt) {
 void letter_code(vec3<int32_t> tt, std::string& tras) {
   for (int pass = 0; pass < 3; ++pass) {
     if (tt == vec3<int32_t>{0, 0, 0}) return;
-    for (int c = 0; c < 8; ++c) {
-      const vec3<int32_t>& v = tras_vals[c];
+    for (const hall_translation& h : hall_translations) {
+      const vec3<int32_t>& v = h.t;
       if (v[0] <= tt[0] && v[1] <= tt[1] && v[2] <= tt[2]) {
-        tras += tras_letters[c];
+        tras += h.letter;
         for (int i = 0; i < 3; ++i) tt[i] -= v[i];
         break;
       }
@@ -442,8 +439,9 @@ std::string translation_code(int n, char axes, vec3<int32_t> tt) {
     char digit = ' ';
     const int v = tt[ax];
     if (off_zero) {
-      if (n == 3) digit = v == 4 ? '1' : (v == 8 ? '2' : ' ');
-      else digit = v == 2 ? '1' : (v == 4 ? '2' : (v == 8 ? '4' : (v == 10 ? '5' : ' ')));
+      // The screw digit d of an n-fold axis: a translation of d/n along it.
+      if (n == 3) digit = v == grid / 3 ? '1' : (v == 2 * grid / 3 ? '2' : ' ');
+      else digit = v == grid / 6 ? '1' : (v == grid / 3 ? '2' : (v == 2 * grid / 3 ? '4' : (v == 5 * grid / 6 ? '5' : ' ')));
     }
     if (digit != ' ') {
       tras += digit;
@@ -499,7 +497,7 @@ bool choose_generators(const std::vector<i3>& ss, const std::vector<f3>& ts, int
     }
     vec3<int32_t> tt;
     for (int i = 0; i < 3; ++i)
-      tt[i] = mod12(kvx_base::nint(12.0 * static_cast<double>(ts[static_cast<size_t>(k)][i])));
+      tt[i] = mod_grid(grid_steps(ts[static_cast<size_t>(k)][i]));
     centring_reduce(lat, tt);
     const std::string tras = translation_code(n, axes, tt);
     bool keep2 = false;
@@ -638,7 +636,7 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
   std::vector<generador> gen;
   if (group.centred == 0) {
     vec3<int32_t> tt;
-    for (int i = 0; i < 3; ++i) tt[i] = mod12(kvx_base::nint(24.0 * static_cast<double>(group.centre_coord[i])));
+    for (int i = 0; i < 3; ++i) tt[i] = mod_grid(kvx_base::nint(2.0 * grid * static_cast<double>(group.centre_coord[i])));
     centring_reduce(lat, tt);
     generador g;
     g.order = -1;

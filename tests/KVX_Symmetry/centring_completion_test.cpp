@@ -170,26 +170,30 @@ TEST(CentringCompletion, AFineGridCompletesQuickly) {
   EXPECT_LT(secs, 0.1);
 }
 
-// The generator text x+1/+1/6/2 has the translation (1/162, 1/2, 0), which
-// is (0, 1/2, 0) on its nearest twelfths: in either order the generators
-// build the group that x,y+1/2,z and -y,x-2,z+1/3 build, at once (on the
-// raw translation the completion took 0.6 s and 6e9 instructions in each
-// order, 41 s under the sanitizers).
-TEST(CentringCompletion, GeneratorsOffTheTwelfthsAreTakenOnTwelfthsQuickly) {
-  const std::vector<std::string> orders[] = {{"x+1/+1/6/2,y+1/2,z", "-y,x-2,z+1/3"},
-                                             {"-y,x-2,z+1/3", "x+1/+1/6/2,y+1/2,z"}};
-  const std::vector<std::string> exact[] = {{"x,y+1/2,z", "-y,x-2,z+1/3"}, {"-y,x-2,z+1/3", "x,y+1/2,z"}};
+// The generator text x+1/+1/6/2 is a malformed number, and x+1/162 a
+// translation off the grid of 24ths (1/162 is farther than 0.006 from 0):
+// both are refused at once, in either order of the generators, with a
+// message that names the text.
+TEST(CentringCompletion, GeneratorsOffTheGridAreRefusedQuickly) {
+  struct refused {
+    std::vector<std::string> gens;
+    const char* mess;
+  };
+  const refused cases[] = {
+      {{"x+1/+1/6/2,y+1/2,z", "-y,x-2,z+1/3"}, " The above operator is wrong: x+1/+1/6/2,y+1/2,z"},
+      {{"-y,x-2,z+1/3", "x+1/+1/6/2,y+1/2,z"}, " The above operator is wrong: x+1/+1/6/2,y+1/2,z"},
+      {{"x+1/162,y+1/2,z", "-y,x-2,z+1/3"},
+       " Translation component 1 (0.0062) is no multiple of 1/24 in operator x+1/162,y+1/2,z"},
+      {{"-y,x-2,z+1/3", "x+1/162,y+1/2,z"},
+       " Translation component 1 (0.0062) is no multiple of 1/24 in operator x+1/162,y+1/2,z"},
+  };
   const std::clock_t t0 = std::clock();
-  for (size_t k = 0; k < 2; ++k) {
-    spacegroup_record want;
-    set_spacegroup(" ", want, &exact[k], 2, "GEN");
-    ASSERT_FALSE(err_symm) << err_symm_mess;
+  for (const refused& c : cases) {
     spacegroup_record g;
-    set_spacegroup(" ", g, &orders[k], 2, "GEN");
-    ASSERT_FALSE(err_symm) << err_symm_mess;
-    EXPECT_EQ(g.symop_symb, want.symop_symb);
-    EXPECT_EQ(g.lattice_trans, want.lattice_trans);
-    EXPECT_EQ(g.hall_symbol, want.hall_symbol);
+    set_spacegroup(" ", g, &c.gens, 2, "GEN");
+    EXPECT_TRUE(err_symm);
+    EXPECT_EQ(err_symm_mess, c.mess);
+    EXPECT_EQ(g.multip, 0);
   }
   EXPECT_LT(cpu_seconds(t0), 0.4);
 }

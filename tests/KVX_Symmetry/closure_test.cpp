@@ -356,12 +356,18 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
   EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y,z+1");
   EXPECT_EQ(g.multip, 0);
-  // A translation is taken at its nearest twelfth: 1/44 is none, so
-  // x,y+1/44,z is the identity given again (named as written).
+  // A translation off the grid of 24ths (1/44) is refused, naming the text
+  // and the component; 0.004 is on the grid (0), so x,y+0.004,z is the
+  // identity given again.
   const texts fine = {"x,y,z", "x,y+1/44,z", "x,y+1/22,z"};
   set_spacegroup(" ", g, &fine, 3, "FIX");
   EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y+0.0227,z");
+  EXPECT_EQ(err_symm_mess, " Translation component 2 (0.0227) is no multiple of 1/24 in operator x,y+1/44,z");
+  EXPECT_EQ(g.multip, 0);
+  const texts near = {"x,y,z", "x,y+0.004,z"};
+  set_spacegroup(" ", g, &near, 2, "FIX");
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y,z");
   EXPECT_EQ(g.multip, 0);
   // A whole list that is a group passes.
   const texts p21c = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};

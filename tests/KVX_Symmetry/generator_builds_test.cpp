@@ -129,16 +129,17 @@ TEST(GeneratorBuilds, NamedGroupGetsTheSpecialPositionsOfItsSetting) {
 }
 
 // The centre of a fixed list: an inversion whose translation rounds to no
-// twelfth within the cell passes through the origin, as one a little below
-// a whole cell does. The fuzz targets' label check agrees (it aborts when it
+// 24th within the cell passes through the origin, as one a little below a
+// whole cell does; 0.04 is 1/24 on the grid, a centre off the origin. The fuzz targets' label check agrees (it aborts when it
 // does not).
-TEST(GeneratorBuilds, FixedListCentreByTwelfths) {
+TEST(GeneratorBuilds, FixedListCentreOnTheGrid) {
   struct fixed {
     texts ops;
     int centred;
   };
   const fixed cases[] = {
-      {{"x,y,z", "-x,-y,-z+0.04"}, 2},
+      {{"x,y,z", "-x,-y,-z+0.004"}, 2},
+      {{"x,y,z", "-x,-y,-z+0.04"}, 0},
       {{"x,y,z", "-x,-y,-z+0.9991"}, 2},
       {{"x,y,z", "-x,-y,-z+1"}, 2},
       {{"x,y,z", "-x,-y,-z+1/2"}, 0},

@@ -341,8 +341,8 @@ TEST(Labels, FixedListsMustBeGroupsAsGiven) {
       {{"x,y,z", "-x,-y,z", "x+1/2,y,z"}, "-x+1/2,-y,z"},
       {{"x,y,z", "x,y,z+1/4"}, "x,y,z+1/2"},
       {{"x,y,z", "x,y,z+1/3"}, "x,y,z+2/3"},
-      // 1/9 is taken at its nearest twelfth, 1/12.
-      {{"x,y,z", "x+1/9,y,z"}, "x+1/6,y,z"},
+      // 1/8 is on the grid of 24ths: x+1/8 needs x+1/4.
+      {{"x,y,z", "x+1/8,y,z"}, "x+1/4,y,z"},
   };
   for (const refused& c : cases) {
     const spacegroup_record g = lb_build_list(c.ops, "FIX");

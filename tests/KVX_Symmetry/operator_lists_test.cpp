@@ -47,8 +47,9 @@ TEST(OperatorLists, ExpansionByInversionAndCentring) {
   expect_op(plain[1], detail::neg(ident), {0.0f, 0.0f, 0.0f});
 }
 
-// Order does not count, whole cells and differences below 0.0002 do not
-// count; another translation, another rotation or another count does.
+// Order does not count, whole cells and differences within a step of the
+// grid of 24ths do not count; another translation, another rotation or
+// another count does.
 TEST(OperatorLists, SameSetsModuloWholeCells) {
   const std::vector<symop_record> a = {{ident, {0.0f, 0.0f, 0.0f}},
                                        {two_z, {0.5f, 0.0f, 0.25f}},
@@ -61,7 +62,7 @@ TEST(OperatorLists, SameSetsModuloWholeCells) {
   EXPECT_TRUE(detail::same_op_sets(a, b));
   EXPECT_TRUE(detail::same_op_sets(b, a));
   std::vector<symop_record> c = b;
-  c[1].tr[1] = 0.501f;
+  c[1].tr[1] = 0.54f;  // 13/24
   EXPECT_FALSE(detail::same_op_sets(a, c));
   c = b;
   c[1].rot = detail::neg(four_z);

@@ -32,12 +32,17 @@ TEST(ReadXsym, WorkedReadings) {
       {"12x,y,z", rows(2, 0, 0, 0, 1, 0, 0, 0, 1), {1, 0, 0}},
       {"1/2-2x,y,z", rows(-2, 0, 0, 0, 1, 0, 0, 0, 1), {0.5f, 0, 0}},
       {"x,y,z+1/12", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 1.0f / 12.0f}},
-      {"x,y,z,w", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"x+x,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"x-x,y,z", rows(-1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"x/2,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"X,y,Z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"-y*x-y*z", rows(0, -1, 0, 1, -1, 0, 0, 0, 1), {0, 0, 0}},
+      {"x,y,z,", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
+      // Several terms in a field are summed.
+      {"x,y,z+1+1/3", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 1.0f + 1.0f / 3.0f}},
+      {"x,y,1/2-1+z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, -0.5f}},
+      {"-x+1/4+1/4,y,z", rows(-1, 0, 0, 0, 1, 0, 0, 0, 1), {0.5f, 0, 0}},
+      {"x+0.25-1/8,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0.125f, 0, 0}},
   };
   for (const reading& c : cases) {
     M r{};
@@ -81,6 +86,16 @@ TEST(ReadXsym, Failures) {
       {"x+1/0,y,z", true, " The above operator is wrong: x+1/0,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x+1/99999999999,y,z", true, " The above operator is wrong: x+1/99999999999,y,z",
        rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      // Malformed numbers, a number that does not fit in 32 bits, a fourth
+      // field (a decimal comma).
+      {"x+1/2/3,y,z", true, " The above operator is wrong: x+1/2/3,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"x+0.5.5,y,z", true, " The above operator is wrong: x+0.5.5,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"x+1/2.5,y,z", true, " The above operator is wrong: x+1/2.5,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"x+-1/2,y,z", true, " The above operator is wrong: x+-1/2,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"x+1/,y,z", true, " The above operator is wrong: x+1/,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"x,y,z+2147483648", true, " The above operator is wrong: x,y,z+2147483648", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
+      {"x,y,z+0,5", true, " The above operator is wrong: x,y,z+0,5", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
+      {"x,y,z,w", true, " The above operator is wrong: x,y,z,w", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
   };
   for (const failing& c : cases) {
     M r{};

@@ -1,5 +1,5 @@
 // The closure of operators in the Seitz form (rotation, translation in
-// twelfths) modulo a lattice: results and their order worked by hand, the
+// 24ths) modulo a lattice: results and their order worked by hand, the
 // two kinds of lattice, and the room of the table.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 namespace d = kvx_crystallographic_symmetry::detail;
-using v12 = kvx_base::vec3<int32_t>;
+using v24 = kvx_base::vec3<int32_t>;
 using d::i3;
 
 const i3 z4 = {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};     // -y,x,z
@@ -40,12 +40,12 @@ TEST(SeitzClosure, OrderOfTheProducts) {
   const c cases[] = {
       {"P 4", 'P', {{z4, {0, 0, 0}}}, {d::identity_op, {z4, {0, 0, 0}}, {z2, {0, 0, 0}}, {z4c, {0, 0, 0}}}},
       // 41: the screw 1/4 along z doubles and triples.
-      {"P 41", 'P', {{z4, {0, 0, 3}}}, {d::identity_op, {z4, {0, 0, 3}}, {z2, {0, 0, 6}}, {z4c, {0, 0, 9}}}},
+      {"P 41", 'P', {{z4, {0, 0, 6}}}, {d::identity_op, {z4, {0, 0, 6}}, {z2, {0, 0, 12}}, {z4c, {0, 0, 18}}}},
       // I 41 (-y,x+1/2,z+1/4): the square's translation (6,6,6) is the
       // centring vector, reduced away: the two-fold passes through the
       // origin, and the cube is y,-x+1/2,z+1/4 (y+1/2,-x,z+3/4 in ITA, the
       // same modulo the centring).
-      {"I 41", 'I', {{z4, {0, 6, 3}}}, {d::identity_op, {z4, {0, 6, 3}}, {z2, {0, 0, 0}}, {z4c, {0, 6, 3}}}},
+      {"I 41", 'I', {{z4, {0, 12, 6}}}, {d::identity_op, {z4, {0, 12, 6}}, {z2, {0, 0, 0}}, {z4c, {0, 12, 6}}}},
   };
   for (const c& x : cases) {
     d::seitz_table t = table_of(x.gens);
@@ -79,21 +79,21 @@ TEST(SeitzClosure, RoomOfTheTable) {
 // centring vector for one operator; the exact lattice takes differences only.
 TEST(SeitzClosure, LatticesOfTheClosure) {
   const d::conventional_centring& i = *d::conventional_centring_of('I');
-  d::seitz_table t = table_of({{z2, {1, 1, 1}}});
-  const d::seitz other{z2, {5, 5, 5}};  // sum (6,6,6), difference (4,4,4)
+  d::seitz_table t = table_of({{z2, {2, 2, 2}}});
+  const d::seitz other{z2, {10, 10, 10}};  // sum (12,12,12), difference (8,8,8)
   EXPECT_TRUE(t.holds(d::hall_centring_points(i), other));
   EXPECT_FALSE(t.holds(d::exact_centring_points(i.listed()), other));
-  EXPECT_TRUE(t.holds(d::exact_centring_points(i.listed()), {z2, {7, 7, 7}}));
-  EXPECT_FALSE(t.holds(d::hall_centring_points(i), {z4, {1, 1, 1}}));
+  EXPECT_TRUE(t.holds(d::exact_centring_points(i.listed()), {z2, {14, 14, 14}}));
+  EXPECT_FALSE(t.holds(d::hall_centring_points(i), {z4, {2, 2, 2}}));
   // An unconventional list, (0,0,1/2) and (0,0,-1/4) unreduced.
-  const v12 z[] = {{0, 0, 6}, {0, 0, -3}};
+  const v24 z[] = {{0, 0, 12}, {0, 0, -6}};
   const d::centring_points zp = d::exact_centring_points(z);
   EXPECT_TRUE(zp.holds({0, 0, 0}));
-  EXPECT_TRUE(zp.holds({0, 0, 9}));
-  EXPECT_FALSE(zp.holds({0, 0, 3}));
+  EXPECT_TRUE(zp.holds({0, 0, 18}));
+  EXPECT_FALSE(zp.holds({0, 0, 6}));
   EXPECT_FALSE(zp.sums_too());
   // A's Hall test leaves the first component free.
-  EXPECT_TRUE(d::hall_centring_points(*d::conventional_centring_of('A')).holds({6, 0, 0}));
+  EXPECT_TRUE(d::hall_centring_points(*d::conventional_centring_of('A')).holds({12, 0, 0}));
 }
 
 }  // namespace

@@ -32,13 +32,20 @@ const std::string head =
     " 17      4\n"
     "  1     20\n";
 
-// Found by fuzzing: operators whose translations close on a large lattice
-// are refused at the centring limit (they once took seconds to refuse).
+// Operators whose translations close on a large lattice (translations of
+// a/24 and b/24: 575 centring vectors) are refused at the centring limit.
+// The file found by fuzzing for this reads "1/2+y1" as y+3/2, the sum of its
+// terms, and is a group: it is read.
 TEST_F(cdr_files, OperatorsClosingOnALargeLatticeAreRefused) {
-  open("slow", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/fuzz/cdr_centring_slow.cdr"));
+  open("large", "Large\nCELL\n 5 6 7 90 90 90\nLATTICE\n 1\nSYMMETRY\nX,Y,Z\nX+1/24,Y,Z\nX,Y+1/24,Z\n"
+                "CONTENT\n  6      4\n&CONTROL\n");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Problems reading Symmetry information\n", 0), 0u) << messages[0];
   EXPECT_EQ(vp::exit_code, 1);
+  messages.clear();
+  vp::exit_code = 0;
+  open("slow", cdr_test::read_text(std::string(KVX_TEST_DATA) + "/fuzz/cdr_centring_slow.cdr"));
+  EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
 // Found by fuzzing: an operator text with enormous coefficients reaches the
