@@ -453,7 +453,7 @@ TEST(GridOf24ths, SettingsMovedByShiftsInEighthsAndQuarters) {
       {"P 42 n m", {12, 21, 0}, nullptr},
       {"R -3", {3, 9, 15}, nullptr},          // (1/8, 3/8, 5/8)
       {"I a -3 d", {3, 3, 3}, nullptr},       // the origin at 16b
-      {"P 61", {6, 0, 18}, "P 61 (3 0 9)"},  // (1/4, 0, 3/4)
+      {"P 61", {6, 0, 18}, "P 61 (3 0 -3)"},  // (1/4, 0, 3/4), the last written -1/4
       {"C 2/c", {6, 6, 0}, "-C 2yc (3 3 0)"},
   };
   for (const moved_case& c : cases) {
