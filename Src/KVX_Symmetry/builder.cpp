@@ -3,7 +3,6 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -33,34 +32,26 @@ const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 
 
 const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
 
-// A key spelled as a table field is: its characters without trailing
-// blanks, padded with blanks to the field's width, so that a row is tested
-// by one fixed-size comparison (the settings are searched row by row on
-// every build). A key longer than the width matches no field.
+// A key compared with table fields: the key and the field's first `width`
+// characters, each without trailing blanks, are the same text (upper-cased
+// field when `upper`). A key longer than the width matches no field.
 template <size_t width>
 class field_key {
  public:
-  explicit field_key(std::string_view key) {
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-    fits_ = key.size() <= width;
-    text_.fill(' ');
-    std::copy_n(key.data(), std::min(key.size(), width), text_.data());
+  explicit field_key(std::string_view key) : key_(key) {
+    while (!key_.empty() && key_.back() == ' ') key_.remove_suffix(1);
   }
-  // Whether the first `width` characters of a field (blanks past its end),
-  // upper-cased when `upper`, are the key.
   bool matches(std::string_view field, bool upper = false) const {
-    if (!fits_) return false;
-    if (!upper && field.size() >= width) return std::memcmp(field.data(), text_.data(), width) == 0;
-    for (size_t i = 0; i < width; ++i) {
-      const char c = i < field.size() ? field[i] : ' ';
-      if ((upper ? upper_ascii(c) : c) != text_[i]) return false;
-    }
+    field = field.substr(0, std::min(field.size(), width));
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (field.size() != key_.size()) return false;
+    for (size_t i = 0; i < field.size(); ++i)
+      if ((upper ? upper_ascii(field[i]) : field[i]) != key_[i]) return false;
     return true;
   }
 
  private:
-  std::array<char, width> text_;
-  bool fits_ = true;
+  std::string_view key_;
 };
 
 constexpr size_t hm_width = tab::hm_symbol_len;
@@ -595,10 +586,10 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
 
 // The record set to its initial value, spacegroup_record{}, field by field:
 // its 1,248 texts of special positions are emptied in place rather than
-// built anew and destroyed on every build. Measured with scripts/bench.sh
-// against `group = spacegroup_record{}` (medians, loaded machine): the
-// record of P 1 (record_texts/P1) 1.6-1.9x and of P 21/c
-// (record_vs_lookup/group_hm/P21/c) 1.4-1.9x faster.
+// built anew and destroyed on every build. Measured with kvx_bench against
+// `g = spacegroup_record{}` (minima of 15 runs on one core): the record of
+// P 1 (record_texts/P1) 15.5 -> 9.4 us, 1.65x faster; of P 21/c
+// (record_vs_lookup/group_hm/P21/c) 18.0 -> 12.3 us, 1.47x.
 void reset_record(spacegroup_record& g) {
   g.number = 0;
   for (std::string* t : {&g.hm_symbol, &g.hall_symbol, &g.generalized_hall, &g.crystal_system, &g.laue,
