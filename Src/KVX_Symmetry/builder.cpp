@@ -3,6 +3,7 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -32,26 +33,34 @@ const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 
 
 const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
 
-// A key compared with table fields: the key and the field's first `width`
-// characters, each without trailing blanks, are the same text (upper-cased
-// field when `upper`). A key longer than the width matches no field.
+// A key spelled as a table field is: its characters without trailing
+// blanks, padded with blanks to the field's width, so that a row is tested
+// by one fixed-size comparison (the settings are searched row by row on
+// every build). A key longer than the width matches no field.
 template <size_t width>
 class field_key {
  public:
-  explicit field_key(std::string_view key) : key_(key) {
-    while (!key_.empty() && key_.back() == ' ') key_.remove_suffix(1);
+  explicit field_key(std::string_view key) {
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    fits_ = key.size() <= width;
+    text_.fill(' ');
+    std::copy_n(key.data(), std::min(key.size(), width), text_.data());
   }
+  // Whether the first `width` characters of a field (blanks past its end),
+  // upper-cased when `upper`, are the key.
   bool matches(std::string_view field, bool upper = false) const {
-    field = field.substr(0, std::min(field.size(), width));
-    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    if (field.size() != key_.size()) return false;
-    for (size_t i = 0; i < field.size(); ++i)
-      if ((upper ? upper_ascii(field[i]) : field[i]) != key_[i]) return false;
+    if (!fits_) return false;
+    if (!upper && field.size() >= width) return std::memcmp(field.data(), text_.data(), width) == 0;
+    for (size_t i = 0; i < width; ++i) {
+      const char c = i < field.size() ? field[i] : ' ';
+      if ((upper ? upper_ascii(c) : c) != text_[i]) return false;
+    }
     return true;
   }
 
  private:
-  std::string_view key_;
+  std::array<char, width> text_;
+  bool fits_ = true;
 };
 
 constexpr size_t hm_width = tab::hm_symbol_len;
