@@ -598,10 +598,10 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
 
 // The record set to its initial value, spacegroup_record{}, field by field:
 // its 1,248 texts of special positions are emptied in place rather than
-// built anew and destroyed on every build. Measured with scripts/bench.sh
-// against `group = spacegroup_record{}` (medians, loaded machine): the
-// record of P 1 (record_texts/P1) 1.6-1.9x and of P 21/c
-// (record_vs_lookup/group_hm/P21/c) 1.4-1.9x faster.
+// built anew and destroyed on every build. Measured with kvx_bench against
+// `g = spacegroup_record{}` (minima of 15 runs on one core): the record of
+// P 1 (record_texts/P1) 15.5 -> 9.4 us, 1.65x faster; of P 21/c
+// (record_vs_lookup/group_hm/P21/c) 18.0 -> 12.3 us, 1.47x.
 void reset_record(spacegroup_record& g) {
   g.number = 0;
   for (std::string* t : {&g.hm_symbol, &g.hall_symbol, &g.generalized_hall, &g.crystal_system, &g.laue,

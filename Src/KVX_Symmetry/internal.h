@@ -205,14 +205,13 @@ inline vec3<int32_t> cell_difference(const vec3<int32_t>& a, const vec3<int32_t>
 // numbered rotations (entries -1..1, steps 0..23) sum in 32 bits.
 template <class Sum = int64_t>
 inline vec3<int32_t> moved_steps(const mat3<int32_t>& r, const vec3<int32_t>& t, const vec3<int32_t>& u) {
-  vec3<int32_t> v{};
-  for (int i = 0; i < 3; ++i) {
-    Sum s = u[static_cast<size_t>(i)];
-    for (int k = 0; k < 3; ++k) s += static_cast<Sum>(r[i][k]) * t[static_cast<size_t>(k)];
+  const auto row = [&](size_t i) {
+    const Sum s = static_cast<Sum>(u[i]) + static_cast<Sum>(r[i][0]) * t[0] + static_cast<Sum>(r[i][1]) * t[1] +
+                  static_cast<Sum>(r[i][2]) * t[2];
     const int32_t m = static_cast<int32_t>(s % grid);
-    v[static_cast<size_t>(i)] = m < 0 ? m + grid : m;
-  }
-  return v;
+    return m < 0 ? m + grid : m;
+  };
+  return {row(0), row(1), row(2)};
 }
 inline vec3<int32_t> rotated_steps(const mat3<int32_t>& r, const vec3<int32_t>& t) {
   return moved_steps(r, t, {0, 0, 0});

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -41,23 +40,53 @@ int letter_index(char c) {
 // 0, digits before the bar or point beyond 32 bits, or more than one sign
 // before it ("+-1/2").
 namespace {
-struct term {
-  int sign = 1;
-  float num = 0.0f;
-  int64_t whole = 0;  // the digits before the point or bar, to test their fit
-  bool point = false, bar = false;
-  float scale = 1.0f;
-  int64_t den = 0;
-  int den_digits = 0;
-};
 constexpr int64_t int32_limit = std::numeric_limits<int32_t>::max();
 
-// The value of a term; false when it is malformed.
-bool term_value(const term& t, float& value) {
-  if ((t.bar && t.den == 0) || t.whole > int32_limit) return false;
-  value = static_cast<float>(t.sign) * t.num;
-  if (t.den_digits > 0) value = value / static_cast<float>(t.den);
-  return true;
+// A term read: the position of its last character, its value, and false
+// in ok when it is malformed.
+struct term_read {
+  int end;
+  float value;
+  bool ok;
+};
+
+// Reads the term that starts at position q (counted from 1); blanks inside
+// are skipped, and a digit that touches a letter ends it (that digit is the
+// letter's multiplier).
+term_read read_term(std::string_view text, int last, int q, int sign) {
+  const int len = static_cast<int>(text.size());
+  float num = 0.0f, scale = 1.0f;
+  int64_t whole = 0, den = 0;  // whole: the digits before the point or bar, to test their fit
+  int den_digits = 0;
+  bool point = false, bar = false, ok = true;
+  for (; q <= last; ++q) {
+    const char c = text[static_cast<size_t>(q - 1)];
+    if (c == ' ') continue;
+    if (c == '/' || c == '.') {
+      if (bar || (c == '.' && point)) ok = false;
+      (c == '/' ? bar : point) = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
+    if (letter_index(next) >= 0) break;
+    const int d = c - '0';
+    if (bar) {
+      den = 10 * den + d;
+      ++den_digits;
+      if (den > int32_limit) ok = false, den = 0;
+    } else if (point) {
+      scale *= 10.0f;
+      num += static_cast<float>(d) / scale;
+    } else {
+      num = 10.0f * num + static_cast<float>(d);
+      if (whole <= int32_limit) whole = 10 * whole + d;
+    }
+  }
+  if ((bar && den == 0) || whole > int32_limit) return {q - 1, 0.0f, false};
+  float value = static_cast<float>(sign) * num;
+  if (den_digits > 0) value = value / static_cast<float>(den);
+  return {q - 1, value, ok};
 }
 }  // namespace
 
@@ -80,26 +109,8 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       return;
     }
     int sign = 1, mult = 1, signs = 0;
-    bool empty = true, ended = false, open = false, malformed = false;
+    bool empty = true, ended = false, malformed = false;
     float sum = 0.0f;
-    term t;
-    // Ends the term in progress, its value added to the sum.
-    const auto close = [&] {
-      if (!open) return;
-      open = false;
-      float value = 0.0f;
-      if (!term_value(t, value)) malformed = true;
-      sum += value;
-    };
-    // Starts a term at its first digit, point or bar.
-    const auto begin = [&] {
-      if (open) return;
-      open = true;
-      malformed = malformed || signs > 1;
-      signs = 0;
-      t = term{};
-      t.sign = sign;
-    };
     int q = p;
     for (; q <= last; ++q) {
       const char c = text[static_cast<size_t>(q - 1)];
@@ -110,40 +121,26 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
         break;
       }
       empty = false;
-      const int li = letter_index(c);
-      if (li >= 0) {
-        close();
+      if (c == '+' || c == '-') {
+        sign = c == '+' ? 1 : -1;
+        ++signs;
+      } else if (c == '/' || c == '.' || (c >= '0' && c <= '9')) {
+        const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
+        if (c != '/' && c != '.' && letter_index(next) >= 0) {
+          mult = c - '0';
+          continue;
+        }
+        malformed = malformed || signs > 1;
+        signs = 0;
+        const term_read t = read_term(text, last, q, sign);
+        malformed = malformed || !t.ok;
+        sum += t.value;
+        q = t.end;
+      } else if (const int li = letter_index(c); li >= 0) {
         rot[i][li] = sign * mult;
         sign = 1;
         mult = 1;
         signs = 0;
-      } else if (c == '+' || c == '-') {
-        close();
-        sign = c == '+' ? 1 : -1;
-        ++signs;
-      } else if (c == '/' || c == '.') {
-        begin();
-        if (t.bar || (c == '.' && t.point)) malformed = true;
-        (c == '/' ? t.bar : t.point) = true;
-      } else if (c >= '0' && c <= '9') {
-        const int d = c - '0';
-        const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
-        if (letter_index(next) >= 0) {
-          mult = d;
-          continue;
-        }
-        begin();
-        if (t.bar) {
-          t.den = 10 * t.den + d;
-          ++t.den_digits;
-          if (t.den > int32_limit) malformed = true, t.den = 0;
-        } else if (t.point) {
-          t.scale *= 10.0f;
-          t.num += static_cast<float>(d) / t.scale;
-        } else {
-          t.num = 10.0f * t.num + static_cast<float>(d);
-          t.whole = std::min<int64_t>(10 * t.whole + d, int64_t{1} << 40);
-        }
       } else {
         set_err(std::string(" Invalid character... ") + c + " in operator string");
         return;
@@ -155,7 +152,6 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       set_err(" Blank operator field");
       return;
     }
-    close();
     if (malformed || !std::isfinite(sum)) return wrong();
     if (tr) (*tr)[i] = sum;
   }

@@ -97,30 +97,36 @@ bool symbol_builds_ops(std::string_view symbol, const std::vector<symop_record>&
   return found;
 }
 
+// Whether two translations lie on the same steps of the grid, whole cells
+// apart (equal components are on the same step).
+bool same_cell_steps(const f3& x, const f3& y) {
+  for (int i = 0; i < 3; ++i)
+    if (x[i] != y[i] && mod_grid(grid_steps(x[i])) != mod_grid(grid_steps(y[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
-// Same operators, translations compared modulo whole cells. Each operator of
-// a is compared with the operators of b of the same rotation only, found
-// through b's operators sorted by rotation key (a search through the whole
-// of b when a rotation has an entry outside the keys' range).
+// Same operators, translations compared on the grid modulo whole cells. Each
+// operator of a is compared with the operators of b of the same rotation
+// only, found through b's operators sorted by rotation key (a search through
+// the whole of b when a rotation has an entry outside the keys' range).
 bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
   if (a.size() != b.size()) return false;
-  // Translations are compared on the grid, whole cells apart.
   struct keyed_translation {
     uint64_t key;
-    vec3<int32_t> t;
+    f3 tr;
   };
   std::vector<keyed_translation> order(b.size());
   bool keyed = true;
   for (size_t k = 0; k < b.size(); ++k) {
     keyed &= rot_key(b[k].rot, order[k].key);
-    order[k].t = cell_steps(b[k].tr);
+    order[k].tr = b[k].tr;
   }
   if (!keyed) {
     for (const symop_record& x : a) {
-      const vec3<int32_t> t = cell_steps(x.tr);
       bool found = false;
-      for (size_t k = 0; k < b.size(); ++k) found = found || (x.rot == b[k].rot && same_translation(t, order[k].t));
+      for (const symop_record& y : b) found = found || (x.rot == y.rot && same_cell_steps(x.tr, y.tr));
       if (!found) return false;
     }
     return true;
@@ -128,11 +134,11 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
   const auto by_key = [](const keyed_translation& p, const keyed_translation& q) { return p.key < q.key; };
   std::sort(order.begin(), order.end(), by_key);
   for (const symop_record& x : a) {
-    keyed_translation mine{0, cell_steps(x.tr)};
+    keyed_translation mine{0, x.tr};
     if (!rot_key(x.rot, mine.key)) return false;  // no rotation of b has that entry
     bool found = false;
     auto it = std::lower_bound(order.begin(), order.end(), mine, by_key);
-    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_translation(mine.t, it->t);
+    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_cell_steps(x.tr, it->tr);
     if (!found) return false;
   }
   return true;
