@@ -303,8 +303,8 @@ inline void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_
 // The lattice test of the Hall notation on a sum or difference d of two
 // translations (components 0..23): d agrees with a centring vector, or with
 // zero, on the components that vector moves. A: (d2, d3) is (0, 0) or
-// (6, 6), d1 free; I and R: d is null or a vector; F: two components 0 or
-// two 6; P: never.
+// (12, 12), d1 free; I and R: d is null or a vector; F: two components 0 or
+// two 12; P: never.
 bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 
 // A list of at most N entries of a trivially copyable type, held in place:
