@@ -1,9 +1,10 @@
 // Operators from Hermann-Mauguin symbols: the symbol is cut into up to three
 // symmetry directions, the crystal family is read from its rotation digits,
 // and the operators (modulo centring and, for centric groups, modulo the
-// inversion at the origin) are built family by family.
+// inversion at the origin) are built family by family, in the Seitz form:
+// translations in 24ths, products by seitz_mul. The fractions are formed
+// once, at the output.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "KVX_Math_Gen.h"
@@ -15,10 +16,12 @@ using namespace detail;
 
 namespace {
 
-struct op_t {
-  i3 r{};
-  f3 t{};
-};
+// Translation components the symbols give, in 24ths.
+constexpr int32_t half = grid / 2;
+constexpr int32_t quarter = grid / 4;
+constexpr int32_t three_quarters = 3 * grid / 4;
+constexpr int32_t third = grid / 3;
+constexpr int32_t sixth = grid / 6;
 
 i3 rows(std::array<int, 9> v) {
   i3 m{};
@@ -28,21 +31,12 @@ i3 rows(std::array<int, 9> v) {
 }
 i3 diag(int a, int b, int c) { return rows({a, 0, 0, 0, b, 0, 0, 0, c}); }
 
-// a after b: (Ra Rb, ta + Ra tb).
-op_t after(const op_t& a, const op_t& b) {
-  op_t p;
-  p.r = mul(a.r, b.r);
-  const f3 rt = mul(a.r, b.t);
-  for (int i = 0; i < 3; ++i) p.t[i] = a.t[i] + rt[i];
-  return p;
-}
-
 struct hm_state {
   hm_cut h{};
   int m = 0;          // directions read
   char lat = 'P';
   int centric = 1;    // 1 acentric, 0 centric
-  std::array<op_t, 24> op{};
+  std::array<seitz, 24> op{};
   int count = 1;
   char c(int d, int p) const { return h[static_cast<size_t>(d - 1)][static_cast<size_t>(p - 1)]; }
 };
@@ -50,23 +44,21 @@ struct hm_state {
 bool screw(const hm_state& s, int d) { return s.c(d, 1) == '2' && s.c(d, 2) == '1'; }
 
 // Translation letters of direction d assigned to t.
-void letters_of(const hm_state& s, int d, f3& t) {
-  if (screw(s, d)) t[static_cast<size_t>(d - 1)] = 0.5f;
+void letters_of(const hm_state& s, int d, vec3<int32_t>& t) {
+  if (screw(s, d)) t[static_cast<size_t>(d - 1)] = half;
   for (int p = 1; p <= 4; ++p) {
     switch (s.c(d, p)) {
-      case 'A': t[0] = 0.5f; break;
-      case 'B': t[1] = 0.5f; break;
-      case 'C': t[2] = 0.5f; break;
+      case 'A': t[0] = half; break;
+      case 'B': t[1] = half; break;
+      case 'C': t[2] = half; break;
       case 'N':
         for (int k = 1; k <= 3; ++k)
-          if (k != d) t[static_cast<size_t>(k - 1)] = 0.5f;
+          if (k != d) t[static_cast<size_t>(k - 1)] = half;
         break;
       default: break;
     }
   }
 }
-
-bool near(float a, float b) { return std::fabs(a - b) <= 0.0002f; }
 
 void monoclinic(hm_state& s) {
   s.count = 2;
@@ -81,6 +73,91 @@ void monoclinic(hm_state& s) {
   }
   s.op[1].r = diag(d[0], d[1], d[2]);
   for (int dir = 1; dir <= 3; ++dir) letters_of(s, dir, s.op[1].t);
+}
+
+// The acentric orthorhombic translations made consistent; t[d] is the
+// translation of the operator of direction d (components 0 or 1/2 here).
+void acentric_orthorhombic(hm_state& s, vec3<int32_t>* const t[4]) {
+  bool reflection = false;
+  for (int d = 1; d <= 3; ++d) {
+    const i3& r = s.op[static_cast<size_t>(d)].r;
+    if (r[0][0] * r[1][1] * r[2][2] == -1) reflection = true;
+  }
+  if (reflection) {
+    int p = 0;
+    for (int d = 3; d >= 1 && p == 0; --d) {
+      const i3& r = s.op[static_cast<size_t>(d)].r;
+      if (r[0][0] * r[1][1] * r[2][2] == 1) p = d;
+    }
+    const bool mn = (s.c(1, 1) == 'M' && s.c(2, 1) == 'N') ||
+                    (s.c(2, 1) == 'M' && s.c(3, 1) == 'N') ||
+                    (s.c(3, 1) == 'M' && s.c(1, 1) == 'N');
+    for (int k = 0; k < 3; ++k) {
+      const int32_t sum = (*t[1])[k] + (*t[2])[k] + (*t[3])[k];
+      if (sum == 0 || sum == grid) continue;
+      if (mn) {
+        static const int single[3] = {3, 1, 2};
+        (*t[single[k]])[k] = half;
+      } else {
+        for (int d = 1; d <= 3; ++d)
+          if (d != p) (*t[d])[k] = half;
+      }
+    }
+    return;
+  }
+  // Three rotations: the sum of their screw parts.
+  const int32_t sum = (*t[1])[0] + (*t[2])[1] + (*t[3])[2];
+  if (sum > grid) {
+    (*t[1])[1] = half, (*t[2])[2] = half, (*t[3])[0] = half;
+  } else if (sum > half) {
+    if ((*t[1])[0] == 0) (*t[2])[2] = half, (*t[3])[1] = half;
+    if ((*t[2])[1] == 0) (*t[3])[0] = half, (*t[1])[2] = half;
+    if ((*t[3])[2] == 0) (*t[1])[1] = half, (*t[2])[0] = half;
+  } else if (sum > 0) {
+    if ((*t[1])[0] != 0) (*t[3])[0] = half;
+    if ((*t[2])[1] != 0) (*t[1])[1] = half;
+    if ((*t[3])[2] != 0) (*t[2])[2] = half;
+  }
+}
+
+// The centric orthorhombic translations: each screw component from the other
+// two operators, then, for some centred lattices, the origin moved onto the
+// inversion centre.
+void centric_orthorhombic(hm_state& s, vec3<int32_t>* const t[4]) {
+  for (int d = 1; d <= 3; ++d) {
+    int32_t sum = 0;
+    for (int e = 1; e <= 3; ++e)
+      if (e != d) sum += (*t[e])[static_cast<size_t>(d - 1)];
+    (*t[d])[static_cast<size_t>(d - 1)] = sum == grid ? 0 : sum;
+  }
+  if (s.lat == 'P' || s.lat == 'F' || s.lat == 'R') return;
+  int nma = 0;
+  bool m_in[4] = {false, false, false, false};
+  for (int d = 1; d <= 3; ++d) {
+    for (int p = 1; p <= 4; ++p)
+      if (s.c(d, p) == 'M') m_in[d] = true;
+    nma += m_in[d];
+  }
+  vec3<int32_t> sh = {quarter, quarter, quarter};
+  bool shift = false;
+  if (s.lat == 'I') {
+    shift = nma == 2;
+  } else {
+    const int cd = s.lat == 'A' ? 1 : (s.lat == 'B' ? 2 : 3);
+    if ((nma == 1 || nma == 2) && !m_in[cd]) {
+      shift = true;
+      sh[static_cast<size_t>(cd - 1)] = 0;
+    }
+  }
+  if (!shift) return;
+  // Each operator taken to the origin moved by -sh: (1, sh) op (1, -sh), whose
+  // translation is t + sh - R sh.
+  const seitz to{unit_rotation, sh};
+  const seitz back{unit_rotation, {-sh[0], -sh[1], -sh[2]}};
+  for (int o = 1; o <= 3; ++o) {
+    seitz& op = s.op[static_cast<size_t>(o)];
+    op = seitz_mul(seitz_mul(to, op), back);
+  }
 }
 
 void orthorhombic(hm_state& s) {
@@ -98,185 +175,103 @@ void orthorhombic(hm_state& s) {
     const int sg = s.c(d, 1) == '2' ? -1 : 1;
     int v[3];
     for (int k = 1; k <= 3; ++k) v[k - 1] = (k == d) ? -a * sg : a * sg;
-    op_t& o = s.op[static_cast<size_t>(d)];
+    seitz& o = s.op[static_cast<size_t>(d)];
     o.r = diag(v[0], v[1], v[2]);
-    if (screw(s, d)) o.t[static_cast<size_t>(d - 1)] = 0.5f;
+    if (screw(s, d)) o.t[static_cast<size_t>(d - 1)] = half;
     for (int p = 1; p <= 4; ++p) {
       switch (s.c(d, p)) {
-        case 'A': o.t[0] = 0.5f; break;
-        case 'B': o.t[1] = 0.5f; break;
-        case 'C': o.t[2] = 0.5f; break;
+        case 'A': o.t[0] = half; break;
+        case 'B': o.t[1] = half; break;
+        case 'C': o.t[2] = half; break;
         case 'N':
           for (int k = 1; k <= 3; ++k)
-            if (k != d) o.t[static_cast<size_t>(k - 1)] = 0.5f;
+            if (k != d) o.t[static_cast<size_t>(k - 1)] = half;
           break;
         case 'D':
           diamond = true;
           for (int k = 1; k <= 3; ++k)
-            if (f == 1 || k != d) o.t[static_cast<size_t>(k - 1)] = 0.25f;
+            if (f == 1 || k != d) o.t[static_cast<size_t>(k - 1)] = quarter;
           break;
         default: break;
       }
     }
   }
   if (diamond) return;
-  f3* t[4] = {nullptr, &s.op[1].t, &s.op[2].t, &s.op[3].t};  // t[d]: op of direction d
-  if (f == 1) {
-    bool reflection = false;
-    for (int d = 1; d <= 3; ++d) {
-      const i3& r = s.op[static_cast<size_t>(d)].r;
-      if (r[0][0] * r[1][1] * r[2][2] == -1) reflection = true;
-    }
-    if (reflection) {
-      int p = 0;
-      for (int d = 3; d >= 1 && p == 0; --d) {
-        const i3& r = s.op[static_cast<size_t>(d)].r;
-        if (r[0][0] * r[1][1] * r[2][2] == 1) p = d;
-      }
-      const bool mn = (s.c(1, 1) == 'M' && s.c(2, 1) == 'N') ||
-                      (s.c(2, 1) == 'M' && s.c(3, 1) == 'N') ||
-                      (s.c(3, 1) == 'M' && s.c(1, 1) == 'N');
-      for (int k = 0; k < 3; ++k) {
-        const float sum = (*t[1])[k] + (*t[2])[k] + (*t[3])[k];
-        if (near(sum, 0.0f) || near(sum, 1.0f)) continue;
-        if (mn) {
-          static const int single[3] = {3, 1, 2};
-          (*t[single[k]])[k] = 0.5f;
-        } else {
-          for (int d = 1; d <= 3; ++d)
-            if (d != p) (*t[d])[k] = 0.5f;
-        }
-      }
-    } else {
-      const float sum = (*t[1])[0] + (*t[2])[1] + (*t[3])[2];
-      if (near(sum, 0.0f)) {
-      } else if (sum > 1.0f) {
-        (*t[1])[1] = 0.5f, (*t[2])[2] = 0.5f, (*t[3])[0] = 0.5f;
-      } else if (sum > 0.5f) {
-        if (std::fabs((*t[1])[0]) < 0.000001f) (*t[2])[2] = 0.5f, (*t[3])[1] = 0.5f;
-        if (std::fabs((*t[2])[1]) < 0.000001f) (*t[3])[0] = 0.5f, (*t[1])[2] = 0.5f;
-        if (std::fabs((*t[3])[2]) < 0.000001f) (*t[1])[1] = 0.5f, (*t[2])[0] = 0.5f;
-      } else if (sum > 0.0f) {
-        if (std::fabs((*t[1])[0]) >= 0.0002f) (*t[3])[0] = 0.5f;
-        if (std::fabs((*t[2])[1]) >= 0.0002f) (*t[1])[1] = 0.5f;
-        if (std::fabs((*t[3])[2]) >= 0.0002f) (*t[2])[2] = 0.5f;
-      }
-    }
-    return;
-  }
-  // Centric.
-  for (int d = 1; d <= 3; ++d) {
-    float sum = 0.0f;
-    for (int e = 1; e <= 3; ++e)
-      if (e != d) sum += (*t[e])[static_cast<size_t>(d - 1)];
-    (*t[d])[static_cast<size_t>(d - 1)] = near(sum, 1.0f) ? 0.0f : sum;
-  }
-  if (s.lat == 'P' || s.lat == 'F' || s.lat == 'R') return;
-  int nma = 0;
-  bool m_in[4] = {false, false, false, false};
-  for (int d = 1; d <= 3; ++d) {
-    for (int p = 1; p <= 4; ++p)
-      if (s.c(d, p) == 'M') m_in[d] = true;
-    nma += m_in[d];
-  }
-  f3 sh = {0.25f, 0.25f, 0.25f};
-  bool shift = false;
-  if (s.lat == 'I') {
-    shift = nma == 2;
-  } else {
-    const int cd = s.lat == 'A' ? 1 : (s.lat == 'B' ? 2 : 3);
-    if ((nma == 1 || nma == 2) && !m_in[cd]) {
-      shift = true;
-      sh[static_cast<size_t>(cd - 1)] = 0.0f;
-    }
-  }
-  if (!shift) return;
-  for (int o = 1; o <= 3; ++o) {
-    op_t& op = s.op[static_cast<size_t>(o)];
-    for (int k = 0; k < 3; ++k) {
-      float v = op.t[k];
-      for (int j = 0; j < 3; ++j)
-        v += (static_cast<float>(k == j ? 1 : 0) - static_cast<float>(op.r[k][j])) * sh[j];
-      if (v > 1.0f) v -= 1.0f;
-      if (v < 0.0f) v += 1.0f;
-      op.t[k] = v;
-    }
-  }
+  vec3<int32_t>* const t[4] = {nullptr, &s.op[1].t, &s.op[2].t, &s.op[3].t};  // t[d]: op of direction d
+  if (f == 1) acentric_orthorhombic(s, t);
+  else centric_orthorhombic(s, t);
 }
 
-void double_with(hm_state& s, int k, const i3& e, const f3& te) {
-  for (int i = 0; i < k && k + i < 24; ++i) {
-    op_t& o = s.op[static_cast<size_t>(k + i)];
-    o.r = mul(e, s.op[static_cast<size_t>(i)].r);
-    const f3 et = mul(e, s.op[static_cast<size_t>(i)].t);
-    for (int c = 0; c < 3; ++c) o.t[c] = te[c] + et[c];
-  }
+// Operators k to 2k - 1: e after each of operators 0 to k - 1.
+void double_with(hm_state& s, int k, const seitz& e) {
+  for (int i = 0; i < k && k + i < 24; ++i)
+    s.op[static_cast<size_t>(k + i)] = seitz_mul(e, s.op[static_cast<size_t>(i)]);
 }
 
 void tetragonal(hm_state& s) {
   s.count = s.m == 3 ? 8 : 4;
   const char w = s.c(1, 2);
   const bool glide = s.c(1, 4) == 'N';
-  op_t& o2 = s.op[1];
+  seitz& o2 = s.op[1];
   if (s.c(1, 1) == '-') {
     o2.r = rows({0, 1, 0, -1, 0, 0, 0, 0, -1});
   } else {
     o2.r = rows({0, -1, 0, 1, 0, 0, 0, 0, 1});
-    if (w == '1') o2.t[2] = 0.25f;
-    else if (w == '2') o2.t[2] = 0.5f;
-    else if (w == '3') o2.t[2] = 0.75f;
-    if (s.c(1, 3) == 'N' || (glide && s.m == 3)) o2.t[0] = 0.5f;
+    if (w == '1') o2.t[2] = quarter;
+    else if (w == '2') o2.t[2] = half;
+    else if (w == '3') o2.t[2] = three_quarters;
+    if (s.c(1, 3) == 'N' || (glide && s.m == 3)) o2.t[0] = half;
     bool i41 = false;
     if (glide && s.m == 1) {
-      o2.t[1] = 0.5f;
+      o2.t[1] = half;
       i41 = w == '1' && s.centric == 0 && s.lat == 'I';
     } else if (w == '1' && s.lat == 'I') {
-      if (s.centric == 1) o2.t[1] = 0.5f;
+      if (s.centric == 1) o2.t[1] = half;
       else i41 = true;
     }
     if (i41) {
-      if (s.m == 1) o2.t[0] = 0.75f, o2.t[1] = 0.25f;
-      else o2.t[0] = 0.25f, o2.t[1] = 0.75f;
+      if (s.m == 1) o2.t[0] = three_quarters, o2.t[1] = quarter;
+      else o2.t[0] = quarter, o2.t[1] = three_quarters;
     } else if (s.c(2, 2) == '1' || (!glide && s.c(2, 1) == 'N' && s.c(3, 1) == 'M')) {
-      o2.t[0] = 0.5f, o2.t[1] = 0.5f;
+      o2.t[0] = half, o2.t[1] = half;
     }
   }
-  s.op[2] = after(s.op[1], s.op[1]);
-  s.op[3] = after(s.op[1], s.op[2]);
+  s.op[2] = seitz_mul(s.op[1], s.op[1]);
+  s.op[3] = seitz_mul(s.op[1], s.op[2]);
   if (s.m == 1) return;
   const char c1 = s.c(2, 1), c3 = s.c(3, 1);
-  i3 e{};
-  f3 te{};
+  seitz e{};
+  vec3<int32_t>& te = e.t;
   if (s.centric == 1) {
     if (c1 == '2' && c3 == '2') {
-      e = rows({0, 1, 0, 1, 0, 0, 0, 0, -1});
+      e.r = rows({0, 1, 0, 1, 0, 0, 0, 0, -1});
       if (s.c(2, 2) == ' ' && s.lat != 'I') {
-        if (w == '1') te[2] = 0.75f;
-        else if (w == '2') te[2] = 0.5f;
-        else if (w == '3') te[2] = 0.25f;
+        if (w == '1') te[2] = three_quarters;
+        else if (w == '2') te[2] = half;
+        else if (w == '3') te[2] = quarter;
       }
     } else if (c1 == '2') {
-      e = diag(1, -1, -1);
-      if (c3 == 'C') te[2] = 0.5f;
-      if (c3 == 'D') te[1] = 0.5f, te[2] = 0.25f;
-      if (s.c(2, 2) == '1') te[0] = 0.5f, te[1] = 0.5f;
+      e.r = diag(1, -1, -1);
+      if (c3 == 'C') te[2] = half;
+      if (c3 == 'D') te[1] = half, te[2] = quarter;
+      if (s.c(2, 2) == '1') te[0] = half, te[1] = half;
     } else if (c3 == '2') {
-      e = diag(-1, 1, 1);
-      if (c1 == 'C' || c1 == 'N') te[2] = 0.5f;
-      if (c1 == 'N' || c1 == 'B') te[0] = 0.5f, te[1] = 0.5f;
+      e.r = diag(-1, 1, 1);
+      if (c1 == 'C' || c1 == 'N') te[2] = half;
+      if (c1 == 'N' || c1 == 'B') te[0] = half, te[1] = half;
     } else {
-      e = diag(-1, 1, 1);
-      if (c1 == 'B') te[0] = 0.5f, te[1] = 0.5f;
-      if (c1 == 'C') te[2] = 0.5f;
-      if (c1 == 'N') te = {0.5f, 0.5f, 0.5f};
+      e.r = diag(-1, 1, 1);
+      if (c1 == 'B') te[0] = half, te[1] = half;
+      if (c1 == 'C') te[2] = half;
+      if (c1 == 'N') te = {half, half, half};
     }
   } else {
-    e = diag(-1, 1, 1);
-    if (c1 == 'C' || c1 == 'N') te[2] = 0.5f;
-    if (c1 == 'B' || c1 == 'N') te[0] = 0.5f, te[1] = 0.5f;
-    if (s.c(1, 3) == 'N' || s.c(1, 4) == 'N') te[0] += 0.5f;
+    e.r = diag(-1, 1, 1);
+    if (c1 == 'C' || c1 == 'N') te[2] = half;
+    if (c1 == 'B' || c1 == 'N') te[0] = half, te[1] = half;
+    if (s.c(1, 3) == 'N' || s.c(1, 4) == 'N') te[0] += half;
   }
-  double_with(s, 4, e, te);
+  double_with(s, 4, e);
 }
 
 // Returns false for a symbol whose principal axis the rules do not cover.
@@ -286,36 +281,23 @@ bool trig_hex(hm_state& s) {
   if (a1 == '-' && a2 == '3') s.centric = 0;
   int k = 3;
   if (a1 == '6') {
-    op_t& o2 = s.op[1];
+    // The six-fold axis 6_n: z + n/6; its powers follow.
+    seitz& o2 = s.op[1];
     o2.r = rows({1, -1, 0, 1, 0, 0, 0, 0, 1});
-    static const float z6[5] = {1.0f / 6.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 5.0f / 6.0f};
-    if (a2 >= '1' && a2 <= '5') o2.t[2] = z6[a2 - '1'];
-    for (int n = 1; n <= 4; ++n) {
-      const op_t& ok = s.op[static_cast<size_t>(n)];
-      op_t& nx = s.op[static_cast<size_t>(n + 1)];
-      nx.r = mul(o2.r, ok.r);
-      f3 t = o2.t;
-      for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-          t[i] += static_cast<float>(o2.r[i][j]) * ok.t[j];
-          if (t[i] > 1.0f) t[i] -= 1.0f;
-        }
-      nx.t = t;
-    }
+    if (a2 >= '1' && a2 <= '5') o2.t[2] = (a2 - '0') * sixth;
+    for (size_t n = 1; n <= 4; ++n) s.op[n + 1] = seitz_mul(o2, s.op[n]);
     if (s.m == 1) {
       s.count = 6;
       return true;
     }
     k = 6;
   } else {
-    op_t& o2 = s.op[1];
-    op_t& o3 = s.op[2];
+    // The three-fold axis 3_n: z + n/3, and its square.
+    seitz& o2 = s.op[1];
     o2.r = rows({0, -1, 0, 1, -1, 0, 0, 0, 1});
-    if (a2 == '1') o2.t[2] = 1.0f / 3.0f;
-    else if (a2 == '2') o2.t[2] = 2.0f / 3.0f;
-    o3.r = rows({-1, 1, 0, -1, 0, 0, 0, 0, 1});
-    o3.t[2] = 2.0f * o2.t[2];
-    if (o3.t[2] >= 1.0f) o3.t[2] -= 1.0f;
+    if (a2 == '1') o2.t[2] = third;
+    else if (a2 == '2') o2.t[2] = 2 * third;
+    s.op[2] = seitz_mul(o2, o2);
     if (s.m == 1 && a2 != '6') {
       s.count = 3;
       return true;
@@ -331,32 +313,30 @@ bool trig_hex(hm_state& s) {
       }
       k = 6;
       if (s.c(2, 1) == 'C' || s.c(3, 1) == 'C')
-        for (int i = 3; i < 6; ++i) s.op[static_cast<size_t>(i)].t[2] = 0.5f;
+        for (int i = 3; i < 6; ++i) s.op[static_cast<size_t>(i)].t[2] = half;
     } else {
       k = 3;
     }
   }
   s.count = 2 * k;
   const char c1 = s.c(2, 1), c3 = s.c(3, 1);
-  const float z2 = s.op[1].t[2];
-  i3 e{};
-  f3 te{};
+  const int32_t z2 = s.op[1].t[2];
+  seitz e{};
   if (c1 == '1' && c3 == '2') {
-    e = rows({0, -1, 0, -1, 0, 0, 0, 0, -1});
-    te[2] = 2.0f * z2;
-    if (te[2] > 1.0f) te[2] -= 1.0f;
+    e.r = rows({0, -1, 0, -1, 0, 0, 0, 0, -1});
+    e.t[2] = 2 * z2;
   } else if (c1 == '1') {
-    e = rows({0, 1, 0, 1, 0, 0, 0, 0, 1});
-    if (c3 == 'C') te[2] = 0.5f;
+    e.r = rows({0, 1, 0, 1, 0, 0, 0, 0, 1});
+    if (c3 == 'C') e.t[2] = half;
   } else if (c1 == '2') {
-    e = rows({0, 1, 0, 1, 0, 0, 0, 0, -1});
-    te[2] = 2.0f * z2;
-    if (a1 == '3' && (a2 == '1' || a2 == '2')) te[2] = 0.0f;
+    e.r = rows({0, 1, 0, 1, 0, 0, 0, 0, -1});
+    e.t[2] = 2 * z2;
+    if (a1 == '3' && (a2 == '1' || a2 == '2')) e.t[2] = 0;
   } else {
-    e = rows({0, -1, 0, -1, 0, 0, 0, 0, 1});
-    if (c1 == 'C') te[2] = 0.5f;
+    e.r = rows({0, -1, 0, -1, 0, 0, 0, 0, 1});
+    if (c1 == 'C') e.t[2] = half;
   }
-  double_with(s, k, e, te);
+  double_with(s, k, e);
   return true;
 }
 
@@ -367,43 +347,37 @@ void cubic(hm_state& s) {
   s.op[1].r = diag(1, -1, -1);
   s.op[2].r = diag(-1, 1, -1);
   s.op[3].r = diag(-1, -1, 1);
-  float h = 0.0f;
-  if (a1 == 'N') h = 0.5f;
-  if (a1 == 'D') h = 0.25f;
-  s.op[1].t = {0.0f, h, h};
-  s.op[2].t = {h, 0.0f, h};
-  s.op[3].t = {h, h, 0.0f};
+  int32_t h = 0;
+  if (a1 == 'N') h = half;
+  if (a1 == 'D') h = quarter;
+  s.op[1].t = {0, h, h};
+  s.op[2].t = {h, 0, h};
+  s.op[3].t = {h, h, 0};
   if ((a1 == 'A' || c3 == 'D' || w == '1' || w == '3') && s.lat != 'F') {
-    s.op[1].t[0] = 0.5f, s.op[1].t[1] = 0.5f;
-    s.op[2].t[1] = 0.5f, s.op[2].t[2] = 0.5f;
-    s.op[3].t[2] = 0.5f, s.op[3].t[0] = 0.5f;
+    s.op[1].t[0] = half, s.op[1].t[1] = half;
+    s.op[2].t[1] = half, s.op[2].t[2] = half;
+    s.op[3].t[2] = half, s.op[3].t[0] = half;
   }
-  const i3 p = rows({0, 1, 0, 0, 0, 1, 1, 0, 0});
-  for (int k = 1; k <= 2; ++k) {
-    for (int i = 0; i < 4; ++i) {
-      const op_t& src = s.op[static_cast<size_t>(4 * (k - 1) + i)];
-      op_t& dst = s.op[static_cast<size_t>(4 * k + i)];
-      dst.r = mul(p, src.r);
-      dst.t = {src.t[1], src.t[2], src.t[0]};
-    }
-  }
+  // The three-fold axis along x+y+z, (z, x, y), after each of the four.
+  const seitz three{rows({0, 1, 0, 0, 0, 1, 1, 0, 0}), null_t};
+  for (int i = 0; i < 8; ++i) s.op[static_cast<size_t>(4 + i)] = seitz_mul(three, s.op[static_cast<size_t>(i)]);
   if (s.m != 3) return;
-  const i3 e = c3 == '2' ? rows({0, 1, 0, 1, 0, 0, 0, 0, -1}) : rows({0, 1, 0, 1, 0, 0, 0, 0, 1});
-  f3 te{};
-  if (c3 == 'C') te[2] = 0.5f;
-  if (c3 == 'N' || w == '2') te[0] = 0.5f, te[1] = 0.5f;
-  if (c3 == 'D' || w == '1' || w == '3') te[0] = 0.25f, te[1] = 0.25f;
-  if (c3 == 'N' || w == '2') te[2] = 0.5f;
+  seitz e{c3 == '2' ? rows({0, 1, 0, 1, 0, 0, 0, 0, -1}) : rows({0, 1, 0, 1, 0, 0, 0, 0, 1}), null_t};
+  vec3<int32_t>& te = e.t;
+  if (c3 == 'C') te[2] = half;
+  if (c3 == 'N' || w == '2') te[0] = half, te[1] = half;
+  if (c3 == 'D' || w == '1' || w == '3') te[0] = quarter, te[1] = quarter;
+  if (c3 == 'N' || w == '2') te[2] = half;
   if (c3 == 'D' || w == '1' || w == '3') {
-    te[2] = 0.25f;
+    te[2] = quarter;
     if (w == '1') {
-      if (s.lat == 'P') te[0] = 0.75f;
-      else if (s.lat == 'I') te[1] = 0.75f, te[2] = 0.75f;
+      if (s.lat == 'P') te[0] = three_quarters;
+      else if (s.lat == 'I') te[1] = three_quarters, te[2] = three_quarters;
     } else if (w == '3' && s.lat == 'P') {
-      te[1] = 0.75f, te[2] = 0.75f;
+      te[1] = three_quarters, te[2] = three_quarters;
     }
   }
-  double_with(s, 12, e, te);
+  double_with(s, 12, e);
 }
 
 }  // namespace
@@ -563,7 +537,7 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   n_ops = s.count;
   for (int i = 0; i < n_ops; ++i) {
     rotations[static_cast<size_t>(i)] = s.op[static_cast<size_t>(i)].r;
-    translations[static_cast<size_t>(i)] = s.op[static_cast<size_t>(i)].t;
+    translations[static_cast<size_t>(i)] = fractions_of(s.op[static_cast<size_t>(i)].t);
   }
   mod_trans(n_ops, s.centric, translations, &centred);
 }
