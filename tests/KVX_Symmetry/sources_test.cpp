@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "KVX_Math_Gen.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
 
@@ -307,6 +308,25 @@ TEST(HermannMauguin, CountsAndSpecialOperators) {
       EXPECT_GE(o.t[static_cast<size_t>(i)][k], 0.0f);
       EXPECT_LT(o.t[static_cast<size_t>(i)][k], 1.0f);
     }
+}
+
+// Every translation is its exact fraction reduced into the cell as mod_trans
+// reduces it, whatever the chain of products that led to the operator (the
+// fifth power of 6_5 is z+25/6, of 6_4 z+20/6).
+TEST(HermannMauguin, TranslationsAreTheReducedExactFractions) {
+  for (const char* symbol : {"P 61", "P 62", "P 63", "P 64", "P 65", "P 31", "P 32", "P 65 2 2", "P 64 2 2",
+                             "P 31 1 2", "P 43 21 2", "I 41/a", "I 41 3 2", "F d -3 m", "C m c a"}) {
+    const hm_out o = hm(symbol);
+    ASSERT_FALSE(err_symm) << symbol;
+    for (int i = 0; i < o.n; ++i) {
+      const V& t = o.t[static_cast<size_t>(i)];
+      V exact{};
+      for (int k = 0; k < 3; ++k) exact[k] = static_cast<float>(std::nearbyint(24.0 * t[k]) / 24.0);
+      const V want = kvx_math_general::modulo_lat(exact);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(t[k], want[k]) << symbol << " op " << i + 1 << " component " << k + 1;
+    }
+  }
 }
 
 TEST(HermannMauguin, Failures) {
