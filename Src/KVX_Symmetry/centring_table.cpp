@@ -1,7 +1,7 @@
 // The conventional centrings in 24ths of the cell edges, one entry per
 // lattice letter, and what is decided on them: the letter of a centring
 // vector and the Hall notation's test of a difference of translations (the
-// reduction of a translation by a centring is inline in internal.h).
+// two reductions of a translation by a centring are inline in internal.h).
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
@@ -11,9 +11,11 @@ namespace {
 using step3 = vec3<int32_t>;
 
 // The vectors in the order the centring state lists them (F as (1/2,1/2,0),
-// (1/2,0,1/2), (0,1/2,1/2)); `reduction` holds the same vectors in the order
-// a reduction tries them, which decides the translation kept: R tries
-// (16,8,8) first, F tries (0,12,12) first (its other two never both apply).
+// (1/2,0,1/2), (0,1/2,1/2)), which is also the order in which
+// least_sum_translation tries them; `reduction` holds the same vectors in
+// the order reduce_translation tries them, which decides the translation
+// kept: R tries (16,8,8) first, F tries (0,12,12) first (its other two never
+// both apply).
 constexpr std::array<conventional_centring, 7> table = {{
     {'P', 1, 0, {}, {}},
     {'A', 2, 1, {{{0, 12, 12}}}, {{{0, 12, 12}}}},

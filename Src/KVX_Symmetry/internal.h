@@ -294,11 +294,34 @@ char conventional_letter_of(const vec3<int32_t>& t);
 // Reduction of a translation in 24ths (components 0..23) by a centring:
 // each vector of `order` in turn is subtracted when every component of t is
 // at least its own. For a conventional letter (its reduction_order) at most
-// one vector applies.
+// one vector applies. The closure reduces its products so.
 inline void reduce_translation(std::span<const vec3<int32_t>> order, vec3<int32_t>& t) {
   for (const vec3<int32_t>& v : order)
     if (t[0] >= v[0] && t[1] >= v[1] && t[2] >= v[2])
       for (int i = 0; i < 3; ++i) t[i] -= v[i];
+}
+// The translation of the coset of t (components 0..23) by a centring with
+// the smallest sum of components: t, or t - v reduced into 0..23 for a
+// vector v of `vectors` (a letter's listed vectors), the first of equal sums
+// (t before any). The Hall symbol writer spells a translation from it: the
+// smallest components take the fewest letters.
+// It takes a vector whose subtraction wraps a component, reduce_translation
+// never does, so the two differ for I and R (for A, B and C they agree; for
+// F equal sums can pick another vector than the reduction order would): I
+// takes (12,0,12) to (0,12,0) and (18,18,6) to (6,6,18), which
+// reduce_translation keeps. Neither choice serves both uses. The closure's
+// is the translation a record stores: I 21 21 21 holds -x,y+1/2,-z+1/2,
+// which this rule would store as -x+1/2,y,-z. The writer's is the spelling
+// of a Hall symbol: the two-fold x,-y+1/2,-z+1/2 on an I lattice is
+// "I 2xa", which reduce_translation's (0,12,12) would spell "I 2xbc"; for
+// -x+3/4,y,-z+3/4 it is "I 2ybuw", where (18,0,18) would need four letters
+// and the writer spells a translation with three at most.
+inline void least_sum_translation(std::span<const vec3<int32_t>> vectors, vec3<int32_t>& t) {
+  const vec3<int32_t> given = t;
+  for (const vec3<int32_t>& v : vectors) {
+    const vec3<int32_t> alt = {mod_grid(given[0] - v[0]), mod_grid(given[1] - v[1]), mod_grid(given[2] - v[2])};
+    if (alt[0] + alt[1] + alt[2] < t[0] + t[1] + t[2]) t = alt;
+  }
 }
 // The lattice test of the Hall notation on a sum or difference d of two
 // translations (components 0..23): d agrees with a centring vector, or with

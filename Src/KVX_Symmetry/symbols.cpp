@@ -331,20 +331,6 @@ struct generador {
   std::string tras;
 };
 
-
-// The translation or its difference with a centring vector of the letter,
-// whichever has the smallest sum of components (the first of equals).
-void centring_reduce(char lat, vec3<int32_t>& tt) {
-  const conventional_centring* c = conventional_centring_of(lat);
-  if (c == nullptr) return;
-  const vec3<int32_t> orig = tt;
-  for (const vec3<int32_t>& v : c->listed()) {
-    vec3<int32_t> alt;
-    for (int i = 0; i < 3; ++i) alt[i] = mod_grid(orig[i] - v[i]);
-    if (alt[0] + alt[1] + alt[2] < tt[0] + tt[1] + tt[2]) tt = alt;
-  }
-}
-
 void letter_code(vec3<int32_t> tt, std::string& tras) {
   for (int pass = 0; pass < 3; ++pass) {
     if (tt == vec3<int32_t>{0, 0, 0}) return;
@@ -498,7 +484,7 @@ bool choose_generators(const std::vector<i3>& ss, const std::vector<f3>& ts, int
     vec3<int32_t> tt;
     for (int i = 0; i < 3; ++i)
       tt[i] = mod_grid(grid_steps(ts[static_cast<size_t>(k)][i]));
-    centring_reduce(lat, tt);
+    if (const conventional_centring* c = conventional_centring_of(lat)) least_sum_translation(c->listed(), tt);
     const std::string tras = translation_code(n, axes, tt);
     bool keep2 = false;
     if (!chosen(norden, t, n, axes, axes2, keep2)) continue;
@@ -637,7 +623,7 @@ void get_hallsymb_from_gener(spacegroup_record& group, std::string* symbol_text)
   if (group.centred == 0) {
     vec3<int32_t> tt;
     for (int i = 0; i < 3; ++i) tt[i] = mod_grid(kvx_base::nint(2.0 * grid * static_cast<double>(group.centre_coord[i])));
-    centring_reduce(lat, tt);
+    if (const conventional_centring* c = conventional_centring_of(lat)) least_sum_translation(c->listed(), tt);
     generador g;
     g.order = -1;
     g.axes = 'z';

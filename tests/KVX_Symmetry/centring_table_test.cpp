@@ -74,6 +74,39 @@ TEST(CentringTable, ReductionByTheLetter) {
   EXPECT_EQ(t, (v24{2, 0, 2}));
 }
 
+// The translation of least component sum beside the one reduce_translation
+// keeps, worked by hand: they part where a vector applies only with a wrap
+// (I, R) or where equal sums meet another order (F).
+TEST(CentringTable, LeastSumBesideReduction) {
+  struct c {
+    char letter;
+    v24 t, least, reduced;
+  };
+  const c cases[] = {
+      {'P', {14, 16, 18}, {14, 16, 18}, {14, 16, 18}},
+      {'A', {10, 14, 6}, {10, 14, 6}, {10, 14, 6}},  // (10,2,18) sums as much: t stays
+      {'C', {22, 12, 4}, {10, 0, 4}, {10, 0, 4}},
+      {'I', {18, 12, 14}, {6, 0, 2}, {6, 0, 2}},
+      {'I', {12, 0, 12}, {0, 12, 0}, {12, 0, 12}},
+      {'I', {18, 18, 6}, {6, 6, 18}, {18, 18, 6}},
+      {'I', {12, 10, 12}, {0, 22, 0}, {12, 10, 12}},
+      {'I', {6, 6, 18}, {6, 6, 18}, {6, 6, 18}},
+      {'R', {16, 16, 16}, {8, 0, 0}, {0, 8, 8}},
+      {'R', {8, 16, 16}, {0, 0, 0}, {0, 0, 0}},
+      {'R', {4, 2, 2}, {4, 2, 2}, {4, 2, 2}},
+      {'F', {12, 12, 12}, {0, 0, 12}, {12, 0, 0}},  // three sums of 12: the first listed
+      {'F', {6, 12, 12}, {6, 0, 0}, {6, 0, 0}},
+  };
+  for (const c& x : cases) {
+    const d::conventional_centring& e = *d::conventional_centring_of(x.letter);
+    v24 least = x.t, reduced = x.t;
+    d::least_sum_translation(e.listed(), least);
+    d::reduce_translation(e.reduction_order(), reduced);
+    EXPECT_EQ(least, x.least) << x.letter << " " << x.t[0] << "," << x.t[1] << "," << x.t[2];
+    EXPECT_EQ(reduced, x.reduced) << x.letter << " " << x.t[0] << "," << x.t[1] << "," << x.t[2];
+  }
+}
+
 // Hall's test of a sum or difference of two translations: the components a
 // centring vector moves agree with it or are all zero; the others are free.
 TEST(CentringTable, HallLatticeTest) {

@@ -137,6 +137,10 @@ TEST(HallFromOperators, SymbolsAndLookUp) {
       {reduced({"x,y,z", "-x+1/2,-y+1/2,z+1/2", "-x,y,-z+1/2", "x,-y,-z"}, 1, "C"), "C 2c 2", 20, "C 2 2 21", ""},
       {reduced({"x,y,z", "z,x,y", "y,z,x"}), "P 3*", 146, "R 3:R", "R"},
       {reduced({"x,y,z", "-x+1/2,-y+1/2,z"}), "P 2ab", 0, "Unknown", "User-"},
+      // A translation spelled from its least sum modulo the I vector:
+      // (0,1/2,1/2) is (1/2,0,0), "a"; (3/4,0,3/4) is (1/4,1/2,1/4), "buw".
+      {reduced({"x,y,z", "x,-y+1/2,-z+1/2"}, 1, "I"), "I 2xa", 0, "Unknown", "User-"},
+      {reduced({"x,y,z", "-x+3/4,y,-z+3/4"}, 1, "I"), "I 2ybuw", 0, "Unknown", "User-"},
       {reduced({"x,y,z", "x,-y,z"}, 2), "-P 2y", 10, "P 1 2/M 1", "b"},
       {reduced({"x,y,z", "-x,-y,z", "y,-x,-z", "-y,x,-z", "x,-y,z", "-x,y,z", "-y,-x,-z", "y,x,-z"}), "P -4 -2",
        115, "P -4 M 2", ""},
