@@ -91,8 +91,25 @@ TEST(SeitzClosure, LatticesOfTheClosure) {
   EXPECT_TRUE(zp.holds({0, 0, 18}));
   EXPECT_FALSE(zp.holds({0, 0, 6}));
   EXPECT_FALSE(zp.sums_too());
-  // A's Hall test leaves the first component free.
-  EXPECT_TRUE(d::hall_centring_points(*d::conventional_centring_of('A')).holds({12, 0, 0}));
+  // A's Hall test leaves the first component free; compared exactly, A holds
+  // its vector (0,1/2,1/2) and nothing else.
+  const d::conventional_centring& a = *d::conventional_centring_of('A');
+  EXPECT_TRUE(d::hall_centring_points(a).holds({12, 0, 0}));
+  EXPECT_FALSE(d::exact_centring_points(a).holds({12, 0, 0}));
+  EXPECT_TRUE(d::exact_centring_points(a).holds({0, 12, 12}));
+  EXPECT_FALSE(d::exact_centring_points(a).holds({12, 12, 12}));
+}
+
+// A product's translation is reduced by the letter's order whichever test
+// the lattice takes: F tries (0,1/2,1/2) first, so (1/2,3/4,3/4) becomes
+// (1/2,1/4,1/4), where (1/2,1/2,0) first would leave (0,1/4,3/4).
+TEST(SeitzClosure, ReductionByTheLetter) {
+  const d::conventional_centring& f = *d::conventional_centring_of('F');
+  for (const d::centring_points& lat : {d::hall_centring_points(f), d::exact_centring_points(f)}) {
+    v24 t{12, 18, 18};
+    d::reduce_translation(lat.reduction(), t);
+    EXPECT_EQ(t, (v24{12, 6, 6}));
+  }
 }
 
 }  // namespace
