@@ -346,9 +346,9 @@ class centring_points {
   bool sums_too() const { return hall_test_; }
   bool holds(const vec3<int32_t>& d) const;
   // The centring vectors besides the null one.
-  std::span<const vec3<int32_t>> vectors() const { return letter_ ? letter_->listed() : std::span<const vec3<int32_t>>(list_); }
+  std::span<const vec3<int32_t>> vectors() const { return letter_ ? letter_->listed() : list(); }
   // The vectors in the order a reduction tries them.
-  std::span<const vec3<int32_t>> reduction() const { return letter_ ? letter_->reduction_order() : std::span<const vec3<int32_t>>(list_); }
+  std::span<const vec3<int32_t>> reduction() const { return letter_ ? letter_->reduction_order() : list(); }
 
   friend centring_points hall_centring_points(const conventional_centring& c);
   friend centring_points exact_centring_points(const conventional_centring& c);
@@ -358,6 +358,7 @@ class centring_points {
   const conventional_centring* letter_ = nullptr;
   bool hall_test_ = false;
   std::vector<vec3<int32_t>> list_;
+  std::span<const vec3<int32_t>> list() const { return list_; }
 };
 // The lattice of the Hall notation's letter: centring_test's points, sums
 // too.
