@@ -2,6 +2,7 @@
 // in 24ths) under products, modulo a lattice of centring translations, and
 // the lattices it works modulo.
 #include <algorithm>
+#include <utility>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -78,24 +79,29 @@ const numbered_rotations& rotation_numbers() {
 // ---- Lattices ----
 
 bool centring_points::holds(const vec3<int32_t>& d) const {
-  if (letter) return centring_test(*letter, d);
+  if (hall_test_) return centring_test(*letter_, d);
   if (is_zero(d)) return true;
-  for (const vec3<int32_t>& v : vectors)
+  for (const vec3<int32_t>& v : vectors())
     if (d[0] == mod_grid(v[0]) && d[1] == mod_grid(v[1]) && d[2] == mod_grid(v[2])) return true;
   return false;
 }
 
 centring_points hall_centring_points(const conventional_centring& c) {
   centring_points p;
-  p.letter = &c;
-  p.reduction = c.reduction_order();
+  p.letter_ = &c;
+  p.hall_test_ = true;
   return p;
 }
 
-centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors) {
+centring_points exact_centring_points(const conventional_centring& c) {
   centring_points p;
-  p.vectors = vectors;
-  p.reduction = vectors;
+  p.letter_ = &c;
+  return p;
+}
+
+centring_points exact_centring_points(std::vector<vec3<int32_t>> vectors) {
+  centring_points p;
+  p.list_ = std::move(vectors);
   return p;
 }
 
@@ -133,6 +139,7 @@ bool seitz_table::holds(const centring_points& lattice, const seitz& p) const {
 // new. Otherwise the general product, numbered by search.
 bool close_seitz_table(seitz_table& table, const centring_points& lattice, size_t room) {
   const numbered_rotations& numbered = rotation_numbers();
+  const std::span<const vec3<int32_t>> reduction = lattice.reduction();
   room = std::min(room, seitz_table_room);
   for (size_t tried = 0;;) {
     const size_t count = table.size();
@@ -147,7 +154,7 @@ bool close_seitz_table(seitz_table& table, const centring_points& lattice, size_
         } else {
           p.t = moved_steps<int32_t>(table[i].r, table[j].t, table[i].t);
         }
-        reduce_translation(lattice.reduction, p.t);
+        reduce_translation(reduction, p.t);
         if (table.holds(lattice, p, n)) continue;
         if (table.size() >= room) return false;
         if (n != other_rotation) p.r = numbered.rot[n];

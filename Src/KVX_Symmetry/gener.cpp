@@ -24,7 +24,7 @@ int32_t lattice_code(char letter) {
 
 // Centring vectors in 24ths as the columns of a real matrix of 192
 // columns (the centring state's and get_centring_vectors' form).
-Mat<float> as_columns(const std::vector<vec3<int32_t>>& vecs) {
+Mat<float> as_columns(std::span<const vec3<int32_t>> vecs) {
   Mat<float> m(3, 192, 0.0f);
   for (size_t k = 0; k < vecs.size() && k < 192; ++k) {
     const f3 v = fractions_of(vecs[k]);
@@ -41,8 +41,8 @@ std::string detail::table_overflow_message(int count) {
 }
 
 bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, std::string& letter,
-                                       int32_t& code, std::vector<vec3<int32_t>>& vecs) {
-  vecs.clear();
+                                       int32_t& code, centring_points& lattice) {
+  lattice = exact_centring_points(std::vector<vec3<int32_t>>{});
   if (pure.size() > 191) {  // the columns of the centring list; repeats are counted here
     set_err(too_many_centring_message());
     return false;
@@ -60,7 +60,7 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
     const conventional_centring* conv = conventional_centring_of(type);
     letter = std::string(1, type);
     code = conv->code;
-    vecs.assign(conv->listed().begin(), conv->listed().end());
+    lattice = exact_centring_points(*conv);
     return true;
   }
   // Any other combination is closed and named by get_centring_vectors.
@@ -75,11 +75,12 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
   }
   if (code != 8) {
     // A conventional centring reached by the closure: its own vectors.
-    const conventional_centring* conv = conventional_centring_of(letter[0]);
-    vecs.assign(conv->listed().begin(), conv->listed().end());
+    lattice = exact_centring_points(*conventional_centring_of(letter[0]));
     return true;
   }
+  std::vector<vec3<int32_t>> vecs;
   for (int k = 0; k < count; ++k) vecs.push_back(cell_steps({latc(0, k), latc(1, k), latc(2, k)}));
+  lattice = exact_centring_points(std::move(vecs));
   return true;
 }
 
@@ -167,24 +168,9 @@ void check_generator(std::string_view text, bool& ok, std::string* symbol) {
 
 namespace {
 
-// The lattice of a closure: its code and its centring vectors in 24ths
-// (0..23; the null one first), and the same as the points the shared
-// closure works modulo (differences compared exactly; reductions by the
-// letter's order, or by the list of a Z lattice).
-struct closure_lattice {
-  int code = 1;
-  std::vector<vec3<int32_t>> set{null_t};
-  std::vector<vec3<int32_t>> reduction;
-  centring_points points;
-};
-
-bool in_lattice(const closure_lattice& L, const vec3<int32_t>& t) {
-  return L.points.holds({mod_grid(t[0]), mod_grid(t[1]), mod_grid(t[2])});
-}
-
 // Pure translations of the group that the lattice does not hold yet, each
 // once, reduced into 0..23.
-std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const std::vector<seitz>& table,
+std::vector<vec3<int32_t>> implied_translations(const centring_points& L, const std::vector<seitz>& table,
                                                 bool inversion, const vec3<int32_t>& inv_t) {
   std::vector<seitz> all = table;
   if (inversion) {
@@ -194,7 +180,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   std::vector<vec3<int32_t>> found;
   auto note = [&](const vec3<int32_t>& d) {
     const vec3<int32_t> r = {mod_grid(d[0]), mod_grid(d[1]), mod_grid(d[2])};
-    if (in_lattice(L, r)) return;
+    if (L.holds(r)) return;
     for (const vec3<int32_t>& f : found)
       if (same_translation(f, r)) return;
     found.push_back(r);
@@ -220,7 +206,7 @@ std::vector<vec3<int32_t>> implied_translations(const closure_lattice& L, const 
   }
   // The centring vectors carried by every rotation.
   for (const seitz& e : all) {
-    for (const vec3<int32_t>& c : L.set) note(rotated_steps(e.r, c));
+    for (const vec3<int32_t>& c : L.vectors()) note(rotated_steps(e.r, c));
   }
   return found;
 }
@@ -282,23 +268,14 @@ std::vector<vec3<int32_t>> take_pure_translations(gen_list& g) {
 // 4-5. The lattice of the pure translations, its centring vectors in
 // 24ths, the optional outputs and the module's centring state. False
 // with the error pair set when the lattice cannot be described.
-bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, closure_lattice& L, int32_t& lattice_code,
+bool set_closure_lattice(const std::vector<vec3<int32_t>>& pure, centring_points& L, int32_t& lattice_code,
                          std::string& lattice_letter, int32_t* n_centring, Mat<float>* centring_vectors) {
-  L = closure_lattice{};
-  std::vector<vec3<int32_t>> vecs;
   std::string letter;
-  if (!lattice_from_translations(pure, letter, L.code, vecs)) return false;
-  lattice_code = L.code;
+  int32_t code = 0;
+  if (!lattice_from_translations(pure, letter, code, L)) return false;
+  lattice_code = code;
   lattice_letter = letter;
-  L.set.insert(L.set.end(), vecs.begin(), vecs.end());
-  if (L.code == 8) {
-    L.reduction = vecs;
-  } else {
-    const std::span<const vec3<int32_t>> order = conventional_centring_of(letter[0])->reduction_order();
-    L.reduction.assign(order.begin(), order.end());
-  }
-  L.points = exact_centring_points(L.set);
-  L.points.reduction = L.reduction;
+  const std::span<const vec3<int32_t>> vecs = L.vectors();
   const int32_t count = static_cast<int32_t>(vecs.size());
   const Mat<float> latc = as_columns(vecs);
   if (n_centring && centring_vectors) {
@@ -349,7 +326,7 @@ enum class closure_end { closed, overflow, failed };
 // shared closure under products of pairs. `overflow`: the table would
 // outgrow its room while products are stored; `failed`: while powers are
 // (error pair set).
-closure_end close_generators(const closure_lattice& L, const gen_list& gens, seitz_table& table) {
+closure_end close_generators(const centring_points& L, const gen_list& gens, seitz_table& table) {
   // 8. Table.
   table.push_back(identity_op);
   for (const seitz& g : gens) table.push_back(g);
@@ -362,8 +339,8 @@ closure_end close_generators(const closure_lattice& L, const gen_list& gens, sei
     seitz m2 = identity_op;
     for (int p = 1; p < q; ++p) {
       m2 = seitz_mul(m2, m1);
-      if (table.holds(L.points, m2)) continue;
-      reduce_translation(L.reduction, m2.t);
+      if (table.holds(L, m2)) continue;
+      reduce_translation(L.reduction(), m2.t);
       if (table.size() >= seitz_table_room) {
         set_err(" Dimension of Table exceeded (I)");
         return closure_end::failed;
@@ -373,7 +350,7 @@ closure_end close_generators(const closure_lattice& L, const gen_list& gens, sei
   }
   // 10. Products until closed.
   if (table.size() <= 1) return closure_end::closed;
-  return close_seitz_table(table, L.points, seitz_table_room) ? closure_end::closed : closure_end::overflow;
+  return close_seitz_table(table, L, seitz_table_room) ? closure_end::closed : closure_end::overflow;
 }
 
 // 11. The reduced set: with the inversion in the table, the first operator
@@ -455,7 +432,7 @@ void get_so_from_gener(int32_t& crystal_system, int32_t& centre, int32_t& lattic
   // translation starts again before the overflow is reported. On a failure
   // rot and tr hold the generators as far as they were prepared.
   std::vector<seitz> closed;
-  closure_lattice L;
+  centring_points L;
   for (;;) {
     centre = 1;
     centre_coord = f3{};
@@ -535,10 +512,10 @@ void get_so_from_fix(int32_t& system_code, int32_t& centred, int32_t& lattice_in
       const vec3<int32_t> T = cell_steps(tr[static_cast<size_t>(k)]);
       if (same_rotation(rot[static_cast<size_t>(k)], unit_rotation) && !is_zero(T)) pure.push_back(T);
     }
-    std::vector<vec3<int32_t>> vecs;
-    if (!lattice_from_translations(pure, lattice_letter, lattice_index, vecs)) return;
-    const Mat<float> latc = as_columns(vecs);
-    latsym(lattice_letter, static_cast<int32_t>(vecs.size()), &latc);
+    centring_points lattice;
+    if (!lattice_from_translations(pure, lattice_letter, lattice_index, lattice)) return;
+    const Mat<float> latc = as_columns(lattice.vectors());
+    latsym(lattice_letter, static_cast<int32_t>(lattice.vectors().size()), &latc);
   } else {
     Mat<float> none(3, 0);
     latsym(lattice_letter, 0, &none);

@@ -3,6 +3,8 @@
 // translations on its lattice, and every product of two of its operators.
 // The operators are taken in the Seitz form (translations on their nearest
 // 24ths within the cell) and every comparison is exact.
+#include <utility>
+
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
@@ -11,9 +13,10 @@ namespace {
 
 using t24 = vec3<int32_t>;
 
-// The centring vectors of a lattice (columns of lat) on the grid, each once,
-// the null vector left out: the points of the lattice the test works modulo.
-std::vector<t24> lattice_vectors(const Mat<float>& lat) {
+// The lattice the test works modulo: the centring vectors of lat (its
+// columns) on the grid, each once, the null vector left out, compared
+// exactly.
+centring_points lattice_of(const Mat<float>& lat) {
   std::vector<t24> vecs;
   for (int c = 0; c < lat.cols(); ++c) {
     const t24 v = cell_steps({lat(0, c), lat(1, c), lat(2, c)});
@@ -22,7 +25,7 @@ std::vector<t24> lattice_vectors(const Mat<float>& lat) {
     for (const t24& w : vecs) known = known || same_translation(w, v);
     if (!known) vecs.push_back(v);
   }
-  return vecs;
+  return exact_centring_points(std::move(vecs));
 }
 
 // False, with the message followed by the operator's text.
@@ -101,7 +104,7 @@ bool operators_sound(const seitz_list& L, const centring_points& lat) {
       return refused(" A pure translation is not a lattice translation: ", L.given[k].rot, L.given[k].tr);
   for (const std::vector<size_t>& same : L.with_rot) {
     const seitz& first = L.ops[same.front()];
-    for (const t24& c : lat.vectors) {
+    for (const t24& c : lat.vectors()) {
       const t24 rc = rotated_steps(first.r, c);
       if (!lat.holds(rc)) return not_a_group({first.r, cell_sum(first.t, rc)});
     }
@@ -113,7 +116,7 @@ bool operators_sound(const seitz_list& L, const centring_points& lat) {
 // missing (operators in list order, centring vectors in order) is named.
 bool centring_copies_held(const seitz_list& L, const centring_points& lat) {
   for (size_t k = 0; k < L.ops.size(); ++k)
-    for (const t24& c : lat.vectors) {
+    for (const t24& c : lat.vectors()) {
       const seitz copy{L.ops[k].r, cell_sum(L.ops[k].t, c)};
       bool held = false;
       for (size_t j : L.with_rot[static_cast<size_t>(L.rot_of[k])]) held = held || same_translation(L.ops[j].t, copy.t);
@@ -130,10 +133,11 @@ bool centring_copies_held(const seitz_list& L, const centring_points& lat) {
 // of their classes. A lattice centred by 144 vectors has thousands of
 // operators otherwise.
 std::vector<size_t> factors(const seitz_list& L, const centring_points& lat) {
+  const std::span<const t24> vecs = lat.vectors();
   bool closed_lattice = true;
-  for (size_t c1 = 0; c1 < lat.vectors.size() && closed_lattice; ++c1)
-    for (size_t c2 = c1; c2 < lat.vectors.size() && closed_lattice; ++c2)
-      closed_lattice = lat.holds(cell_sum(lat.vectors[c1], lat.vectors[c2]));
+  for (size_t c1 = 0; c1 < vecs.size() && closed_lattice; ++c1)
+    for (size_t c2 = c1; c2 < vecs.size() && closed_lattice; ++c2)
+      closed_lattice = lat.holds(cell_sum(vecs[c1], vecs[c2]));
   std::vector<size_t> firsts;
   std::vector<std::vector<size_t>> firsts_of_rot(L.rots.size());
   for (size_t k = 0; k < L.ops.size(); ++k) {
@@ -158,8 +162,7 @@ std::vector<size_t> factors(const seitz_list& L, const centring_points& lat) {
 // A vector of the lattice: on the grid, whole cells, or a centring vector
 // and whole cells.
 bool on_lattice(const f3& d, const Mat<float>& lat) {
-  const std::vector<t24> vecs = lattice_vectors(lat);
-  return exact_centring_points(vecs).holds(cell_steps(d));
+  return lattice_of(lat).holds(cell_steps(d));
 }
 
 // The list holds the identity, each operator once (whole cells apart), its
@@ -170,8 +173,7 @@ bool on_lattice(const f3& d, const Mat<float>& lat) {
 // product at fault in the message, when it does not.
 bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool whole_list) {
   const seitz_list L(ops);
-  const std::vector<t24> vecs = lattice_vectors(lat);
-  const centring_points lattice = exact_centring_points(vecs);
+  const centring_points lattice = lattice_of(lat);
   if (!operators_sound(L, lattice)) return false;
   if (whole_list && !centring_copies_held(L, lattice)) return false;
   const std::vector<size_t> firsts = factors(L, lattice);

@@ -355,29 +355,42 @@ struct fixed_list {
 
 // ---- Closure of operators in the Seitz form (closure.cpp) ----
 
-// The translations d (components 0..23) that a closure takes for lattice
-// translations, and the centring vectors that reduce a product's
-// translation, tried in order (see reduce_translation). Either the lattice
-// of a conventional letter, tested by centring_test, or a list of vectors
-// compared exactly. The list and the order are not copied: they must
-// outlive the object.
-struct centring_points {
-  const conventional_centring* letter = nullptr;
-  std::span<const vec3<int32_t>> vectors;
-  std::span<const vec3<int32_t>> reduction;
-  // Two operators with one rotation are also one when the sum of their
-  // translations is on the lattice (the Hall notation's test, taken with a
-  // letter's lattice).
-  bool sums_too() const { return letter != nullptr; }
+// The lattice of centring translations that a closure or a group test works
+// modulo, on the grid of 24ths. Its vectors are a conventional letter's, read
+// from the centring table, or a list held here (components 0..23; any value
+// is taken modulo the cell when compared). A translation d (0..23) is on it
+// by the Hall notation's test of the letter (centring_test), or exactly: d
+// is null or one of the vectors. The Hall notation's lattice also takes two
+// operators of one rotation whose translations add up to a lattice point as
+// one. A product's translation is reduced by the letter's reduction order,
+// or by the list in its order (see reduce_translation).
+class centring_points {
+ public:
+  bool sums_too() const { return hall_test_; }
   bool holds(const vec3<int32_t>& d) const;
+  // The centring vectors besides the null one.
+  std::span<const vec3<int32_t>> vectors() const { return letter_ ? letter_->listed() : list(); }
+  // The vectors in the order a reduction tries them.
+  std::span<const vec3<int32_t>> reduction() const { return letter_ ? letter_->reduction_order() : list(); }
+
+  friend centring_points hall_centring_points(const conventional_centring& c);
+  friend centring_points exact_centring_points(const conventional_centring& c);
+  friend centring_points exact_centring_points(std::vector<vec3<int32_t>> vectors);
+
+ private:
+  const conventional_centring* letter_ = nullptr;
+  bool hall_test_ = false;
+  std::vector<vec3<int32_t>> list_;
+  std::span<const vec3<int32_t>> list() const { return list_; }
 };
 // The lattice of the Hall notation's letter: centring_test's points, sums
-// too, the letter's reduction order.
+// too.
 centring_points hall_centring_points(const conventional_centring& c);
-// The lattice of a list of centring vectors in 24ths: the null vector and
-// each vector reduced into 0..23, compared exactly, differences only; the
-// reduction tries the list in its order.
-centring_points exact_centring_points(std::span<const vec3<int32_t>> vectors);
+// The lattice of a letter, compared exactly.
+centring_points exact_centring_points(const conventional_centring& c);
+// The lattice of a list of centring vectors, compared exactly (whole cells
+// only when the list is empty).
+centring_points exact_centring_points(std::vector<vec3<int32_t>> vectors);
 
 // Rotations known by number to the closure (see closure.cpp), and the
 // number of any other rotation.
@@ -425,11 +438,12 @@ Mat<float> current_lattice();
 
 // Lattice of a list of pure translations in 24ths (0..23; generators or
 // a complete list): a single conventional type keeps its letter; any other
-// combination is closed and named by get_centring_vectors. vecs receives
-// the centring vectors besides the null one, in 24ths. False with the
-// error pair set when the list cannot be described.
+// combination is closed and named by get_centring_vectors. lattice receives
+// its centring vectors, compared exactly (a letter's from the centring
+// table, the closed list's for Z). False with the error pair set when the
+// list cannot be described.
 bool lattice_from_translations(const std::vector<vec3<int32_t>>& pure, std::string& letter, int32_t& code,
-                               std::vector<vec3<int32_t>>& vecs);
+                               centring_points& lattice);
 
 // Points where the editor's build of this module differs are kept in these
 // small functions.

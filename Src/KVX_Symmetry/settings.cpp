@@ -1,7 +1,6 @@
 // Changes between the tabulated conventional settings, and the one-line
 // description of a change of basis and origin.
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "KVX_Base/texts.h"
@@ -23,22 +22,21 @@ m4 identity4() {
   return m;
 }
 
-// A translation component in 24ths: mod(nint(24 t) + 48, 24).
-int64_t twenty_fourths(float t) {
-  return (static_cast<int64_t>(kvx_base::nint(24.0 * static_cast<double>(t))) + 48) % 24;
-}
+// Steps w of 1/24 (summed in 64 bits, unreduced) back into the cell in
+// single precision: w/24 as fraction_of forms it, reduced by frac1. Not
+// fraction_of(mod_grid(w)): w/24 + 10 is rounded at its own magnitude, so
+// the value depends on w itself (8 steps give 0.33333302 here, fraction_of(8)
+// 0.33333334), and a changed record keeps the values this reduction gives.
+float cell_fraction(int64_t w) { return frac1(static_cast<float>(w) / static_cast<float>(grid)); }
 
-// Back from 24ths into [0, 1), in single precision.
-float from_24ths(int64_t w) {
-  const float v = static_cast<float>(w) / 24.0f + 10.0f;
-  return v - std::trunc(v);
-}
-
+// The operator (r, t) as a 4x4 matrix, its translation on the grid (each
+// component on its nearest step, reduced into the cell).
 m4 augmented(const mat3<int32_t>& r, const vec3<float>& t) {
   m4 m = identity4();
+  const vec3<int32_t> steps = cell_steps(t);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) m[static_cast<size_t>(i)][static_cast<size_t>(j)] = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    m[static_cast<size_t>(i)][3] = twenty_fourths(t[static_cast<size_t>(i)]);
+    m[static_cast<size_t>(i)][3] = steps[static_cast<size_t>(i)];
   }
   return m;
 }
@@ -167,7 +165,7 @@ void setting_change_conv(std::string_view code_now, std::string_view code_wanted
       for (int j = 0; j < 3; ++j)
         op.rot[static_cast<size_t>(i)][static_cast<size_t>(j)] =
             kvx_base::wrap32(w[static_cast<size_t>(i)][static_cast<size_t>(j)]);
-      op.tr[static_cast<size_t>(i)] = from_24ths(w[static_cast<size_t>(i)][3]);
+      op.tr[static_cast<size_t>(i)] = cell_fraction(w[static_cast<size_t>(i)][3]);
     }
   }
   if (static_cast<int>(spg.symop_symb.size()) < n) spg.symop_symb.resize(static_cast<size_t>(n));

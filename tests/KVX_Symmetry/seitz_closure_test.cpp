@@ -54,7 +54,7 @@ TEST(SeitzClosure, OrderOfTheProducts) {
     EXPECT_EQ(ops_of(t), x.closed) << x.what;
     // A lattice of the same vectors compared exactly gives the same here.
     d::seitz_table u = table_of(x.gens);
-    ASSERT_TRUE(d::close_seitz_table(u, d::exact_centring_points(lat.reduction_order()), 24)) << x.what;
+    ASSERT_TRUE(d::close_seitz_table(u, d::exact_centring_points(lat), 24)) << x.what;
     EXPECT_EQ(ops_of(u), x.closed) << x.what;
   }
 }
@@ -82,18 +82,34 @@ TEST(SeitzClosure, LatticesOfTheClosure) {
   d::seitz_table t = table_of({{z2, {2, 2, 2}}});
   const d::seitz other{z2, {10, 10, 10}};  // sum (12,12,12), difference (8,8,8)
   EXPECT_TRUE(t.holds(d::hall_centring_points(i), other));
-  EXPECT_FALSE(t.holds(d::exact_centring_points(i.listed()), other));
-  EXPECT_TRUE(t.holds(d::exact_centring_points(i.listed()), {z2, {14, 14, 14}}));
+  EXPECT_FALSE(t.holds(d::exact_centring_points(i), other));
+  EXPECT_TRUE(t.holds(d::exact_centring_points(i), {z2, {14, 14, 14}}));
   EXPECT_FALSE(t.holds(d::hall_centring_points(i), {z4, {2, 2, 2}}));
   // An unconventional list, (0,0,1/2) and (0,0,-1/4) unreduced.
-  const v24 z[] = {{0, 0, 12}, {0, 0, -6}};
-  const d::centring_points zp = d::exact_centring_points(z);
+  const d::centring_points zp = d::exact_centring_points(std::vector<v24>{{0, 0, 12}, {0, 0, -6}});
   EXPECT_TRUE(zp.holds({0, 0, 0}));
   EXPECT_TRUE(zp.holds({0, 0, 18}));
   EXPECT_FALSE(zp.holds({0, 0, 6}));
   EXPECT_FALSE(zp.sums_too());
-  // A's Hall test leaves the first component free.
-  EXPECT_TRUE(d::hall_centring_points(*d::conventional_centring_of('A')).holds({12, 0, 0}));
+  // A's Hall test leaves the first component free; compared exactly, A holds
+  // its vector (0,1/2,1/2) and nothing else.
+  const d::conventional_centring& a = *d::conventional_centring_of('A');
+  EXPECT_TRUE(d::hall_centring_points(a).holds({12, 0, 0}));
+  EXPECT_FALSE(d::exact_centring_points(a).holds({12, 0, 0}));
+  EXPECT_TRUE(d::exact_centring_points(a).holds({0, 12, 12}));
+  EXPECT_FALSE(d::exact_centring_points(a).holds({12, 12, 12}));
+}
+
+// A product's translation is reduced by the letter's order whichever test
+// the lattice takes: F tries (0,1/2,1/2) first, so (1/2,3/4,3/4) becomes
+// (1/2,1/4,1/4), where (1/2,1/2,0) first would leave (0,1/4,3/4).
+TEST(SeitzClosure, ReductionByTheLetter) {
+  const d::conventional_centring& f = *d::conventional_centring_of('F');
+  for (const d::centring_points& lat : {d::hall_centring_points(f), d::exact_centring_points(f)}) {
+    v24 t{12, 18, 18};
+    d::reduce_translation(lat.reduction(), t);
+    EXPECT_EQ(t, (v24{12, 6, 6}));
+  }
 }
 
 }  // namespace

@@ -139,6 +139,25 @@ TEST(ConventionalSettings, ItToMlAndBack) {
   EXPECT_TRUE(same_set(reduced_ops(c), reduced_ops(c0)));
 }
 
+// The changed operators keep their translations in single precision as
+// w/24 + 10 less its whole part: 10 + 1/3 is 10835285 / 2^20 to the
+// nearest step of 2^-20, so 1/3 is kept as 349525 / 2^20, and 2/3 as
+// 699051 / 2^20 (10 + 2/3 is 11184811 / 2^20). P 31's ML setting is its
+// own (x,y,z), so the translations are 0, 1/3 and 2/3 along c.
+TEST(ConventionalSettings, TranslationsInSinglePrecision) {
+  spacegroup_record g;
+  set_spacegroup("P 31", g);
+  ASSERT_EQ(g.number, 144);
+  std::string t4, t5;
+  setting_change_conv("IT", "ML", g, t4, t5);
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  std::vector<float> along_c;
+  for (int k = 0; k < g.multip; ++k) along_c.push_back(g.symop[static_cast<size_t>(k)].tr[2]);
+  std::sort(along_c.begin(), along_c.end());
+  EXPECT_EQ(along_c, (std::vector<float>{0.0f, 349525.0f / 1048576.0f, 699051.0f / 1048576.0f}));
+  EXPECT_EQ(g.symop_symb[1], "-y,x-y,z+1/3");
+}
+
 TEST(ConventionalSettings, Refusals) {
   spacegroup_record g;
   set_spacegroup("P 21/c", g);
