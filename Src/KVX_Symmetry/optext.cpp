@@ -20,11 +20,14 @@ void init_err_symm() {
 }
 
 namespace {
-// The column of a letter: 0, 1, 2 for x, y, z in either case (the lower
-// case of a letter sets bit 0x20; no other character gives x, y or z so),
-// 3 or more for any other character.
-unsigned letter_index(char c) { return static_cast<unsigned char>(c | 0x20) - unsigned{'x'}; }
-bool is_letter(char c) { return letter_index(c) < 3; }
+int letter_index(char c) {
+  switch (c) {
+    case 'x': case 'X': return 0;
+    case 'y': case 'Y': return 1;
+    case 'z': case 'Z': return 2;
+    default: return -1;
+  }
+}
 }  // namespace
 
 // The translation of a field is the sum of its terms. A term is a number
@@ -34,150 +37,126 @@ bool is_letter(char c) { return letter_index(c) < 3; }
 // digits before the point, d/10^k after it, then the division), so a field
 // with one term reads as before. A term is malformed with a second bar or
 // point, a point in the denominator, a bar without a denominator other than
-// 0, digits before the bar or point or of the denominator beyond 32 bits,
-// or more than one sign before it ("+-1/2"). A term that is not malformed
-// lies within 2^31 + 1 of 0, so the sum of a field's terms is finite.
+// 0, digits before the bar or point beyond 32 bits, or more than one sign
+// before it ("+-1/2").
 namespace {
 constexpr int64_t int32_limit = std::numeric_limits<int32_t>::max();
 
-// How a field ended: at a separator or at the end of the text, or the
-// text's refusal: a blank field, a malformed translation, a character
-// outside the notation.
-enum class field_end { separator, text_end, blank, malformed, invalid };
+// A term read: the position of its last character, its value, and false
+// in ok when it is malformed.
+struct term_read {
+  int end;
+  float value;
+  bool ok;
+};
 
-// Reads the field that starts at position p (counted from 1) into row and
-// translation t, and leaves p after its separator (at the character for
-// invalid). Blanks are skipped; a digit that touches a letter is that
-// letter's multiplier, every other digit belongs to a term of the
-// translation.
-field_end read_field(const char* s, int last, int& p, std::array<int32_t, 3>& row, float& t) {
-  int sign = 1, signs = 0;
-  bool empty = true, malformed = false;
-  float sum = 0.0f;
-  // The term being read (in_term) or read last (any_term): its sign, the
-  // value of its digits before the point or bar and after the point (num),
-  // and in digits the integer of the digits before the point or bar (to
-  // test its fit) or, after the bar, the denominator.
-  bool in_term = false, any_term = false, point = false, bar = false;
-  float term_sign = 1.0f, num = 0.0f, scale = 1.0f;
-  int64_t digits = 0;
-  const auto add_term = [&] {
-    float v = term_sign * num;
+// Reads the term that starts at position q (counted from 1); blanks inside
+// are skipped, and a digit that touches a letter ends it (that digit is the
+// letter's multiplier).
+term_read read_term(std::string_view text, int last, int q, int sign) {
+  const int len = static_cast<int>(text.size());
+  float num = 0.0f, scale = 1.0f;
+  int64_t whole = 0, den = 0;  // whole: the digits before the point or bar, to test their fit
+  int den_digits = 0;
+  bool point = false, bar = false, ok = true;
+  for (; q <= last; ++q) {
+    const char c = text[static_cast<size_t>(q - 1)];
+    if (c == ' ') continue;
+    if (c == '/' || c == '.') {
+      if (bar || (c == '.' && point)) ok = false;
+      (c == '/' ? bar : point) = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
+    if (letter_index(next) >= 0) break;
+    const int d = c - '0';
     if (bar) {
-      if (digits == 0) malformed = true;
-      else v = v / static_cast<float>(digits);
+      den = 10 * den + d;
+      ++den_digits;
+      if (den > int32_limit) ok = false, den = 0;
+    } else if (point) {
+      scale *= 10.0f;
+      num += static_cast<float>(d) / scale;
+    } else {
+      num = 10.0f * num + static_cast<float>(d);
+      if (whole <= int32_limit) whole = 10 * whole + d;
     }
-    sum += v;
-  };
-  int q = p - 1;
-  for (; q < last; ++q) {
-    const char c = s[q];
-    switch (c) {
-      case ' ':
-        continue;
-      case ',':
-      case '*':
-        break;
-      case '+':
-      case '-':
-        sign = c == '+' ? 1 : -1;
-        ++signs;
-        in_term = false;
-        empty = false;
-        continue;
-      case 'x': case 'X': case 'y': case 'Y': case 'z': case 'Z':
-        row[letter_index(c)] = sign;
-        sign = 1;
-        signs = 0;
-        in_term = false;
-        empty = false;
-        continue;
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
-        empty = false;
-        if (q + 1 < last && is_letter(s[q + 1])) {  // the multiplier of that letter
-          ++q;
-          row[letter_index(s[q])] = sign * (c - '0');
-          sign = 1;
-          signs = 0;
-          in_term = false;
-          continue;
-        }
-        [[fallthrough]];
-      case '/':
-      case '.':
-        empty = false;
-        if (!in_term) {  // a term starts: the one before it joins the sum
-          if (any_term) {
-            add_term();
-            point = bar = false;
-            num = 0.0f;
-            scale = 1.0f;
-            digits = 0;
-          }
-          any_term = true;
-          malformed = malformed || signs > 1;
-          signs = 0;
-          term_sign = static_cast<float>(sign);
-          in_term = true;
-        }
-        if (c == '/' || c == '.') {
-          if (bar || (c == '.' && point)) malformed = true;
-          (c == '/' ? bar : point) = true;
-          if (c == '/') digits = 0;
-        } else if (point && !bar) {
-          scale *= 10.0f;
-          num += static_cast<float>(c - '0') / scale;
-        } else {
-          if (!bar) num = 10.0f * num + static_cast<float>(c - '0');
-          digits = 10 * digits + (c - '0');
-          if (digits > int32_limit) malformed = true, digits = 0;
-        }
-        continue;
-      default:
-        p = q + 1;
-        return field_end::invalid;
-    }
-    break;  // at a separator
   }
-  if (any_term) add_term();
-  const bool separator = q < last;
-  p = separator ? q + 2 : last + 1;
-  if (empty) return field_end::blank;
-  if (malformed) return field_end::malformed;
-  t = sum;
-  return separator ? field_end::separator : field_end::text_end;
+  if ((bar && den == 0) || whole > int32_limit) return {q - 1, 0.0f, false};
+  float value = static_cast<float>(sign) * num;
+  if (den_digits > 0) value = value / static_cast<float>(den);
+  return {q - 1, value, ok};
 }
 }  // namespace
 
-// Fields are read left to right. A malformed translation, or a fourth
-// field, refuses the text.
+// Fields are read left to right; a one-digit multiplier must touch its
+// letter, every other digit belongs to the translation of the field. A
+// malformed translation, or a fourth field, refuses the text.
 void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<float>* tr,
                bool check) {
   init_err_symm();
   rot = i3{};
   if (tr) *tr = f3{};
   const int last = kvx_base::trim_len(text);
+  const int len = static_cast<int>(text.size());
+  const auto wrong = [&] { set_err(std::string(" The above operator is wrong: ") + std::string(text)); };
   int p = start < 1 ? 1 : start;
-  field_end end = field_end::text_end;
+  bool separated = false;  // the third field ended at a separator
   for (int i = 0; i < 3; ++i) {
     if (p > last) {
-      end = field_end::blank;
-      break;
+      set_err(" Blank operator field");
+      return;
     }
-    float t = 0.0f;
-    end = read_field(text.data(), last, p, rot[i], t);
-    if (end != field_end::separator && end != field_end::text_end) break;
-    if (tr) (*tr)[i] = t;
+    int sign = 1, mult = 1, signs = 0;
+    bool empty = true, ended = false, malformed = false;
+    float sum = 0.0f;
+    int q = p;
+    for (; q <= last; ++q) {
+      const char c = text[static_cast<size_t>(q - 1)];
+      if (c == ' ') continue;
+      if (c == ',' || c == '*') {
+        p = q + 1;
+        ended = true;
+        break;
+      }
+      empty = false;
+      if (c == '+' || c == '-') {
+        sign = c == '+' ? 1 : -1;
+        ++signs;
+      } else if (c == '/' || c == '.' || (c >= '0' && c <= '9')) {
+        const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
+        if (c != '/' && c != '.' && letter_index(next) >= 0) {
+          mult = c - '0';
+          continue;
+        }
+        malformed = malformed || signs > 1;
+        signs = 0;
+        const term_read t = read_term(text, last, q, sign);
+        malformed = malformed || !t.ok;
+        sum += t.value;
+        q = t.end;
+      } else if (const int li = letter_index(c); li >= 0) {
+        rot[i][li] = sign * mult;
+        sign = 1;
+        mult = 1;
+        signs = 0;
+      } else {
+        set_err(std::string(" Invalid character... ") + c + " in operator string");
+        return;
+      }
+    }
+    if (!ended) p = last + 1;
+    separated = ended;
+    if (empty) {
+      set_err(" Blank operator field");
+      return;
+    }
+    if (malformed || !std::isfinite(sum)) return wrong();
+    if (tr) (*tr)[i] = sum;
   }
-  if (end == field_end::blank) {
-    set_err(" Blank operator field");
-  } else if (end == field_end::invalid) {
-    set_err(std::string(" Invalid character... ") + text[static_cast<size_t>(p - 1)] + " in operator string");
-  } else if (end == field_end::malformed || (end == field_end::separator && p <= last) ||
-             (check && det(rot) == 0)) {
-    set_err(std::string(" The above operator is wrong: ") + std::string(text));
-  }
+  if (separated && p <= last) return wrong();
+  if (check && det(rot) == 0) wrong();
 }
 
 bool detail::put_on_grid(std::string_view text, f3& t) {
