@@ -224,6 +224,7 @@ constexpr size_t max_key_translations = 64;
 
 class image_keys {
  public:
+  image_keys() { met_.reserve(max_key_translations); }
   // The key of (W1, T1), W1 given by its rotation part, and the length of
   // its pieces; false when the call meets more translations than the keys
   // hold, or a piece longer than any orbit text.
@@ -280,7 +281,7 @@ class image_keys {
     return &met_[met_.size() - 1];
   }
 
-  fixed_list<met, max_key_translations> met_;
+  std::vector<met> met_;
   std::array<piece_text, max_key_translations> texts_;  // the first text_count_ (no more than met_)
   size_t text_count_ = 0;
 };
@@ -345,8 +346,11 @@ bool orbit_by_keys(const spacegroup_record& spg, const i3& w, const f3& t, int n
   get_symsymbr(real(w), t, written);
   if (!kvx_base::same_text(texts[0], written)) return false;
   // (each list holds at most one entry per operator)
-  fixed_list<image_key, max_key_operators> listed, met;
-  fixed_list<image, max_key_operators> found;
+  std::vector<image_key> listed, met;
+  std::vector<image> found;
+  listed.reserve(static_cast<size_t>(n));
+  met.reserve(static_cast<size_t>(n));
+  found.reserve(static_cast<size_t>(n));
   listed.push_back(k);
   met.push_back(k);
   const int centrings = std::min(spg.num_lattice, spg.lattice_trans.cols());

@@ -3,7 +3,6 @@
 // operator list, texts, classification, naming, special positions).
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
@@ -34,37 +33,34 @@ const char* centro[3] = {"Centric (-1 not at origin)", "Acentric", "Centric (-1 
 
 const tab::spgr_info_row& row_of(int row) { return tab::spgr_info[static_cast<size_t>(row - 1)]; }
 
-// A key spelled as a table field is: its characters without trailing
-// blanks, padded with blanks to the field's width, so that a row is tested
-// by one fixed-size comparison (the settings are searched row by row on
-// every build). A key longer than the width matches no field. Measured
-// against comparing trimmed texts row by row (bench rows set_spacegroup,
-// one core): 1.06-1.10x faster; in instructions, 3.5% of an F m -3 m build
-// and 12% of building all 612 settings.
+// A key compared with table fields: the key without trailing blanks is the
+// field's first `width` characters without trailing blanks (the field
+// upper-cased for matches_upper). A key longer than the width matches no
+// field.
 template <size_t width>
 class field_key {
  public:
-  explicit field_key(std::string_view key) {
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-    fits_ = key.size() <= width;
-    text_.fill(' ');
-    std::copy_n(key.data(), std::min(key.size(), width), text_.data());
+  explicit field_key(std::string_view key) : key_(key.substr(0, static_cast<size_t>(kvx_base::trim_len(key)))) {}
+  bool matches(std::string_view field) const {
+    if (key_.size() > width || field.size() < key_.size()) return false;
+    for (size_t i = 0; i < key_.size(); ++i)
+      if (field[i] != key_[i]) return false;
+    return blank_after_key(field);
   }
-  // Whether the first `width` characters of a field (blanks past its end),
-  // upper-cased when `upper`, are the key.
-  bool matches(std::string_view field, bool upper = false) const {
-    if (!fits_) return false;
-    if (!upper && field.size() >= width) return std::memcmp(field.data(), text_.data(), width) == 0;
-    for (size_t i = 0; i < width; ++i) {
-      const char c = i < field.size() ? field[i] : ' ';
-      if ((upper ? upper_ascii(c) : c) != text_[i]) return false;
-    }
-    return true;
+  bool matches_upper(std::string_view field) const {
+    if (key_.size() > width || field.size() < key_.size()) return false;
+    for (size_t i = 0; i < key_.size(); ++i)
+      if (upper_ascii(field[i]) != key_[i]) return false;
+    return blank_after_key(field);
   }
 
  private:
-  std::array<char, width> text_;
-  bool fits_ = true;
+  bool blank_after_key(std::string_view field) const {
+    for (size_t i = key_.size(); i < std::min(field.size(), width); ++i)
+      if (field[i] != ' ') return false;
+    return true;
+  }
+  std::string_view key_;
 };
 
 constexpr size_t hm_width = tab::hm_symbol_len;
@@ -81,7 +77,7 @@ int find_hm(std::string_view key) {
 int find_hall_upper(std::string_view key) {
   const field_key<hall_width> k(key.substr(0, hall_width));
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-    if (k.matches(tab::spgr_info[i].hall_symbol, true)) return static_cast<int>(i) + 1;
+    if (k.matches_upper(tab::spgr_info[i].hall_symbol)) return static_cast<int>(i) + 1;
   return 0;
 }
 // The first row of a group number.

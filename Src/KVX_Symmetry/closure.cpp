@@ -26,12 +26,12 @@ namespace {
 // P 63/m m c 1.1 against 1.7 us (1.5x); 2.1x the peer's time on F m -3 m
 // without it, 1.2x with it.
 struct numbered_rotations {
-  fixed_list<i3, numbered_rotation_count> rot;
+  std::vector<i3> rot;
   // The number of rot[a]*rot[b], or other_rotation.
   std::array<std::array<uint8_t, numbered_rotation_count>, numbered_rotation_count> product{};
 };
 
-uint8_t number_in(const fixed_list<i3, numbered_rotation_count>& rots, const i3& r) {
+uint8_t number_in(const std::vector<i3>& rots, const i3& r) {
   for (size_t k = 0; k < rots.size(); ++k)
     if (same_rotation(rots[k], r)) return static_cast<uint8_t>(k);
   return other_rotation;
@@ -49,7 +49,7 @@ numbered_rotations make_numbered_rotations() {
   numbered_rotations s;
   for (const auto& g : gens) {
     // The group of the generators, grown by products on the right.
-    fixed_list<i3, 48> group;
+    std::vector<i3> group;
     group.push_back(unit_rotation);
     for (size_t k = 0; k < group.size(); ++k)
       for (const i3& x : g) {
@@ -110,8 +110,8 @@ centring_points exact_centring_points(std::vector<vec3<int32_t>> vectors) {
 void seitz_table::push_back(const seitz& s) { push_back(s, number_in(rotation_numbers().rot, s.r)); }
 
 bool seitz_table::holds(const centring_points& lattice, const seitz& p, uint8_t n) const {
-  const uint8_t* const end = numbers.end();
-  for (const uint8_t* e = std::find(numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
+  const auto end = numbers.end();
+  for (auto e = std::find(numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
     const seitz& m = ops[static_cast<size_t>(e - numbers.begin())];
     if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
     if (same_translation(m.t, p.t)) return true;

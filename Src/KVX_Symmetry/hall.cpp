@@ -65,8 +65,8 @@ struct hall_words {
   // its centre in 24ths (the sum of the letters after it).
   bool explicit_inversion = false;
   vec3<int32_t> inversion_t{};
-  // The rotation parts, up to a "(" part; a fifth is kept to be refused.
-  fixed_list<std::string_view, max_parts + 1> parts;
+  // The rotation parts, up to a "(" part; more than four are refused.
+  std::vector<std::string_view> parts;
   bool has_basis = false;
   std::string_view basis;               // inside the parentheses
   // A character outside the rotation parts that the reader would pass
@@ -247,7 +247,7 @@ hall_fault read_part(std::string_view part, size_t index, const hall_generator* 
   return hall_fault::none;
 }
 
-using generator_list = fixed_list<hall_generator, max_parts>;
+using generator_list = std::vector<hall_generator>;
 
 hall_fault read_generators(const hall_words& w, generator_list& gens) {
   const auto& parts = w.parts;

@@ -330,29 +330,6 @@ inline void least_sum_translation(std::span<const vec3<int32_t>> vectors, vec3<i
 // two 12; P: never.
 bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 
-// A list of at most N entries of a trivially copyable type, held in place:
-// no allocation, and the places beyond the count are left unwritten.
-// Measured against a std::vector in its place: hall_ops/P21/c 1.39x faster,
-// hall_ops/Fm-3m 1.09x, group_hm 1.11-1.14x.
-template <class T, size_t N>
-struct fixed_list {
-  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-  union places {
-    places() {}
-    T item[N];
-  } place;
-  size_t count = 0;
-  size_t size() const { return count; }
-  bool empty() const { return count == 0; }
-  void push_back(const T& x) {
-    if (count < N) std::construct_at(&place.item[count++], x);
-  }
-  T& operator[](size_t i) { return place.item[i]; }
-  const T& operator[](size_t i) const { return place.item[i]; }
-  const T* begin() const { return place.item; }
-  const T* end() const { return place.item + count; }
-};
-
 // ---- Closure of operators in the Seitz form (closure.cpp) ----
 
 // The lattice of centring translations that a closure or a group test works
@@ -402,12 +379,16 @@ inline constexpr size_t seitz_table_room = 48;
 // Operators in the Seitz form (translations 0..23) with the numbers of their
 // rotations beside them.
 struct seitz_table {
-  fixed_list<seitz, seitz_table_room> ops;
-  fixed_list<uint8_t, seitz_table_room> numbers;
+  std::vector<seitz> ops;
+  std::vector<uint8_t> numbers;
+  seitz_table() {
+    ops.reserve(seitz_table_room);
+    numbers.reserve(seitz_table_room);
+  }
   size_t size() const { return ops.size(); }
   const seitz& operator[](size_t k) const { return ops[k]; }
-  const seitz* begin() const { return ops.begin(); }
-  const seitz* end() const { return ops.end(); }
+  auto begin() const { return ops.begin(); }
+  auto end() const { return ops.end(); }
   void push_back(const seitz& s, uint8_t n) {
     ops.push_back(s);
     numbers.push_back(n);

@@ -14,30 +14,25 @@ std::vector<symop_record> expand_ops(int n, std::span<const i3> rot, std::span<c
                                      int centred, const f3& centre, const Mat<float>& lat) {
   const bool inversion = centred == 0 || centred == 2;
   const size_t m = static_cast<size_t>(std::max(n, 0));
-  std::vector<symop_record> ops(m * (inversion ? 2 : 1) * static_cast<size_t>(std::max(lat.cols(), 1)));
-  // Each operator is written where it is kept, component by component (one
-  // built aside and copied whole would be reloaded from its parts).
-  size_t at = 0;
-  for (size_t k = 0; k < m; ++k, ++at) {
-    ops[at].rot = rot[k];
-    ops[at].tr = tr[k];
-  }
+  std::vector<symop_record> ops;
+  ops.reserve(m * (inversion ? 2 : 1) * static_cast<size_t>(std::max(lat.cols(), 1)));
+  for (size_t k = 0; k < m; ++k) ops.push_back({rot[k], tr[k]});
   if (inversion) {
     f3 base{};
     if (centred == 0) base = {2.0f * centre[0], 2.0f * centre[1], 2.0f * centre[2]};
-    for (size_t k = 0; k < m; ++k, ++at) {
-      symop_record& o = ops[at];
-      o.rot = neg(rot[k]);
+    for (size_t k = 0; k < m; ++k) {
+      symop_record o{neg(rot[k]), {}};
       for (int i = 0; i < 3; ++i) o.tr[i] = frac1(base[i] - tr[k][i]);
+      ops.push_back(o);
     }
   }
-  const size_t K = at;
+  const size_t K = ops.size();
   for (int c = 2; c <= lat.cols(); ++c) {
     const f3 v{lat(0, c - 1), lat(1, c - 1), lat(2, c - 1)};
-    for (size_t k = 0; k < K; ++k, ++at) {
-      symop_record& o = ops[at];
-      o.rot = ops[k].rot;
+    for (size_t k = 0; k < K; ++k) {
+      symop_record o{ops[k].rot, {}};
       for (int i = 0; i < 3; ++i) o.tr[i] = frac1(v[i] + ops[k].tr[i]);
+      ops.push_back(o);
     }
   }
   return ops;
@@ -51,21 +46,6 @@ Mat<float> current_lattice() {
 }
 
 namespace {
-
-// A rotation's nine entries, each of -64 to 63, packed in 7 bits each: equal
-// keys are equal rotations. False for a rotation with a larger entry (the
-// range is tested once, on all nine entries).
-bool rot_key(const i3& r, uint64_t& key) {
-  key = 0;
-  uint32_t all = 0;  // the offset entries or-ed: below 128 when every one is
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const uint32_t e = static_cast<uint32_t>(r[static_cast<size_t>(i)][static_cast<size_t>(j)]) + 64u;
-      all |= e;
-      key = (key << 7) | (e & 127u);
-    }
-  return all < 128u;
-}
 
 // The full operator list that a Hall symbol builds, with the centring the
 // symbol sets; false when the reader refuses the symbol. The centring state
@@ -107,43 +87,14 @@ bool same_cell_steps(const f3& x, const f3& y) {
 
 }  // namespace
 
-// Same operators, translations compared on the grid modulo whole cells. Each
-// operator of a is compared with the operators of b of the same rotation
-// only, found through b's operators sorted by rotation key (a search through
-// the whole of b when a rotation has an entry outside the keys' range).
-// Measured against that whole search for every operator: group_hm/Fm-3m
-// 1.08-1.18x faster, the other bench rows alike.
+// Same operators, translations compared on the grid modulo whole cells:
+// each operator of a is searched for among the operators of b.
 bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_record>& b) {
   if (a.size() != b.size()) return false;
-  struct keyed_translation {
-    uint64_t key;
-    f3 tr;
-  };
-  std::vector<keyed_translation> order(b.size());
-  bool keyed = true;
-  for (size_t k = 0; k < b.size(); ++k) {
-    keyed &= rot_key(b[k].rot, order[k].key);
-    order[k].tr = b[k].tr;
-  }
-  if (!keyed) {
-    for (const symop_record& x : a) {
-      bool found = false;
-      for (const symop_record& y : b) found = found || (x.rot == y.rot && same_cell_steps(x.tr, y.tr));
-      if (!found) return false;
-    }
-    return true;
-  }
-  const auto by_key = [](const keyed_translation& p, const keyed_translation& q) { return p.key < q.key; };
-  std::sort(order.begin(), order.end(), by_key);
-  for (const symop_record& x : a) {
-    keyed_translation mine{0, x.tr};
-    if (!rot_key(x.rot, mine.key)) return false;  // no rotation of b has that entry
-    bool found = false;
-    auto it = std::lower_bound(order.begin(), order.end(), mine, by_key);
-    for (; it != order.end() && it->key == mine.key && !found; ++it) found = same_cell_steps(x.tr, it->tr);
-    if (!found) return false;
-  }
-  return true;
+  return std::all_of(a.begin(), a.end(), [&b](const symop_record& x) {
+    return std::any_of(b.begin(), b.end(),
+                       [&x](const symop_record& y) { return x.rot == y.rot && same_cell_steps(x.tr, y.tr); });
+  });
 }
 
 int first_row_with_ops(const std::vector<symop_record>& ops,

@@ -43,6 +43,10 @@ TEST(ReadXsym, WorkedReadings) {
       {"x,y,1/2-1+z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, -0.5f}},
       {"-x+1/4+1/4,y,z", rows(-1, 0, 0, 0, 1, 0, 0, 0, 1), {0.5f, 0, 0}},
       {"x+0.25-1/8,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0.125f, 0, 0}},
+      {"1/4+2x+1/4,y,z", rows(2, 0, 0, 0, 1, 0, 0, 0, 1), {0.5f, 0, 0}},
+      {"x+1 /2,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0.5f, 0, 0}},
+      // The largest whole part that fits in 32 bits.
+      {"x,y,z+2147483647", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 2147483647.0f}},
   };
   for (const reading& c : cases) {
     M r{};
@@ -93,6 +97,8 @@ TEST(ReadXsym, Failures) {
       {"x+1/2.5,y,z", true, " The above operator is wrong: x+1/2.5,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x+-1/2,y,z", true, " The above operator is wrong: x+-1/2,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x+1/,y,z", true, " The above operator is wrong: x+1/,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"x+1/2147483648,y,z", true, " The above operator is wrong: x+1/2147483648,y,z",
+       rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x,y,z+2147483648", true, " The above operator is wrong: x,y,z+2147483648", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
       {"x,y,z+0,5", true, " The above operator is wrong: x,y,z+0,5", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
       {"x,y,z,w", true, " The above operator is wrong: x,y,z,w", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
