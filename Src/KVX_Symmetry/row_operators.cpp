@@ -93,7 +93,7 @@ bool same_op_sets(const std::vector<symop_record>& a, const std::vector<symop_re
   if (a.size() != b.size()) return false;
   return std::all_of(a.begin(), a.end(), [&b](const symop_record& x) {
     return std::any_of(b.begin(), b.end(),
-                       [&x](const symop_record& y) { return x.rot == y.rot && same_cell_steps(x.tr, y.tr); });
+                       [&x](const symop_record& y) { return same_rotation(x.rot, y.rot) && same_cell_steps(x.tr, y.tr); });
   });
 }
 
