@@ -4,11 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "KVX_Base/form.h"
@@ -216,14 +214,13 @@ inline vec3<int32_t> moved_steps(const mat3<int32_t>& r, const vec3<int32_t>& t,
 inline vec3<int32_t> rotated_steps(const mat3<int32_t>& r, const vec3<int32_t>& t) {
   return moved_steps(r, t, {0, 0, 0});
 }
-// Each component on its nearest step, unreduced (x+1 stays x+1).
-inline vec3<float> grid_values(const vec3<float>& t);
 // Steps back in fractions (k/24 is the single-precision value of the exact
 // fraction, as 1/3 read from "1/3" is).
 inline float fraction_of(int32_t k) { return static_cast<float>(k) / static_cast<float>(grid); }
 inline vec3<float> fractions_of(const vec3<int32_t>& k) {
   return {fraction_of(k[0]), fraction_of(k[1]), fraction_of(k[2])};
 }
+// Each component on its nearest step, unreduced (x+1 stays x+1).
 inline vec3<float> grid_values(const vec3<float>& t) {
   return {fraction_of(grid_steps(t[0])), fraction_of(grid_steps(t[1])), fraction_of(grid_steps(t[2]))};
 }
