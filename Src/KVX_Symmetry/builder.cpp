@@ -87,6 +87,13 @@ int find_number(int n) {
   return 0;
 }
 
+// Seven settings whose H-M symbols the symbol reader gets wrong: they are
+// always built from their Hall symbols.
+bool built_by_hall(int row) {
+  constexpr std::array<int, 7> by_hall = {211, 213, 215, 375, 429, 457, 463};
+  return std::find(by_hall.begin(), by_hall.end(), row) != by_hall.end();
+}
+
 // The Wyckoff row of an H-M symbol (its first 12 characters); null when none.
 const tab::wyckoff_info_row* wyckoff_row(std::string_view hm) {
   const field_key<hm_width> k(hm.substr(0, hm_width));
@@ -314,21 +321,34 @@ source_result hms_route(const build_request& q, spacegroup_record& group) {
   source_result s;
   s.row = q.row;
   const int p = kvx_base::index(q.text, ":");
-  const bool via_hall = p > 0 && s.row > 0;
+  if (p > 0 && s.row == 0) {
+    // A suffix that no row spells names no origin or axes the build knows.
+    set_err(wrong_symbol_message(q.text));
+    return s;
+  }
+  const bool via_hall = s.row > 0 && (p > 0 || built_by_hall(s.row));
   if (via_hall) {
     from_hall(s, cut(row_of(s.row).hall_symbol, 16));
     s.row_hall = true;
   } else {
     // A row found by the first 12 characters gives the operators from them
     // too, so that label and operators agree.
-    std::string sym;
-    if (p == 0 && s.row > 0) sym = q.spgm.substr(0, std::min<size_t>(12, q.spgm.size()));
-    else if (p == 0) sym = q.text.substr(0, std::min<size_t>(20, q.text.size()));
-    else sym = q.text.substr(0, static_cast<size_t>(p - 1));
+    const std::string sym = s.row > 0 ? q.spgm.substr(0, std::min<size_t>(12, q.spgm.size()))
+                                      : std::string(q.text.substr(0, std::min<size_t>(20, q.text.size())));
     s.ss.assign(24, i3{});
     s.ts.assign(24, f3{});
     get_so_from_hms(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, sym);
     s.co = f3{};
+    // A symbol that no row spells is built only when the operators are the
+    // group its letters name.
+    if (s.row == 0 && !err_symm) {
+      const Mat<float> lat = current_lattice();
+      const std::vector<symop_record> ops = expand_ops(s.n, s.ss, s.ts, s.centred, s.co, lat);
+      if (!is_group(ops, lat, false) || !hm_symbol_names_operators(sym, ops)) {
+        set_err(wrong_symbol_message(q.text));
+        return s;
+      }
+    }
     if (s.row == 0) {
       group.hm_symbol = cut(q.text, 20);
       group.num_gen = 0;
@@ -630,15 +650,14 @@ void reset_record(spacegroup_record& g) {
 
 // ---- the choice of the route ----
 
-// An H-M symbol written without blanks ("P21/c") stands for the tabulated
-// spelling it is without its blanks ("P 21/C"): the request then holds that
-// spelling, as if the caller had given it, and the build takes the setting
-// and origin the spelling gets. Several spellings refuse the text (error
-// pair set); with none the request is left as it is.
+// An H-M symbol written in one of the usual ways ("P21/c", "P 2_1/c",
+// "R 3:H") stands for the tabulated spelling it is read as: the request then
+// holds that spelling, as if the caller had given it, and the build takes the
+// setting and origin the spelling gets. Several spellings refuse the text
+// (error pair set); with none the request is left as it is.
 compact_match spell_out(build_request& q) {
-  if (!written_without_blanks(q.text)) return compact_match::none;
   std::string spelling;
-  const compact_match m = tabulated_spelling(q.text, spelling);
+  const compact_match m = usual_spelling(q.text, spelling);
   if (m == compact_match::one) {
     q.spelled = std::move(spelling);
     q.text = q.spelled;
@@ -647,7 +666,7 @@ compact_match spell_out(build_request& q) {
   return m;
 }
 
-// The row of an H-M symbol, written with or without blanks.
+// The row of an H-M symbol, as spelled in the table or in a usual writing.
 int find_hm_spelled(build_request& q) {
   const int row = find_hm(q.spgm);
   if (row > 0 || spell_out(q) != compact_match::one) return row;
@@ -667,8 +686,18 @@ int row_for_mode(const std::string& opcion, build_request& q) {
   return 0;
 }
 
+// The route of a row found by its H-M symbol.
+std::string hm_row_route(build_request& q, bool force_hall) {
+  if (force_hall || built_by_hall(q.row)) {
+    q.spgm = cut(row_of(q.row).hall_symbol, 16);
+    return "HAL";
+  }
+  return "HMS";
+}
+
 // 3. Mode absent: the route chosen from the text; blank (error pair set)
-// for a number out of range.
+// for a number out of range or a symbol that the usual writings give
+// several spellings of.
 std::string route_from_text(build_request& q, bool force_hall) {
   int32_t n = 0;
   if (getnum_count(q.spgm, n) == 1) {
@@ -691,27 +720,19 @@ std::string route_from_text(build_request& q, bool force_hall) {
       return "";
     }
   }
-  std::string opcion;
   q.row = find_hm(q.spgm);
-  if (q.row > 0) {
-    opcion = "HMS";
-    if (force_hall) {
-      opcion = "HAL";
-      q.spgm = cut(row_of(q.row).hall_symbol, 16);
-    }
+  if (q.row > 0) return hm_row_route(q, force_hall);
+  // A tabulated Hall symbol as written, then the usual writings of an H-M
+  // symbol (after the Hall symbols: "P 4 2" is one and stays one).
+  q.row = find_hall_upper(q.spgm);
+  if (q.row > 0) return "HAL";
+  const compact_match m = spell_out(q);
+  if (m == compact_match::several) return "";
+  if (m == compact_match::one) {
+    q.row = find_hm(q.spgm);
+    if (q.row > 0) return hm_row_route(q, force_hall);
   }
-  // Seven settings are always built from their Hall symbols.
-  constexpr std::array<int, 7> by_hall = {211, 213, 215, 375, 429, 457, 463};
-  if (opcion == "HMS" && std::find(by_hall.begin(), by_hall.end(), q.row) != by_hall.end()) {
-    opcion = "HAL";
-    q.spgm = cut(row_of(q.row).hall_symbol, 16);
-  }
-  if (q.row == 0) {
-    q.row = find_hall_upper(q.spgm);
-    if (q.row > 0) opcion = "HAL";
-  }
-  if (q.row == 0) opcion = q.gen ? "GEN" : "HAL";
-  return opcion;
+  return q.gen ? "GEN" : "HAL";
 }
 
 }  // namespace

@@ -389,76 +389,42 @@ void mod_trans(int32_t n, int32_t centric_flag, std::vector<vec3<float>>& transl
   if (centred) *centred = 2 - centric_flag;
 }
 
-void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_code,
-                     int32_t& n_ops, std::vector<mat3<int32_t>>& rotations,
-                     std::vector<vec3<float>>& translations, std::string& bravais_symbol,
-                     std::string_view symbol) {
-  hm_state s;
-  for (auto& d : s.h) d.fill(' ');
-  // upper(fit(left(symbol), 20)), formed in place.
-  std::array<char, 20> group_chars;
-  group_chars.fill(' ');
-  {
-    size_t lead = 0;
-    while (lead < symbol.size() && symbol[lead] == ' ') ++lead;
-    const std::string_view body = symbol.substr(lead, group_chars.size());
-    for (size_t i = 0; i < body.size(); ++i) group_chars[i] = upper_ascii(body[i]);
-  }
-  const std::string_view group(group_chars.data(), group_chars.size());
+namespace {
+
+// The symbol as the reader takes it: left-adjusted, cut or padded to 20
+// characters, in upper case.
+std::array<char, 20> working_copy(std::string_view symbol) {
+  std::array<char, 20> group;
+  group.fill(' ');
+  size_t lead = 0;
+  while (lead < symbol.size() && symbol[lead] == ' ') ++lead;
+  const std::string_view body = symbol.substr(lead, group.size());
+  for (size_t i = 0; i < body.size(); ++i) group[i] = upper_ascii(body[i]);
+  return group;
+}
+
+// The outputs as a refused symbol leaves them: one operator, the identity,
+// every other entry zero (entries are plain numbers: a block of zero bytes).
+void start_outputs(int32_t& n_ops, int32_t& lattice_code, std::vector<i3>& rotations,
+                   std::vector<f3>& translations) {
   n_ops = 1;
   lattice_code = 0;
   const size_t cap = std::max<size_t>(24, std::max(rotations.size(), translations.size()));
-  // Both lists all zero (entries are plain numbers: a block of zero bytes).
   rotations.resize(cap);
   translations.resize(cap);
   std::memset(static_cast<void*>(rotations.data()), 0, cap * sizeof(i3));
   std::memset(static_cast<void*>(translations.data()), 0, cap * sizeof(f3));
   rotations[0] = identity3();
-  s.op[0].r = identity3();
-  init_err_symm();
-  auto wrong = [&]() {
-    set_err(std::string(" Wrong space-group symbol: ") + std::string(symbol));
-  };
+}
 
-  // Cutting.
-  const int last = kvx_base::trim_len(group);
-  if (last == 0) {
-    wrong();
-    return;
-  }
-  int dir = -1, pos = 0;
-  bool inword = false;
-  for (int k = 1; k <= last; ++k) {
-    const char c = at(group, k);
-    if (c == ' ') {
-      inword = false;
-      pos = 0;
-      continue;
-    }
-    if (dir < 0) {
-      static const std::string_view ibra = "PABCFIR";
-      static const int codes[7] = {1, 2, 3, 4, 7, 5, 6};
-      const size_t li = ibra.find(c);
-      if (li == std::string_view::npos) {
-        wrong();
-        return;
-      }
-      lattice_code = codes[li];
-      s.lat = c;
-      dir = 0;
-      continue;
-    }
-    if (!inword) dir = std::min(dir + 1, 3);
-    pos = std::min(pos + 1, 4);
-    s.h[static_cast<size_t>(dir - 1)][static_cast<size_t>(pos - 1)] = c;
-    if (c == '/') s.centric = 0;
-    inword = true;
-  }
-  s.m = dir;
-
-  // Crystal family. A three-fold axis in the second direction makes the
-  // symbol cubic whatever its first direction holds, so that full symbols
-  // such as "F 4/m -3 2/m" are not taken for tetragonal ones.
+// The crystal family from the rotation digits, its system code and Bravais
+// symbol; a monoclinic symbol of one word is rewritten to its three-word
+// form. A three-fold axis in the second direction makes the symbol cubic
+// whatever its first direction holds, so that full symbols such as
+// "F 4/m -3 2/m" are not taken for tetragonal ones. Returns the family:
+// 1 triclinic, 2 monoclinic, 3 orthorhombic, 4 tetragonal, 5 trigonal,
+// 6 hexagonal, 7 cubic.
+int crystal_family(hm_state& s, int32_t& system_code, std::string& bravais_symbol) {
   int fam = 0;
   for (int p = 1; p <= 4 && fam == 0; ++p)
     if (s.c(2, p) == '3') fam = 7;
@@ -467,72 +433,96 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
     else if (s.c(1, p) == '6') fam = 6;
     else if (s.c(1, p) == '4') fam = 4;
   }
-  const std::string_view L(&s.lat, 1);
-  // The family's letter and the lattice letter.
-  auto bravais = [&](char family) {
-    const char b[2] = {family, s.lat};
-    bravais_symbol.assign(b, 2);
-  };
-  if (fam == 7) system_code = 7, bravais('c');
-  else if (fam == 5) system_code = 5, bravais('h');
-  else if (fam == 6) system_code = 6, bravais_symbol = "hP";
-  else if (fam == 4) system_code = 4, bravais('t');
-  else if (s.m <= 1) {
-    if (s.c(1, 1) == '1' || s.c(1, 1) == '-') {
-      fam = 1;
-    } else {
+  if (fam == 0) {
+    if (s.m <= 1) {
+      if (s.c(1, 1) == '1' || s.c(1, 1) == '-') {
+        fam = 1;
+      } else {
+        fam = 2;
+        s.h[1] = s.h[0];
+        s.h[0] = {'1', ' ', ' ', ' '};
+        s.h[2][0] = '1';
+      }
+    } else if (s.c(1, 1) == '1' && s.c(2, 1) == '1' && s.c(3, 1) == '1') {
+      fam = 1;  // "P 1 1 1": no unique direction
+    } else if (s.c(1, 1) == '1' || s.c(2, 1) == '1') {
       fam = 2;
-      s.h[1] = s.h[0];
-      s.h[0] = {'1', ' ', ' ', ' '};
-      s.h[2][0] = '1';
-    }
-  } else if (s.c(1, 1) == '1' && s.c(2, 1) == '1' && s.c(3, 1) == '1') {
-    fam = 1;  // "P 1 1 1": no unique direction
-  } else if (s.c(1, 1) == '1' || s.c(2, 1) == '1') {
-    fam = 2;
-  } else {
-    fam = 3;
-  }
-  if (fam == 1) system_code = 1, bravais('a');
-  else if (fam == 2) system_code = 2, bravais('m');
-  else if (fam == 3) system_code = 3, bravais('o');
-
-  // Full symbols of the tetragonal, trigonal, hexagonal and cubic families
-  // ("P 4/m 21/b 2/m", "F 41/d -3 2/c") are read as their short symbols:
-  // the builders below take the secondary and tertiary directions, and the
-  // first direction of a cubic symbol, by their plane letters alone.
-  if (fam >= 4) {
-    for (int d = (fam == 7 ? 1 : 2); d <= 3; ++d) {
-      std::array<char, 4>& w = s.h[static_cast<size_t>(d - 1)];
-      const auto slash = std::find(w.begin(), w.end(), '/');
-      if (slash == w.end() || slash + 1 == w.end() || *(slash + 1) == ' ') continue;
-      std::array<char, 4> rest = {' ', ' ', ' ', ' '};
-      std::copy(slash + 1, w.end(), rest.begin());
-      w = rest;
+    } else {
+      fam = 3;
     }
   }
+  static constexpr char family_letter[8] = {' ', 'a', 'm', 'o', 't', 'h', 'h', 'c'};
+  system_code = fam;
+  const char b[2] = {family_letter[fam], fam == 6 ? 'P' : s.lat};
+  bravais_symbol.assign(b, 2);
+  return fam;
+}
 
-  check_symbol_hm(s.h);
-  if (err_symm) return;
-  latsym(L);
-  if (err_symm) return;
+// Full symbols of the tetragonal, trigonal, hexagonal and cubic families
+// ("P 4/m 21/b 2/m", "F 41/d -3 2/c") are read as their short symbols: the
+// builders take the secondary and tertiary directions, and the first
+// direction of a cubic symbol, by their plane letters alone.
+void read_as_short(hm_state& s, int fam) {
+  for (int d = (fam == 7 ? 1 : 2); d <= 3; ++d) {
+    std::array<char, 4>& w = s.h[static_cast<size_t>(d - 1)];
+    const auto slash = std::find(w.begin(), w.end(), '/');
+    if (slash == w.end() || slash + 1 == w.end() || *(slash + 1) == ' ') continue;
+    std::array<char, 4> rest = {' ', ' ', ' ', ' '};
+    std::copy(slash + 1, w.end(), rest.begin());
+    w = rest;
+  }
+}
 
+// The operators of the family; false for a symbol whose principal axis the
+// rules do not cover.
+bool build_family(hm_state& s, int fam) {
   switch (fam) {
     case 1:
       s.count = 1;
       if (s.c(1, 1) == '-') s.centric = 0;
-      break;
-    case 2: monoclinic(s); break;
-    case 3: orthorhombic(s); break;
-    case 4: tetragonal(s); break;
+      return true;
+    case 2: monoclinic(s); return true;
+    case 3: orthorhombic(s); return true;
+    case 4: tetragonal(s); return true;
     case 5:
-    case 6:
-      if (!trig_hex(s)) {
-        wrong();
-        return;
-      }
-      break;
-    default: cubic(s); break;
+    case 6: return trig_hex(s);
+    default: cubic(s); return true;
+  }
+}
+
+}  // namespace
+
+void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_code,
+                     int32_t& n_ops, std::vector<mat3<int32_t>>& rotations,
+                     std::vector<vec3<float>>& translations, std::string& bravais_symbol,
+                     std::string_view symbol) {
+  hm_state s;
+  start_outputs(n_ops, lattice_code, rotations, translations);
+  s.op[0].r = identity3();
+  init_err_symm();
+  auto wrong = [&]() { set_err(std::string(" Wrong space-group symbol: ") + std::string(symbol)); };
+  const std::array<char, 20> group = working_copy(symbol);
+  if (!cut_hm_symbol(std::string_view(group.data(), group.size()), s.lat, s.h, s.m)) {
+    wrong();
+    return;
+  }
+  const hm_cut written = s.h;
+  lattice_code = conventional_centring_of(s.lat)->code;
+  for (const auto& w : s.h)
+    if (std::find(w.begin(), w.end(), '/') != w.end()) s.centric = 0;
+  const int fam = crystal_family(s, system_code, bravais_symbol);
+  if (fam >= 4) read_as_short(s, fam);
+  check_symbol_hm(s.h);
+  if (err_symm) return;
+  if (!hm_words_read_whole(written)) {
+    wrong();
+    return;
+  }
+  latsym(std::string_view(&s.lat, 1));
+  if (err_symm) return;
+  if (!build_family(s, fam)) {
+    wrong();
+    return;
   }
   n_ops = s.count;
   for (int i = 0; i < n_ops; ++i) {

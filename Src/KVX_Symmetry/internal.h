@@ -499,6 +499,27 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);
 
+// ---- Hermann-Mauguin symbols read whole (hm_reading.cpp, hm_kinds.cpp) ----
+
+// Cuts a symbol (upper case, left-adjusted) into its lattice letter and up
+// to three words of up to four cells each, one word per symmetry direction;
+// the first word may follow the letter without a blank. False for a blank
+// symbol, a first character that is no lattice letter, a word longer than
+// four cells, a fourth word, or no word after the letter: such a symbol is
+// not read whole.
+bool cut_hm_symbol(std::string_view group, char& lattice, hm_cut& cells, int& directions);
+// Whether every word of a cut symbol is one symmetry element as the symbol
+// writes it: a rotation "n", a screw "nk" (k below n), a rotoinversion
+// "-n", a plane letter, or a rotation or screw of even order with its plane
+// ("2/m", "21/c", "42/n"). Blank words pass.
+bool hm_words_read_whole(const hm_cut& cells);
+// Whether the operators (the full list, with centring and inversion) are
+// the group a symbol names: for each symmetry direction the operator of the
+// symbol's kind (rotation with its screw part, rotoinversion, mirror or
+// glide with its glide vector), the point group those operators generate
+// as large as the operators', and the centring of the lattice letter.
+bool hm_symbol_names_operators(std::string_view symbol, const std::vector<symop_record>& ops);
+
 // ---- services of the foundation (one place for their calling forms) ----
 float tol_epss();
 bool zbelong(float v);                 // |v - nint(v)| <= epss

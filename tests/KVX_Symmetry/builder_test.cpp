@@ -104,8 +104,10 @@ TEST(Builder, NumberAndHallSymbol) {
   EXPECT_EQ(g.hall_symbol, "P 2bc -2bc");
   EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
   EXPECT_EQ(g.number, 31);
+  // In the H-M mode too.
   g = build("P N M 21", "HMS");
-  EXPECT_EQ(g.setting_type, "IT (Generated from Hermann-Mauguin symbol)");
+  EXPECT_EQ(g.hall_symbol, "P 2bc -2bc");
+  EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
   // An untabulated Hall symbol.
   g = build("p 2n 2n");
   ASSERT_FALSE(err_symm);

@@ -242,7 +242,6 @@ TEST(HermannMauguin, OperatorsOfInternationalTables) {
       {"P 21/c", 2, 2, "mP", {"-x,y+1/2,-z+1/2"}},
       {"C 2/c", 2, 2, "mC", {"-x,y,-z+1/2"}},
       {"P 1 1", 2, 1, "mP", {"x,y,-z"}},
-      {"P", 2, 1, "mP", {"x,-y,z"}},
       {"P 21 21 21", 3, 1, "oP", {"x+1/2,-y+1/2,-z", "-x,y+1/2,-z+1/2", "-x+1/2,-y,z+1/2"}},
       {"P m n 21", 3, 1, "oP", {"-x,y,z", "x+1/2,-y,z+1/2", "-x+1/2,-y,z+1/2"}},
       {"P n m a", 3, 2, "oP", {"x+1/2,-y+1/2,-z+1/2", "-x,y+1/2,-z", "-x+1/2,-y,z+1/2"}},
@@ -301,7 +300,14 @@ TEST(HermannMauguin, CountsAndSpecialOperators) {
   const hm_out ref = hm("P 21/C");
   EXPECT_EQ(hm("  p 21/c").ops, ref.ops);
   EXPECT_EQ(hm("P21/C").ops, ref.ops);
-  EXPECT_EQ(hm("P 21/c 1 1 1").n, 2);
+  // A symbol not read whole names no group: a fourth word, or a lattice
+  // letter alone.
+  for (const char* symbol : {"P 21/c 1 1 1", "P"}) {
+    const hm_out o = hm(symbol);
+    EXPECT_TRUE(err_symm) << symbol;
+    EXPECT_EQ(err_symm_mess, std::string(" Wrong space-group symbol: ") + symbol);
+    EXPECT_EQ(o.n, 1) << symbol;
+  }
   for (int i = 0; i < hm("P 65 2 2").n; ++i)
     for (int k = 0; k < 3; ++k) {
       const hm_out o = hm("P 65 2 2");

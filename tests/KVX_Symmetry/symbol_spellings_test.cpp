@@ -1,0 +1,264 @@
+// Space-group symbols as crystallographers write them: the seven settings
+// built from their Hall symbols in the H-M mode too, the usual writings of
+// CIF files and papers read as the tabulated setting they name, and
+// symbols that name no group (or another group than the one built)
+// refused with a message. Each build is compared with an independent
+// reading of its group: operators from International Tables Vol. A, or the
+// operators of the tabulated setting's Hall symbol.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KVX_Sym_Table.h"
+#include "KVX_Symmetry.h"
+#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/internal.h"
+
+using namespace kvx_crystallographic_symmetry;
+namespace tab = kvx_symmetry_tables;
+
+namespace {
+
+// An operator as a rotation and a translation in 24ths within the cell.
+using op24 = std::pair<mat3<int32_t>, std::array<int, 3>>;
+
+std::set<op24> op_set(const spacegroup_record& g) {
+  std::set<op24> s;
+  for (const symop_record& o : g.symop) {
+    std::array<int, 3> t{};
+    for (int k = 0; k < 3; ++k) t[k] = ((static_cast<int>(std::lround(24.0 * o.tr[k])) % 24) + 24) % 24;
+    s.insert({o.rot, t});
+  }
+  return s;
+}
+
+// The operators of a list of texts, each with each centring vector given.
+std::set<op24> op_set_of_texts(const std::vector<std::string>& texts,
+                               const std::vector<std::array<int, 3>>& centring) {
+  std::set<op24> s;
+  for (const std::string& t : texts) {
+    mat3<int32_t> r{};
+    vec3<float> v{};
+    read_xsym(t, 1, r, &v);
+    EXPECT_FALSE(err_symm) << t;
+    for (const std::array<int, 3>& c : centring) {
+      std::array<int, 3> k{};
+      for (int i = 0; i < 3; ++i) k[i] = ((static_cast<int>(std::lround(24.0 * v[i])) + c[i]) % 24 + 24) % 24;
+      s.insert({r, k});
+    }
+  }
+  return s;
+}
+
+spacegroup_record build(std::string_view text, std::optional<std::string_view> mode = std::nullopt) {
+  spacegroup_record g;
+  set_spacegroup(text, g, nullptr, std::nullopt, mode);
+  return g;
+}
+
+// The first settings row spelled so (trailing blanks aside); 0 when none.
+int row_spelled(std::string_view spelling) {
+  tab::set_spgr_info();
+  for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+    if (kvx_base::trimmed(tab::spgr_info[i].hm_symbol) == spelling) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// The record of a settings row built from its Hall symbol.
+spacegroup_record from_row_hall(int row) {
+  tab::set_spgr_info();
+  return build(kvx_base::trimmed(tab::spgr_info[static_cast<size_t>(row - 1)].hall_symbol), "HAL");
+}
+
+const std::vector<std::array<int, 3>> primitive = {{0, 0, 0}};
+
+TEST(SymbolSpellings, SevenSettingsBuiltFromTheirHallSymbolsInHmMode) {
+  for (const int row : {211, 213, 215, 375, 429, 457, 463}) {
+    tab::set_spgr_info();
+    const std::string spelling = kvx_base::trimmed(tab::spgr_info[static_cast<size_t>(row - 1)].hm_symbol);
+    SCOPED_TRACE(spelling);
+    const spacegroup_record want = from_row_hall(row);
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    const spacegroup_record g = build(spelling, "HMS");
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    EXPECT_EQ(op_set(g), op_set(want));
+    EXPECT_EQ(g.number, tab::spgr_info[static_cast<size_t>(row - 1)].group_number);
+    EXPECT_EQ(g.hall_symbol, kvx_base::trimmed(tab::spgr_info[static_cast<size_t>(row - 1)].hall_symbol));
+    EXPECT_EQ(g.setting_type, "Generated from Hall symbol");
+    // The same as the build without a mode.
+    EXPECT_EQ(op_set(build(spelling)), op_set(g));
+  }
+  // P 21 n m (No. 31), International Tables: x,y,z; x+1/2,-y,-z+1/2;
+  // x+1/2,-y,z+1/2; x,y,-z.
+  EXPECT_EQ(op_set(build("P 21 n m", "HMS")),
+            op_set_of_texts({"x,y,z", "x+1/2,-y,-z+1/2", "x+1/2,-y,z+1/2", "x,y,-z"}, primitive));
+}
+
+// Usual writings, each with the tabulated spelling it stands for.
+struct writing {
+  const char* text;
+  const char* spelling;
+};
+const writing usual_writings[] = {
+    {"R 3:H", "R 3"},
+    {"R -3 m:H", "R -3 M"},
+    {"R -3 c :H", "R -3 C"},
+    {"R 3 :R", "R 3:R"},
+    {"r 3 2 : r", "R 3 2:R"},
+    {"F d -3 m:2", "F D -3 M"},
+    {"F d -3 m :1", "F D -3 M:1"},
+    {"Fd-3m:2", "F D -3 M"},
+    {"I 41/a m d:2", "I 41/A M D"},
+    {"P 4/n :1", "P 4/N:1"},
+    {"P 4/n m m :1", "P 4/N M M:1"},
+    {"P  21/c", "P 21/C"},
+    {"P2_1/c", "P 21/C"},
+    {"P2(1)/c", "P 21/C"},
+    {"P 2_1/c", "P 21/C"},
+    {"P 4_2/m n m", "P 42/M N M"},
+    {"P 2(1) 2(1) 2(1)", "P 21 21 21"},
+    {"P 6_3/m m c", "P 63/M M C"},
+    {" p 6_3  / m m c ", ""},  // a blank inside a word is no usual writing
+};
+
+TEST(SymbolSpellings, UsualWritingsReadAsTheTabulatedSetting) {
+  for (const writing& w : usual_writings) {
+    SCOPED_TRACE(w.text);
+    const int row = row_spelled(w.spelling);
+    if (row == 0) {
+      EXPECT_TRUE(build(w.text, "HMS").symop.empty());
+      EXPECT_TRUE(err_symm);
+      continue;
+    }
+    // The setting the spelling names: the row's Hall symbol.
+    const spacegroup_record want = from_row_hall(row);
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    for (const std::optional<std::string_view> mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
+      const spacegroup_record g = build(w.text, mode);
+      ASSERT_FALSE(err_symm) << (mode ? *mode : "no mode") << ": " << err_symm_mess;
+      EXPECT_EQ(op_set(g), op_set(want)) << (mode ? *mode : "no mode");
+      EXPECT_EQ(g.number, want.number);
+      EXPECT_EQ(kvx_base::upper(g.hm_symbol), w.spelling);
+    }
+    // The generators of International Tables are tabulated for the
+    // spellings without a suffix.
+    if (std::string_view(w.spelling).find(':') != std::string_view::npos) continue;
+    const spacegroup_record itc = build(w.text, "ITC");
+    ASSERT_FALSE(err_symm) << "ITC: " << err_symm_mess;
+    EXPECT_EQ(itc.number, want.number);
+  }
+}
+
+TEST(SymbolSpellings, UsualWritingsAgainstInternationalTables) {
+  // P 21/c (No. 14, unique axis b, cell choice 1).
+  const std::set<op24> p21c =
+      op_set_of_texts({"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}, primitive);
+  for (const char* text : {"P2_1/c", "P2(1)/c", "P 2_1/c", "p  21/c"}) {
+    EXPECT_EQ(op_set(build(text)), p21c) << text;
+    EXPECT_EQ(op_set(build(text, "HMS")), p21c) << text;
+  }
+  // R 3 (No. 146) on hexagonal axes, and on rhombohedral axes.
+  const std::set<op24> r3_hex = op_set_of_texts({"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, {{0, 0, 0}, {16, 8, 8}, {8, 16, 16}});
+  const std::set<op24> r3_rho = op_set_of_texts({"x,y,z", "z,x,y", "y,z,x"}, primitive);
+  for (const char* text : {"R 3:H", "R 3 :H", "r 3:h", "R3:H"}) {
+    EXPECT_EQ(op_set(build(text)), r3_hex) << text;
+    EXPECT_EQ(op_set(build(text, "HMS")), r3_hex) << text;
+  }
+  EXPECT_EQ(op_set(build("R 3 :R")), r3_rho);
+  EXPECT_EQ(op_set(build("R 3 :R", "HMS")), r3_rho);
+}
+
+TEST(SymbolSpellings, TabulatedTextsKeepTheirReading) {
+  // "P 4 2" is the Hall symbol of P 4 2 2 (No. 89), not P 42 (No. 77).
+  const spacegroup_record g = build("P 4 2");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(g.number, 89);
+  EXPECT_EQ(g.multip, 8);
+  // With a row spelled "P 2 1" beside the row "P 21", "P 2_1" names the
+  // screw axis alone, and "P2_1" without blanks names neither.
+  tab::set_spgr_info();
+  tab::spgr_info[0].hm_symbol = kvx_base::fit("P 2 1", tab::hm_symbol_len);
+  std::string spelling;
+  EXPECT_EQ(detail::usual_spelling("p 2_1", spelling), detail::compact_match::one);
+  EXPECT_EQ(spelling, "P 21");
+  EXPECT_FALSE(err_symm);
+  spelling.clear();
+  EXPECT_EQ(detail::usual_spelling(" P2_1", spelling), detail::compact_match::several);
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Space-group symbol P2_1 stands for several symbols: P 2 1, P 21");
+  EXPECT_EQ(spelling, "");
+  init_err_symm();
+  tab::set_spgr_info();
+}
+
+TEST(SymbolSpellings, SymbolsThatNameNoGroupRefused) {
+  // Texts that no row spells and that are not read whole, or whose
+  // operators are not the group their letters name.
+  for (const char* text : {"P", "P 21//c", "P21/c/c", "P 2/1 c", "P4 3", "P 21/c 1 1 1", "P21/c:b", "P 63/mmc",
+                           "P 42/mnm", "I 41/amd", "C -4 2 b", "P 1 1", "P 2 2", "P 3/m", "P 1/m", "P -2",
+                           "P 4 3 2 1", "P 41/m", "P 2/m 2/m", "P 4 2 3 1", "P 4 2 c 2"}) {
+    SCOPED_TRACE(text);
+    const spacegroup_record g = build(text, "HMS");
+    EXPECT_TRUE(err_symm);
+    EXPECT_EQ(err_symm_mess, std::string(" Wrong space-group symbol: ") + text);
+    EXPECT_TRUE(g.symop.empty());
+  }
+  // The check of the symbol's cells keeps its own messages.
+  build("P 5", "HMS");
+  EXPECT_EQ(err_symm_mess, " The fivefold axis is not allowed");
+  build("P 6 22", "HMS");
+  EXPECT_EQ(err_symm_mess, " The symbol: 2 has been repeated within the same symmetry direction");
+}
+
+TEST(SymbolSpellings, FullSymbolsBuildTheirGroup) {
+  // Full symbols no row spells, each with the short symbol of its setting.
+  const writing full[] = {
+      {"P 4/m 2/m 2/m", "P 4/M M M"},
+      {"P 21/b 21/c 21/a", "P B C A"},
+      {"P 2/m 2/m 2/m", "P M M M"},
+      {"P 42/m 21/n 2/m", "P 42/M N M"},
+      {"P 6/m 2/m 2/m", "P 6/M M M"},
+      {"P 4/m -3 2/m", "P M -3 M"},
+      {"F 4/m -3 2/m", "F M -3 M"},
+      {"I 4/m -3 2/m", "I M -3 M"},
+  };
+  for (const writing& w : full) {
+    SCOPED_TRACE(w.text);
+    const spacegroup_record g = build(w.text, "HMS");
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    EXPECT_EQ(op_set(g), op_set(from_row_hall(row_spelled(w.spelling))));
+  }
+}
+
+// The check that operators are the group a symbol names, on every tabulated
+// spelling built by the symbol reader: all pass but two of the seven
+// settings that are built from their Hall symbols, C 4 2 21 and F -4 d 2,
+// which the reader builds as other groups (C 4 2 2, and No. 121 for 122).
+// (C -4 b 2, built as No. 111 for 117, passes: on the C cell its letters
+// name elements that both groups hold.)
+TEST(SymbolSpellings, SymbolNamesOperatorsOnEveryTabulatedSpelling) {
+  tab::set_spgr_info();
+  std::vector<std::string> refused;
+  for (const tab::spgr_info_row& r : tab::spgr_info) {
+    const std::string spelling = kvx_base::trimmed(r.hm_symbol);
+    if (spelling.find(':') != std::string::npos) continue;
+    int32_t system = 0, centred = 0, lattice = 0, n = 0;
+    std::vector<mat3<int32_t>> rot;
+    std::vector<vec3<float>> tr;
+    std::string bravais;
+    get_so_from_hms(system, centred, lattice, n, rot, tr, bravais, spelling);
+    ASSERT_FALSE(err_symm) << spelling << ": " << err_symm_mess;
+    const std::vector<symop_record> ops = detail::expand_ops(n, rot, tr, centred, {}, detail::current_lattice());
+    if (!detail::hm_symbol_names_operators(spelling, ops) &&
+        std::find(refused.begin(), refused.end(), spelling) == refused.end())
+      refused.push_back(spelling);
+  }
+  EXPECT_EQ(refused, (std::vector<std::string>{"C 4 2 21", "F -4 D 2"}));
+}
+
+}  // namespace
