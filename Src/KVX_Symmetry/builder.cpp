@@ -339,12 +339,14 @@ source_result hms_route(const build_request& q, spacegroup_record& group) {
     s.ts.assign(24, f3{});
     get_so_from_hms(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, sym);
     s.co = f3{};
-    // A symbol that no row spells is built only when the operators are the
-    // group its letters name.
+    // A symbol that no row spells is built only when the operators are a
+    // group (else refused with the product at fault) and the group its
+    // letters name.
     if (s.row == 0 && !err_symm) {
       const Mat<float> lat = current_lattice();
       const std::vector<symop_record> ops = expand_ops(s.n, s.ss, s.ts, s.centred, s.co, lat);
-      if (!is_group(ops, lat, false) || !hm_symbol_names_operators(sym, ops)) {
+      if (!is_group(ops, lat, false)) return s;
+      if (!hm_symbol_names_operators(sym, ops)) {
         set_err(wrong_symbol_message(q.text));
         return s;
       }

@@ -200,15 +200,22 @@ TEST(SymbolSpellings, SymbolsThatNameNoGroupRefused) {
   // Texts that no row spells and that are not read whole, or whose
   // operators are not the group their letters name.
   for (const char* text : {"P", "P 21//c", "P21/c/c", "P 2/1 c", "P4 3", "P 21/c 1 1 1", "P21/c:b", "P 63/mmc",
-                           "P 42/mnm", "I 41/amd", "C -4 2 b", "P 1 1", "P 2 2", "P 3/m", "P 1/m", "P -2",
-                           "P 4 3 2 1", "P 41/m", "P 2/m 2/m", "P 4 2 3 1", "P 4 2 c 2"}) {
+                           "P 42/mnm", "I 41/amd", "C -4 2 b", "P 1 1", "P 3/m", "P 1/m", "P -2",
+                           "P 4 3 2 1", "P 2/m 2/m", "P 4 2 3 1", "P 4 2 c 2"}) {
     SCOPED_TRACE(text);
     const spacegroup_record g = build(text, "HMS");
     EXPECT_TRUE(err_symm);
     EXPECT_EQ(err_symm_mess, std::string(" Wrong space-group symbol: ") + text);
     EXPECT_TRUE(g.symop.empty());
   }
-  // The check of the symbol's cells keeps its own messages.
+  // Operators that are no group name the product at fault; the check of
+  // the symbol's cells keeps its own messages.
+  for (const char* text : {"P 41/m", "P 2 2"}) {
+    const spacegroup_record g = build(text, "HMS");
+    EXPECT_TRUE(err_symm) << text;
+    EXPECT_EQ(err_symm_mess.rfind(" The operators do not form a group: ", 0), 0u) << err_symm_mess;
+    EXPECT_TRUE(g.symop.empty()) << text;
+  }
   build("P 5", "HMS");
   EXPECT_EQ(err_symm_mess, " The fivefold axis is not allowed");
   build("P 6 22", "HMS");

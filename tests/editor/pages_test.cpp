@@ -213,7 +213,7 @@ TEST_F(Pages, SpaceGroupKeptUnlessItsSymbolChanges) {
   vpr::read_dialog_crystaldata();
 
   // A refused symbol keeps the group and shows a message, never an empty box.
-  for (const char* bad : {"Q 99 z", "R -3 c:H", "P21/q", "P 99/q"}) {
+  for (const char* bad : {"Q 99 z", "R -3 c:Q", "P21/q", "P 99/q"}) {
     boxes.clear();
     put(crystal_data::dialog, crystal_data::space_group, bad);
     vpr::read_dialog_crystaldata();
