@@ -242,6 +242,35 @@ TEST(SymbolSpellings, FullSymbolsBuildTheirGroup) {
   }
 }
 
+// What a word of a symbol may hold, cell after cell; and what the cutting
+// refuses rather than overwrite.
+TEST(SymbolSpellings, WordsReadWholeOrRefused) {
+  auto cells = [](std::string_view w) {
+    hm_cut c{};
+    for (auto& d : c) d.fill(' ');
+    for (size_t p = 0; p < w.size(); ++p) c[0][p] = w[p];
+    return c;
+  };
+  for (const char* w : {"1", "2", "3", "4", "6", "21", "31", "32", "41", "42", "43", "61", "62", "63", "64", "65",
+                        "-1", "-3", "-4", "-6", "M", "A", "B", "C", "N", "D", "2/M", "21/C", "4/N", "42/M", "6/M",
+                        "63/M"})
+    EXPECT_TRUE(detail::hm_words_read_whole(cells(w))) << w;
+  for (const char* w : {"22", "12", "44", "-2", "-", "-21", "1/M", "3/M", "/M", "2/", "21/", "M2", "2M", "MN",
+                        "2//", "P", "2/1", "4/3", "-4/M"})
+    EXPECT_FALSE(detail::hm_words_read_whole(cells(w))) << w;
+  char lattice = ' ';
+  hm_cut c{};
+  int n = 0;
+  EXPECT_TRUE(detail::cut_hm_symbol("P21/C", lattice, c, n));
+  EXPECT_EQ(lattice, 'P');
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(c[0], (std::array<char, 4>{'2', '1', '/', 'C'}));
+  EXPECT_TRUE(detail::cut_hm_symbol("F D -3 M", lattice, c, n));
+  EXPECT_EQ(n, 3);
+  for (const char* text : {"", "   ", "X 1", "P", "P 63/MMC", "P 21/C 1 1 1", "P 1 2 3 4"})
+    EXPECT_FALSE(detail::cut_hm_symbol(text, lattice, c, n)) << text;
+}
+
 // The check that operators are the group a symbol names, on every tabulated
 // spelling built by the symbol reader: all pass but two of the seven
 // settings that are built from their Hall symbols, C 4 2 21 and F -4 d 2,
