@@ -317,17 +317,17 @@ hall_fault read_generators_in_basis(const hall_words& w, generator_list& gens, h
 // (translations reduced into 0..23), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-seitz_table generator_table(const generator_list& gens, const centring_points& lattice, const hall_centre& c) {
-  seitz_table table;
+// The table is filled in place: it starts empty.
+void generator_table(const generator_list& gens, const centring_points& lattice, const hall_centre& c,
+                     seitz_table& table) {
   table.push_back(identity_op);
-  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
+  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod_grid(x);
     if (c.centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, c.twice)) continue;
     if (!table.holds(lattice, s)) table.push_back(s);
   }
-  return table;
 }
 
 // A closed table names a group of its lattice unless it holds a translation
@@ -365,10 +365,11 @@ bool centre_from_table(const seitz_table& table, const centring_points& lattice,
 // the lattice, and with an inversion the centring code carries, only the
 // rotations (determinant +1) kept. An improper generator can bring that
 // inversion in ("-P -3", "P -3 -1"): the table then holds both halves of
-// the group, the other half being the inversion times the rotations.
+// the group, the other half being the inversion times the rotations. The
+// table starts empty.
 hall_fault reduced_set(const generator_list& gens, const centring_points& lattice, hall_centre& c,
                        seitz_table& table) {
-  table = generator_table(gens, lattice, c);
+  generator_table(gens, lattice, c, table);
   if (!close_seitz_table(table, lattice, max_table)) return hall_fault::overflow;
   bool has_centre = false;
   if (!lattice_holds(table, lattice, c, has_centre)) return hall_fault::wrong;
