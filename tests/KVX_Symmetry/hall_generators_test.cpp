@@ -101,14 +101,27 @@ TEST(HallAxes, PartsWithoutTheirAxisRefused) {
     EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: " + upper);
     EXPECT_TRUE(g.symop.empty()) << symbol;
   }
-  // Named, the same axes build: C 1 1 2 with its two-fold along z, and
-  // F 2 2 2 with a screw along x (x+1/2,-y,-z; the F vectors make it no F
-  // 2 2 2 at another origin but a pure translation (1/2,0,0) off the F
-  // lattice when 2 and 2xa are both along x).
+  // Named, the axis builds: C 1 1 2 is "C 2", its two-fold along c.
   EXPECT_EQ(operator_texts(read_hall("C 2")), (text_set{"x,y,z", "-x,-y,z"}));
-  read_hall("F 2 2x 2xa");
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: F 2 2x 2xa");
+}
+
+// Two operators of one rotation are one only when their translations differ
+// by a vector of the lattice. Two-folds along x that differ by (1/2,0,0)
+// imply that pure translation, which neither A nor F has: refused, where a
+// test of some components ("F: two components 0", "A: the second and third
+// 0") took them for one operator and built another group.
+TEST(HallAxes, OneOperatorOnlyModuloTheLattice) {
+  for (const char* symbol : {"F 2 2x 2xa", "A 2x 2xa", "C 2 2xa 2x"}) {
+    const hall_read o = read_hall(symbol);
+    EXPECT_TRUE(err_symm) << symbol;
+    EXPECT_EQ(err_symm_mess, std::string(" Wrong Hall symbol: ") + symbol);
+    EXPECT_EQ(o.n, 0) << symbol;
+  }
+  // Translations that differ by a centring vector are one operator: F 2 2
+  // with its x two-fold given twice, once moved by (0,1/2,1/2).
+  const hall_read f = read_hall("F 2 2x 2xbc");
+  ASSERT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(operator_texts(f), (text_set{"x,y,z", "-x,-y,z", "x,-y,-z", "-x,y,-z"}));
 }
 
 // Every tabulated Hall symbol builds: its reduced set holds each rotation
