@@ -383,6 +383,37 @@ hall_fault reduced_set(const generator_list& gens, const centring_points& lattic
   return hall_fault::none;
 }
 
+// The error pair of a fault: " Wrong Hall symbol" with the symbol, the
+// table's overflow, or the flag with a blank message.
+void report_fault(hall_fault f, std::string_view symbol) {
+  if (f == hall_fault::overflow) {
+    set_err(" Dimension of Table exceeded (II)");
+  } else if (f == hall_fault::wrong) {
+    set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
+  } else {
+    err_symm = true;
+    err_symm_mess.clear();
+  }
+}
+
+// The reduced set into the caller's lists (entries beyond it stay zero),
+// the crystal system, the lattice symbol and the centring state of the
+// letter. The family letter is written into lattice_symbol (blank until
+// here, and left so when the classification fails), the lattice letter
+// follows it.
+void write_results(const seitz_table& table, char letter, int32_t& system_code, int32_t& n_ops,
+                   std::vector<mat3<int32_t>>& rotations, std::vector<vec3<float>>& translations,
+                   std::string& lattice_symbol) {
+  n_ops = static_cast<int32_t>(table.size());
+  for (size_t k = 0; k < table.size(); ++k) {
+    rotations[k] = table[k].r;
+    for (int i = 0; i < 3; ++i) translations[k][i] = fraction_of(table[k].t[i]);
+  }
+  get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), table.size()), system_code, lattice_symbol);
+  lattice_symbol += letter;
+  latsym(std::string_view(&letter, 1));
+}
+
 }  // namespace
 
 void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_index,
@@ -403,16 +434,6 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   init_err_symm();
   symbol_buffer buffer;
   const hall_words w = split_symbol(symbol_text(symbol, buffer));
-  auto fail = [&](hall_fault f) {
-    if (f == hall_fault::overflow) {
-      set_err(" Dimension of Table exceeded (II)");
-    } else if (f == hall_fault::wrong) {
-      set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
-    } else {
-      err_symm = true;
-      err_symm_mess.clear();
-    }
-  };
   // The centring code and centre are reported as each step leaves them.
   auto report_centre = [&](const hall_centre& c) {
     centred = c.centred;
@@ -424,36 +445,23 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   report_centre(centre);
   // 3. Lattice.
   const conventional_centring* centring = conventional_centring_of(w.letter);
-  if (centring == nullptr) {
-    set_err(" IBRAVL is Equal Zero");
-    return;
-  }
+  if (centring == nullptr) return set_err(" IBRAVL is Equal Zero");
   lattice_index = centring->code;
   const centring_points lattice = exact_centring_points(*centring);
-  if (w.unread) return fail(hall_fault::wrong);
+  if (w.unread) return report_fault(hall_fault::wrong, symbol);
   // 4-5. Rotation parts and change of basis.
   generator_list gens;
-  if (const hall_fault f = read_generators_in_basis(w, gens, centre); f != hall_fault::none) return fail(f);
+  if (const hall_fault f = read_generators_in_basis(w, gens, centre); f != hall_fault::none)
+    return report_fault(f, symbol);
   n_gen = static_cast<int32_t>(gens.size());
   report_centre(centre);
   // 6-7. Operator table and closure.
   seitz_table table;
   const hall_fault f = reduced_set(gens, lattice, centre, table);
   report_centre(centre);
-  if (f != hall_fault::none) return fail(f);
-
+  if (f != hall_fault::none) return report_fault(f, symbol);
   // 8. Results.
-  n_ops = static_cast<int32_t>(table.size());
-  for (size_t k = 0; k < table.size(); ++k) {
-    rotations[k] = table[k].r;
-    for (int i = 0; i < 3; ++i) translations[k][i] = fraction_of(table[k].t[i]);
-  }
-  // The family letter is written into lattice_symbol (blank until here, and
-  // left so when the classification fails), the lattice letter follows it.
-  get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), table.size()), system_code, lattice_symbol);
-  lattice_symbol += w.letter;
-  const char letter = w.letter;
-  latsym(std::string_view(&letter, 1));
+  write_results(table, w.letter, system_code, n_ops, rotations, translations, lattice_symbol);
 }
 
 }  // namespace kvx_crystallographic_symmetry
