@@ -617,6 +617,14 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
   init_err_symm();
 }
 
+// The label and description texts a build sets, blank.
+void blank_texts(spacegroup_record& g) {
+  for (std::string* t : {&g.hm_symbol, &g.hall_symbol, &g.generalized_hall, &g.crystal_system, &g.laue,
+                         &g.point_group, &g.table_setting, &g.setting_type, &g.lattice_char, &g.lattice_symbol,
+                         &g.bravais, &g.centre})
+    t->clear();
+}
+
 // The record set to its initial value, spacegroup_record{}, field by field:
 // its 1,248 texts of special positions are emptied in place rather than
 // built anew and destroyed on every build. Measured with kvx_bench against
@@ -625,10 +633,7 @@ void complete_record(spacegroup_record& group, const source_result& s, route way
 // (record_vs_lookup/group_hm/P21/c) 18.0 -> 12.3 us, 1.47x.
 void reset_record(spacegroup_record& g) {
   g.number = 0;
-  for (std::string* t : {&g.hm_symbol, &g.hall_symbol, &g.generalized_hall, &g.crystal_system, &g.laue,
-                         &g.point_group, &g.table_setting, &g.setting_type, &g.lattice_char, &g.lattice_symbol,
-                         &g.bravais, &g.centre})
-    t->clear();
+  blank_texts(g);
   g.hexa = false;
   g.num_lattice = 0;
   g.lattice_trans = Mat<float>();
@@ -773,12 +778,14 @@ void set_spacegroup(std::string_view text, spacegroup_record& group,
   }
   // 5. Check. A symbol that its reader refuses without a message of its
   // own (the Hall reader's malformed parts) is named in the message.
+  // A refused build leaves no text of its own in the record.
   if (err_symm) {
     if ((way == route::hal || way == route::hms) && kvx_base::trim_len(err_symm_mess) == 0)
       set_err(wrong_symbol_message(q.text));
-    return;
+    return blank_texts(group);
   }
   complete_record(group, s, way);
+  if (err_symm) blank_texts(group);
 }
 
 }  // namespace kvx_crystallographic_symmetry

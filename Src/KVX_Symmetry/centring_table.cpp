@@ -1,7 +1,6 @@
 // The conventional centrings in 24ths of the cell edges, one entry per
-// lattice letter, and what is decided on them: the letter of a centring
-// vector and the Hall notation's test of a difference of translations (the
-// two reductions of a translation by a centring are inline in internal.h).
+// lattice letter, and the letter of a centring vector (the two reductions of
+// a translation by a centring are inline in internal.h).
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry::detail {
@@ -48,19 +47,6 @@ char conventional_letter_of(const vec3<int32_t>& t) {
       if (same_translation(v, t)) return c.letter;
   }
   return ' ';
-}
-
-bool centring_test(const conventional_centring& c, const vec3<int32_t>& d) {
-  for (const step3& v : c.listed()) {
-    bool as_v = true, as_null = true;
-    for (int i = 0; i < 3; ++i) {
-      if (v[i] == 0) continue;
-      as_v = as_v && d[i] == v[i];
-      as_null = as_null && d[i] == 0;
-    }
-    if (as_v || as_null) return true;
-  }
-  return false;
 }
 
 }  // namespace kvx_crystallographic_symmetry::detail

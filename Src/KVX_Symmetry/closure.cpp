@@ -79,18 +79,10 @@ const numbered_rotations& rotation_numbers() {
 // ---- Lattices ----
 
 bool centring_points::holds(const vec3<int32_t>& d) const {
-  if (hall_test_) return centring_test(*letter_, d);
   if (is_zero(d)) return true;
   for (const vec3<int32_t>& v : vectors())
     if (d[0] == mod_grid(v[0]) && d[1] == mod_grid(v[1]) && d[2] == mod_grid(v[2])) return true;
   return false;
-}
-
-centring_points hall_centring_points(const conventional_centring& c) {
-  centring_points p;
-  p.letter_ = &c;
-  p.hall_test_ = true;
-  return p;
 }
 
 centring_points exact_centring_points(const conventional_centring& c) {
@@ -114,13 +106,7 @@ bool seitz_table::holds(const centring_points& lattice, const seitz& p, uint8_t 
   for (auto e = std::find(numbers.begin(), end, n); e != end; e = std::find(e + 1, end, n)) {
     const seitz& m = ops[static_cast<size_t>(e - numbers.begin())];
     if (n == other_rotation && !same_rotation(m.r, p.r)) continue;
-    if (same_translation(m.t, p.t)) return true;
-    vec3<int32_t> s, d;
-    for (int i = 0; i < 3; ++i) {
-      s[i] = mod_grid(p.t[i] + m.t[i]);
-      d[i] = mod_grid(p.t[i] - m.t[i]);
-    }
-    if ((lattice.sums_too() && lattice.holds(s)) || lattice.holds(d)) return true;
+    if (same_translation(m.t, p.t) || lattice.holds(cell_difference(p.t, m.t))) return true;
   }
   return false;
 }

@@ -86,9 +86,39 @@ bool detail::lattice_from_translations(const std::vector<vec3<int32_t>>& pure, s
 
 // ------------------------------------------------------------ generator check
 
+namespace {
+
+// The terms of a packed, lower-cased field that hold a letter, with their
+// signs and in their order: the translation terms, however many, left out
+// (the check reads the rotation only). "1/2-x" gives "-x", "x-y+1/4+1/4"
+// gives "x-y".
+std::string letter_terms(std::string_view field) {
+  std::string out;
+  for (size_t start = 0; start < field.size();) {
+    size_t end = field.find_first_of("+-", start + 1);
+    if (end == std::string_view::npos) end = field.size();
+    const std::string_view term = field.substr(start, end - start);
+    if (term.find_first_of("xyz") != std::string_view::npos) out += term;
+    start = end;
+  }
+  if (!out.empty() && out[0] == '+') out.erase(0, 1);
+  return out;
+}
+
+}  // namespace
+
 void check_generator(std::string_view text, bool& ok, std::string* symbol) {
   init_err_symm();
   ok = false;
+  // The text must read as an operator text, as the builder reads it: a
+  // text the reader refuses keeps the reader's message (" The above
+  // operator is wrong: ..." for a fourth field or a malformed number).
+  {
+    i3 rot{};
+    f3 tr{};
+    read_xsym(text, 1, rot, &tr, false);
+    if (err_symm) return;
+  }
   const int i1 = kvx_base::index(text, ",");
   const int i2 = kvx_base::rindex(text, ",");
   std::string comp[3];
@@ -99,25 +129,9 @@ void check_generator(std::string_view text, bool& ok, std::string* symbol) {
     if (i2 > i1) comp[1] = std::string(text.substr(static_cast<size_t>(i1), static_cast<size_t>(i2 - i1 - 1)));
     comp[2] = std::string(text.substr(static_cast<size_t>(i2)));
   }
-  auto has_letter = [](std::string_view s) {
-    return s.find_first_of("xyz") != std::string_view::npos;
-  };
   mat3<float> m{};
   for (int r = 0; r < 3; ++r) {
-    std::string c = kvx_base::lower(packed(comp[r]));
-    const size_t L = c.size();
-    for (char sign : {'+', '-'}) {
-      if (sign == '-' && c.size() != L) break;
-      const size_t k = c.rfind(sign);
-      if (k == std::string::npos) continue;
-      if (!has_letter(std::string_view(c).substr(k + 1))) {
-        c = c.substr(0, k);
-      } else {
-        const size_t j = c.find(sign);
-        if (j > 0 && !has_letter(std::string_view(c).substr(0, j)))
-          c = sign == '+' ? c.substr(j + 1) : c.substr(j);
-      }
-    }
+    const std::string c = letter_terms(kvx_base::lower(packed(comp[r])));
     f3 row{};
     if (!c.empty()) num_string(c, row);
     m[static_cast<size_t>(r)] = {row[0], row[1], row[2]};

@@ -50,10 +50,10 @@ bool translation_letter(char c, vec3<int32_t>& v) {
   return true;
 }
 
-// How a symbol fails: a plain "Wrong Hall symbol", or the flag with a blank
+// How a symbol fails: a plain "Wrong Hall symbol", the flag with a blank
 // message (a part without its order digit, a screw digit out of place, an
-// order and axis with no matrix).
-enum class hall_fault { none, wrong, blank };
+// order and axis with no matrix), or a table that outgrows its room.
+enum class hall_fault { none, wrong, blank, overflow };
 
 // ---- Words ----
 
@@ -203,17 +203,24 @@ bool reference_rotation(int order, axis_code axis, axis_code first_axis, i3& r) 
   return false;
 }
 
-// The axis a part takes when it names none: after a three- or six-fold a
-// two-fold is along the prime axis, a third part's three-fold along the body
-// diagonal, everything else along x.
+// The axis a part takes when it names none, where the notation gives one:
+// the first part's is c (set before the part is read); a second two-fold
+// is along a after a two- or four-fold and along the prime axis after a
+// three- or six-fold; a third three-fold is along the body diagonal. A
+// one-fold needs no axis. Any other part must name its axis: no_axis.
 axis_code default_axis(size_t index, int order, int first_order) {
-  if (index == 1 && order == 2 && (first_order == 3 || first_order == 6)) return axis_prime;
+  if (order == 1) return axis_x;
+  if (index == 1 && order == 2) {
+    if (first_order == 2 || first_order == 4) return axis_x;
+    if (first_order == 3 || first_order == 6) return axis_prime;
+  }
   if (index == 2 && order == 3) return axis_diagonal;
-  return axis_x;
+  return no_axis;
 }
 
 // Rotation part number `index`: an optional "-", the order digit, then axis
-// symbols, translation letters and screw digits in any order.
+// symbols, translation letters and screw digits in any order. A part that
+// names no axis where the notation gives none is refused.
 hall_fault read_part(std::string_view part, size_t index, const hall_generator* first, hall_generator& g) {
   const bool improper = !part.empty() && part[0] == '-';
   if (improper) part.remove_prefix(1);
@@ -241,6 +248,7 @@ hall_fault read_part(std::string_view part, size_t index, const hall_generator* 
     }
   }
   if (g.axis == no_axis) g.axis = default_axis(index, g.order, first->order);
+  if (g.axis == no_axis) return hall_fault::wrong;
   i3 r{};
   if (!reference_rotation(g.order, g.axis, index == 0 ? g.axis : first->axis, r)) return hall_fault::blank;
   g.op = seitz{improper ? neg(r) : r, t};
@@ -261,22 +269,65 @@ hall_fault read_generators(const hall_words& w, generator_list& gens) {
 
 // ---- The operator table ----
 
+// The inversion that the centring code carries: the code (1 none, 2 at the
+// origin, 0 elsewhere) and twice its centre, exact in 24ths.
+struct hall_centre {
+  int32_t centred = 1;
+  vec3<int32_t> twice{};
+};
+
+// The centre's position: half of `twice`, in cell fractions.
+f3 centre_position_of(const hall_centre& c) {
+  f3 p{};
+  for (int i = 0; i < 3; ++i) p[i] = fraction_of(c.twice[i]) * 0.5f;
+  return p;
+}
+
+// The inversion the words give: a leading "-" puts it at the origin; an
+// explicit "-1" at half the translation after it.
+hall_centre centre_of_words(const hall_words& w) {
+  hall_centre c;
+  if (w.leading_minus) {
+    c.centred = 2;
+  } else if (w.explicit_inversion) {
+    c.centred = is_zero(w.inversion_t) ? 2 : 0;
+    c.twice = w.inversion_t;
+  }
+  return c;
+}
+
+// The rotation parts and the change of basis. With V the translation by a
+// basis vector v, each generator S becomes V S V^-1: its translation
+// t + v - R v. The inversion at c moves to c + v.
+hall_fault read_generators_in_basis(const hall_words& w, generator_list& gens, hall_centre& c) {
+  vec3<int32_t> basis{};
+  if (w.has_basis)
+    if (const hall_fault f = read_basis(w.basis, basis); f != hall_fault::none) return f;
+  if (const hall_fault f = read_generators(w, gens); f != hall_fault::none) return f;
+  if (is_zero(basis)) return hall_fault::none;
+  for (hall_generator& g : gens) g.op.t = cell_sum(g.op.t, cell_difference(basis, rotated_steps(g.op.r, basis)));
+  if (c.centred != 1) {
+    for (int i = 0; i < 3; ++i) c.twice[i] = mod_grid(c.twice[i] + 2 * basis[i]);
+    c.centred = is_zero(c.twice) ? 2 : 0;
+  }
+  return hall_fault::none;
+}
+
 // The table of the generators: the identity first, each generator once
 // (translations reduced into 0..23), the inversion that the centring code
 // carries left out. "P 1" alone is the identity; a lone "-1" goes in, so
 // that an inversion away from the centre the symbol ends with is seen.
-seitz_table generator_table(const generator_list& gens, const centring_points& lattice, int32_t centred,
-                            const vec3<int32_t>& inversion_t) {
-  seitz_table table;
+// The table is filled in place: it starts empty.
+void generator_table(const generator_list& gens, const centring_points& lattice, const hall_centre& c,
+                     seitz_table& table) {
   table.push_back(identity_op);
-  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return table;
+  if (gens.size() == 1 && gens[0].order == 1 && same_rotation(gens[0].op.r, unit_rotation)) return;
   for (const hall_generator& g : gens) {
     seitz s = g.op;
     for (auto& x : s.t) x = mod_grid(x);
-    if (centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, inversion_t)) continue;
+    if (c.centred != 1 && same_rotation(s.r, inversion_rotation) && same_translation(s.t, c.twice)) continue;
     if (!table.holds(lattice, s)) table.push_back(s);
   }
-  return table;
 }
 
 // A closed table names a group of its lattice unless it holds a translation
@@ -284,19 +335,13 @@ seitz_table generator_table(const generator_list& gens, const centring_points& l
 // translation of c/2), or an inversion centre besides the one the centring
 // code carries (two centres imply such a translation). has_centre: the
 // table holds the inversion.
-bool lattice_translation(const centring_points& lattice, const vec3<int32_t>& d) {
-  return is_zero(d) || lattice.holds(d);
-}
-
-bool lattice_holds(const seitz_table& table, const centring_points& lattice, int32_t centred,
-                   const vec3<int32_t>& inversion_t, bool& has_centre) {
+bool lattice_holds(const seitz_table& table, const centring_points& lattice, const hall_centre& c,
+                   bool& has_centre) {
   has_centre = false;
   for (const seitz& s : table) {
-    if (same_rotation(s.r, unit_rotation) && !lattice_translation(lattice, s.t)) return false;
-    if (centred != 1 && same_rotation(s.r, inversion_rotation)) {
-      vec3<int32_t> d;
-      for (int i = 0; i < 3; ++i) d[i] = mod_grid(s.t[i] - inversion_t[i]);
-      if (!lattice_translation(lattice, d)) return false;
+    if (same_rotation(s.r, unit_rotation) && !lattice.holds(s.t)) return false;
+    if (c.centred != 1 && same_rotation(s.r, inversion_rotation)) {
+      if (!lattice.holds(cell_difference(s.t, c.twice))) return false;
       has_centre = true;
     }
   }
@@ -306,16 +351,67 @@ bool lattice_holds(const seitz_table& table, const centring_points& lattice, int
 // Generators can make the inversion without a "-" or a "-1" ("P 2 -2z"):
 // the centring code then follows the first inversion of the table, at the
 // origin when its translation is a lattice translation, else at half of it.
-bool centre_from_table(const seitz_table& table, const centring_points& lattice, int32_t& centred,
-                       f3& centre_position) {
+bool centre_from_table(const seitz_table& table, const centring_points& lattice, hall_centre& c) {
   for (const seitz& s : table) {
     if (!same_rotation(s.r, inversion_rotation)) continue;
-    centred = lattice_translation(lattice, s.t) ? 2 : 0;
-    for (int i = 0; i < 3; ++i)
-      centre_position[i] = centred == 2 ? 0.0f : fraction_of(s.t[i]) * 0.5f;
+    c.centred = lattice.holds(s.t) ? 2 : 0;
+    c.twice = c.centred == 2 ? null_t : s.t;
     return true;
   }
   return false;
+}
+
+// The reduced set: the generators closed into the table, checked against
+// the lattice, and with an inversion the centring code carries, only the
+// rotations (determinant +1) kept. An improper generator can bring that
+// inversion in ("-P -3", "P -3 -1"): the table then holds both halves of
+// the group, the other half being the inversion times the rotations. The
+// table starts empty.
+hall_fault reduced_set(const generator_list& gens, const centring_points& lattice, hall_centre& c,
+                       seitz_table& table) {
+  generator_table(gens, lattice, c, table);
+  if (!close_seitz_table(table, lattice, max_table)) return hall_fault::overflow;
+  bool has_centre = false;
+  if (!lattice_holds(table, lattice, c, has_centre)) return hall_fault::wrong;
+  if (c.centred == 1) has_centre = centre_from_table(table, lattice, c);
+  if (has_centre) {
+    seitz_table rotations_only;
+    for (size_t k = 0; k < table.size(); ++k)
+      if (det(table[k].r) == 1) rotations_only.push_back(table[k], table.numbers[k]);
+    table = rotations_only;
+  }
+  return hall_fault::none;
+}
+
+// The error pair of a fault: " Wrong Hall symbol" with the symbol, the
+// table's overflow, or the flag with a blank message.
+void report_fault(hall_fault f, std::string_view symbol) {
+  if (f == hall_fault::overflow) {
+    set_err(" Dimension of Table exceeded (II)");
+  } else if (f == hall_fault::wrong) {
+    set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
+  } else {
+    err_symm = true;
+    err_symm_mess.clear();
+  }
+}
+
+// The reduced set into the caller's lists (entries beyond it stay zero),
+// the crystal system, the lattice symbol and the centring state of the
+// letter. The family letter is written into lattice_symbol (blank until
+// here, and left so when the classification fails), the lattice letter
+// follows it.
+void write_results(const seitz_table& table, char letter, int32_t& system_code, int32_t& n_ops,
+                   std::vector<mat3<int32_t>>& rotations, std::vector<vec3<float>>& translations,
+                   std::string& lattice_symbol) {
+  n_ops = static_cast<int32_t>(table.size());
+  for (size_t k = 0; k < table.size(); ++k) {
+    rotations[k] = table[k].r;
+    for (int i = 0; i < 3; ++i) translations[k][i] = fraction_of(table[k].t[i]);
+  }
+  get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), table.size()), system_code, lattice_symbol);
+  lattice_symbol += letter;
+  latsym(std::string_view(&letter, 1));
 }
 
 }  // namespace
@@ -338,88 +434,34 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   init_err_symm();
   symbol_buffer buffer;
   const hall_words w = split_symbol(symbol_text(symbol, buffer));
-  auto fail = [&](hall_fault f) {
-    if (f == hall_fault::wrong) {
-      set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
-    } else {
-      err_symm = true;
-      err_symm_mess.clear();
-    }
+  // The centring code and centre are reported as each step leaves them.
+  auto report_centre = [&](const hall_centre& c) {
+    centred = c.centred;
+    centre_position = centre_position_of(c);
   };
 
-  // 2. Inversion. The centring code carries it; inversion_t is twice its
-  // centre, kept exact in 24ths beside the centre position.
-  if (w.leading_minus) {
-    centred = 2;
-  } else if (w.explicit_inversion) {
-    centred = is_zero(w.inversion_t) ? 2 : 0;
-    for (int i = 0; i < 3; ++i) centre_position[i] = fraction_of(w.inversion_t[i]) * 0.5f;
-  }
-  vec3<int32_t> inversion_t = w.inversion_t;
-
+  // 2. Inversion.
+  hall_centre centre = centre_of_words(w);
+  report_centre(centre);
   // 3. Lattice.
   const conventional_centring* centring = conventional_centring_of(w.letter);
-  if (centring == nullptr) {
-    set_err(" IBRAVL is Equal Zero");
-    return;
-  }
+  if (centring == nullptr) return set_err(" IBRAVL is Equal Zero");
   lattice_index = centring->code;
-  const centring_points lattice = hall_centring_points(*centring);
-  if (w.unread) return fail(hall_fault::wrong);
-
+  const centring_points lattice = exact_centring_points(*centring);
+  if (w.unread) return report_fault(hall_fault::wrong, symbol);
   // 4-5. Rotation parts and change of basis.
-  vec3<int32_t> basis{};
-  if (const hall_fault f = w.has_basis ? read_basis(w.basis, basis) : hall_fault::none; f != hall_fault::none)
-    return fail(f);
   generator_list gens;
-  if (const hall_fault f = read_generators(w, gens); f != hall_fault::none) return fail(f);
+  if (const hall_fault f = read_generators_in_basis(w, gens, centre); f != hall_fault::none)
+    return report_fault(f, symbol);
   n_gen = static_cast<int32_t>(gens.size());
-  // With V the translation by a basis vector v, each generator S becomes
-  // V S V^-1: its translation t + v - R v. The inversion at c moves to c + v.
-  if (!is_zero(basis)) {
-    for (size_t k = 0; k < gens.size(); ++k) {
-      seitz& op = gens[k].op;
-      op.t = cell_sum(op.t, cell_difference(basis, rotated_steps(op.r, basis)));
-    }
-    if (centred != 1) {
-      for (int i = 0; i < 3; ++i) inversion_t[i] = mod_grid(inversion_t[i] + 2 * basis[i]);
-      centred = is_zero(inversion_t) ? 2 : 0;
-      for (int i = 0; i < 3; ++i) centre_position[i] = fraction_of(inversion_t[i]) * 0.5f;
-    }
-  }
-
+  report_centre(centre);
   // 6-7. Operator table and closure.
-  seitz_table table = generator_table(gens, lattice, centred, inversion_t);
-  if (!close_seitz_table(table, lattice, max_table)) {
-    set_err(" Dimension of Table exceeded (II)");
-    return;
-  }
-  bool has_centre = false;
-  if (!lattice_holds(table, lattice, centred, inversion_t, has_centre)) return fail(hall_fault::wrong);
-  if (centred == 1) has_centre = centre_from_table(table, lattice, centred, centre_position);
-  // An improper generator can bring in the inversion that the centring code
-  // carries ("-P -3", "P -3 -1"): the table then holds both halves of the
-  // group. The rotations (determinant +1) are one half, the other is the
-  // inversion times them.
-  if (has_centre) {
-    seitz_table rotations_only;
-    for (size_t k = 0; k < table.size(); ++k)
-      if (det(table[k].r) == 1) rotations_only.push_back(table[k], table.numbers[k]);
-    table = rotations_only;
-  }
-
+  seitz_table table;
+  const hall_fault f = reduced_set(gens, lattice, centre, table);
+  report_centre(centre);
+  if (f != hall_fault::none) return report_fault(f, symbol);
   // 8. Results.
-  n_ops = static_cast<int32_t>(table.size());
-  for (size_t k = 0; k < table.size(); ++k) {
-    rotations[k] = table[k].r;
-    for (int i = 0; i < 3; ++i) translations[k][i] = fraction_of(table[k].t[i]);
-  }
-  // The family letter is written into lattice_symbol (blank until here, and
-  // left so when the classification fails), the lattice letter follows it.
-  get_crystal_system_r_op(n_ops, std::span<const i3>(rotations.data(), table.size()), system_code, lattice_symbol);
-  lattice_symbol += w.letter;
-  const char letter = w.letter;
-  latsym(std::string_view(&letter, 1));
+  write_results(table, w.letter, system_code, n_ops, rotations, translations, lattice_symbol);
 }
 
 }  // namespace kvx_crystallographic_symmetry

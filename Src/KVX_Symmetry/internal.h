@@ -320,12 +320,6 @@ inline void least_sum_translation(std::span<const vec3<int32_t>> vectors, vec3<i
     if (alt[0] + alt[1] + alt[2] < t[0] + t[1] + t[2]) t = alt;
   }
 }
-// The lattice test of the Hall notation on a sum or difference d of two
-// translations (components 0..23): d agrees with a centring vector, or with
-// zero, on the components that vector moves. A: (d2, d3) is (0, 0) or
-// (12, 12), d1 free; I and R: d is null or a vector; F: two components 0 or
-// two 12; P: never.
-bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 
 // ---- Closure of operators in the Seitz form (closure.cpp) ----
 
@@ -333,33 +327,25 @@ bool centring_test(const conventional_centring& c, const vec3<int32_t>& d);
 // modulo, on the grid of 24ths. Its vectors are a conventional letter's, read
 // from the centring table, or a list held here (components 0..23; any value
 // is taken modulo the cell when compared). A translation d (0..23) is on it
-// by the Hall notation's test of the letter (centring_test), or exactly: d
-// is null or one of the vectors. The Hall notation's lattice also takes two
-// operators of one rotation whose translations add up to a lattice point as
-// one. A product's translation is reduced by the letter's reduction order,
-// or by the list in its order (see reduce_translation).
+// exactly when d is null or one of the vectors. A product's translation is
+// reduced by the letter's reduction order, or by the list in its order (see
+// reduce_translation).
 class centring_points {
  public:
-  bool sums_too() const { return hall_test_; }
   bool holds(const vec3<int32_t>& d) const;
   // The centring vectors besides the null one.
   std::span<const vec3<int32_t>> vectors() const { return letter_ ? letter_->listed() : list(); }
   // The vectors in the order a reduction tries them.
   std::span<const vec3<int32_t>> reduction() const { return letter_ ? letter_->reduction_order() : list(); }
 
-  friend centring_points hall_centring_points(const conventional_centring& c);
   friend centring_points exact_centring_points(const conventional_centring& c);
   friend centring_points exact_centring_points(std::vector<vec3<int32_t>> vectors);
 
  private:
   const conventional_centring* letter_ = nullptr;
-  bool hall_test_ = false;
   std::vector<vec3<int32_t>> list_;
   std::span<const vec3<int32_t>> list() const { return list_; }
 };
-// The lattice of the Hall notation's letter: centring_test's points, sums
-// too.
-centring_points hall_centring_points(const conventional_centring& c);
 // The lattice of a letter, compared exactly.
 centring_points exact_centring_points(const conventional_centring& c);
 // The lattice of a list of centring vectors, compared exactly (whole cells
@@ -392,7 +378,7 @@ struct seitz_table {
   }
   void push_back(const seitz& s);
   // Whether an entry has p's rotation and p's translation, or one that
-  // differs from it (or, with sums_too, adds to it) by a lattice translation.
+  // differs from it by a lattice translation.
   // n is the number of p's rotation.
   bool holds(const centring_points& lattice, const seitz& p, uint8_t n) const;
   bool holds(const centring_points& lattice, const seitz& p) const;

@@ -1,6 +1,5 @@
 // Changes between the tabulated conventional settings, and the one-line
 // description of a change of basis and origin.
-#include <array>
 #include <string>
 
 #include "KVX_Base/texts.h"
@@ -14,43 +13,9 @@ namespace tab = kvx_symmetry_tables;
 
 namespace {
 
-using m4 = std::array<std::array<int64_t, 4>, 4>;
-
-m4 identity4() {
-  m4 m{};
-  for (int i = 0; i < 4; ++i) m[static_cast<size_t>(i)][static_cast<size_t>(i)] = 1;
-  return m;
-}
-
-// Steps w of 1/24 (summed in 64 bits, unreduced) back into the cell in
-// single precision: w/24 as fraction_of forms it, reduced by frac1. Not
-// fraction_of(mod_grid(w)): w/24 + 10 is rounded at its own magnitude, so
-// the value depends on w itself (8 steps give 0.33333302 here, fraction_of(8)
-// 0.33333334), and a changed record keeps the values this reduction gives.
-float cell_fraction(int64_t w) { return frac1(static_cast<float>(w) / static_cast<float>(grid)); }
-
-// The operator (r, t) as a 4x4 matrix, its translation on the grid (each
+// The operator (r, t) in the Seitz form, its translation on the grid (each
 // component on its nearest step, reduced into the cell).
-m4 augmented(const mat3<int32_t>& r, const vec3<float>& t) {
-  m4 m = identity4();
-  const vec3<int32_t> steps = cell_steps(t);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) m[static_cast<size_t>(i)][static_cast<size_t>(j)] = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    m[static_cast<size_t>(i)][3] = steps[static_cast<size_t>(i)];
-  }
-  return m;
-}
-
-m4 mul4(const m4& a, const m4& b) {
-  m4 c{};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      int64_t s = 0;
-      for (int k = 0; k < 4; ++k) s += a[static_cast<size_t>(i)][static_cast<size_t>(k)] * b[static_cast<size_t>(k)][static_cast<size_t>(j)];
-      c[static_cast<size_t>(i)][static_cast<size_t>(j)] = s;
-    }
-  return c;
-}
+seitz augmented(const mat3<int32_t>& r, const vec3<float>& t) { return {r, cell_steps(t)}; }
 
 bool known_code(const std::string& c) {
   return c == "IT" || c == "ML" || c == "KO" || c == "BC" || c == "ZA";
@@ -153,20 +118,15 @@ void setting_change_conv(std::string_view code_now, std::string_view code_wanted
   get_symsymbi(rt_inv, t_inv, second_text);
   second_text = cut(second_text, 35);
 
-  m4 s = augmented(r, t), si = augmented(r_inv, t_inv);
-  const m4 st = augmented(rt, tt), sti = augmented(rt_inv, tt_inv);
-  s = mul4(st, s);
-  si = mul4(si, sti);
+  // Each operator W becomes S W S^-1, S the change to the wanted setting.
+  const seitz s = seitz_mul(augmented(rt, tt), augmented(r, t));
+  const seitz si = seitz_mul(augmented(r_inv, t_inv), augmented(rt_inv, tt_inv));
   const int n = std::min<int>(spg.multip, static_cast<int>(spg.symop.size()));
   for (int k = 0; k < n; ++k) {
     symop_record& op = spg.symop[static_cast<size_t>(k)];
-    const m4 w = mul4(mul4(s, augmented(op.rot, op.tr)), si);
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j)
-        op.rot[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-            kvx_base::wrap32(w[static_cast<size_t>(i)][static_cast<size_t>(j)]);
-      op.tr[static_cast<size_t>(i)] = cell_fraction(w[static_cast<size_t>(i)][3]);
-    }
+    const seitz w = seitz_mul(seitz_mul(s, augmented(op.rot, op.tr)), si);
+    op.rot = w.r;
+    op.tr = fractions_of(w.t);
   }
   if (static_cast<int>(spg.symop_symb.size()) < n) spg.symop_symb.resize(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {

@@ -1,5 +1,6 @@
 // A group transformed by a basis matrix and an origin shift and rebuilt
 // from the operators that stay integral.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,16 +51,25 @@ window new_window(int code, char letter) {
   }
 }
 
+// The generator texts of a letter's centring: its vectors from the centring
+// table, each one that the vectors before it do not already make (F's third
+// is the sum of the first two, R's second twice its first).
 std::vector<std::string> centring_texts(char letter) {
-  switch (letter) {
-    case 'A': return {"x,y+1/2,z+1/2"};
-    case 'B': return {"x+1/2,y,z+1/2"};
-    case 'C': return {"x+1/2,y+1/2,z"};
-    case 'I': return {"x+1/2,y+1/2,z+1/2"};
-    case 'F': return {"x+1/2,y+1/2,z", "x+1/2,y,z+1/2"};
-    case 'R': return {"x+2/3,y+1/3,z+1/3"};
-    default: return {};
+  std::vector<std::string> texts;
+  const conventional_centring* c = conventional_centring_of(letter);
+  if (c == nullptr) return texts;
+  std::vector<vec3<int32_t>> made = {null_t};  // the lattice points of the vectors kept
+  for (const vec3<int32_t>& v : c->listed()) {
+    if (std::find(made.begin(), made.end(), v) != made.end()) continue;
+    for (size_t k = 0; k < made.size(); ++k) {
+      const vec3<int32_t> p = cell_sum(made[k], v);
+      if (std::find(made.begin(), made.end(), p) == made.end()) made.push_back(p);
+    }
+    std::string text;
+    get_symsymbi(unit_rotation, fractions_of(v), text);
+    texts.push_back(text);
   }
+  return texts;
 }
 
 // Characters from..to (1-based, inclusive) of s contain one of the letters.

@@ -341,7 +341,8 @@ TEST(Builder, Failures) {
       {" ", "GEN", " Generators should be provided in GEN calling Set_SpaceGroup"},
       {"231", "ITC", " Problems in SpaceGroup: 231 => the HM symbol or the number is incorrect "},
       {"Q 1", "ITC", " Problems in SpaceGroup: Q 1 => the HM symbol or the number is incorrect "},
-      {"P 4 3", std::nullopt, " Dimension of Table exceeded (II)"},
+      {"P 4 3", std::nullopt, " Wrong Hall symbol: P 4 3"},
+      {"P 4 3x", std::nullopt, " Dimension of Table exceeded (II)"},
       {"X 2", std::nullopt, " IBRAVL is Equal Zero"},
       {"P 5", "HMS", " The fivefold axis is not allowed"},
   };
@@ -355,12 +356,11 @@ TEST(Builder, Failures) {
     EXPECT_TRUE(hexa);  // unchanged by a failed build
   }
   hexa = false;
-  // The editor form has no generator check: the reader refuses the text.
+  // The generator check reads the text as the operator reader does (the
+  // editor form has no check and reads it): the reader refuses it.
   spacegroup_record g = build_gen({"x,y"});
   EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess,
-            ed("The matrix corresponding to a generator has a determinant with absolute value different of 1.0",
-               " Blank operator field"));
+  EXPECT_EQ(err_symm_mess, " Blank operator field");
   EXPECT_EQ(g.multip, 0);
   g = build_gen({"x,y,z", "x+a,y,z"}, "FIX");
   EXPECT_TRUE(err_symm);

@@ -107,22 +107,25 @@ TEST(CentringTable, LeastSumBesideReduction) {
   }
 }
 
-// Hall's test of a sum or difference of two translations: the components a
-// centring vector moves agree with it or are all zero; the others are free.
-TEST(CentringTable, HallLatticeTest) {
+// A difference of two translations is on a letter's lattice exactly when it
+// is null or one of the letter's vectors (International Tables: A adds
+// (0,1/2,1/2), I (1/2,1/2,1/2), R (2/3,1/3,1/3) and (1/3,2/3,2/3), F the
+// three face centres).
+TEST(CentringTable, ExactLatticeTest) {
   struct c {
     char letter;
     v24 d;
     bool passes;
   };
   const c cases[] = {
-      {'P', {0, 0, 0}, false}, {'P', {12, 12, 12}, false}, {'A', {0, 12, 12}, true},  {'A', {12, 0, 0}, true},
-      {'A', {0, 12, 0}, false}, {'B', {6, 22, 6}, false}, {'B', {12, 10, 12}, true}, {'C', {0, 0, 8}, true},
-      {'I', {0, 0, 0}, true},  {'I', {12, 12, 0}, false}, {'R', {8, 16, 16}, true},  {'R', {16, 8, 16}, false},
-      {'F', {0, 0, 10}, true},  {'F', {12, 12, 2}, true},  {'F', {12, 2, 0}, false}, {'F', {12, 0, 12}, true},
+      {'P', {0, 0, 0}, true},   {'P', {12, 12, 12}, false}, {'A', {0, 12, 12}, true},  {'A', {12, 0, 0}, false},
+      {'A', {0, 12, 0}, false}, {'B', {6, 22, 6}, false},   {'B', {12, 0, 12}, true},  {'B', {12, 10, 12}, false},
+      {'C', {0, 0, 8}, false},  {'C', {12, 12, 0}, true},   {'I', {0, 0, 0}, true},    {'I', {12, 12, 0}, false},
+      {'R', {8, 16, 16}, true}, {'R', {16, 8, 16}, false},  {'F', {0, 0, 10}, false},  {'F', {12, 12, 2}, false},
+      {'F', {12, 2, 0}, false}, {'F', {12, 0, 12}, true},   {'F', {12, 0, 0}, false},  {'F', {0, 12, 12}, true},
   };
   for (const c& x : cases)
-    EXPECT_EQ(d::centring_test(*d::conventional_centring_of(x.letter), x.d), x.passes)
+    EXPECT_EQ(d::exact_centring_points(*d::conventional_centring_of(x.letter)).holds(x.d), x.passes)
         << x.letter << " " << x.d[0] << "," << x.d[1] << "," << x.d[2];
 }
 

@@ -35,7 +35,9 @@ TEST(CheckGenerator, TextsAndNames) {
       {"y,-x,-z", true, "-4  [undet. loc.]", ""},
       {"-z,-x,-y", true, "-3  [undet. loc.]", ""},
       {"-x+y,-x,-z", true, "-6  [undet. loc.]", ""},
-      {"x,y", false, "in  [undet. loc.]", determinant},
+      // Two fields only: the operator reader refuses the text before any
+      // matrix is formed, so no name is given.
+      {"x,y", false, "in", " Blank operator field"},
       {"x,y,1/2", false, "in  [undet. loc.]", determinant},
       // trace 2.5 and determinant 0.5 round to 3 and 1.
       // the editor form's expression reader takes 'x/2' as x

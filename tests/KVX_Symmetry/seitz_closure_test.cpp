@@ -1,6 +1,6 @@
 // The closure of operators in the Seitz form (rotation, translation in
 // 24ths) modulo a lattice: results and their order worked by hand, the
-// two kinds of lattice, and the room of the table.
+// lattice test, and the room of the table.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,19 +50,15 @@ TEST(SeitzClosure, OrderOfTheProducts) {
   for (const c& x : cases) {
     d::seitz_table t = table_of(x.gens);
     const d::conventional_centring& lat = *d::conventional_centring_of(x.letter);
-    ASSERT_TRUE(d::close_seitz_table(t, d::hall_centring_points(lat), 24)) << x.what;
+    ASSERT_TRUE(d::close_seitz_table(t, d::exact_centring_points(lat), 24)) << x.what;
     EXPECT_EQ(ops_of(t), x.closed) << x.what;
-    // A lattice of the same vectors compared exactly gives the same here.
-    d::seitz_table u = table_of(x.gens);
-    ASSERT_TRUE(d::close_seitz_table(u, d::exact_centring_points(lat), 24)) << x.what;
-    EXPECT_EQ(ops_of(u), x.closed) << x.what;
   }
 }
 
 TEST(SeitzClosure, RoomOfTheTable) {
   // 4 along z and 3 along the body diagonal: the 24 rotations of 432.
   d::seitz_table cubic = table_of({{z4, {0, 0, 0}}, {xyz3, {0, 0, 0}}});
-  const d::centring_points p = d::hall_centring_points(*d::conventional_centring_of('P'));
+  const d::centring_points p = d::exact_centring_points(*d::conventional_centring_of('P'));
   ASSERT_TRUE(d::close_seitz_table(cubic, p, 24));
   EXPECT_EQ(cubic.size(), 24u);
   // With one room less it fails, the table full.
@@ -75,41 +71,46 @@ TEST(SeitzClosure, RoomOfTheTable) {
   EXPECT_EQ(none.size(), 48u);
 }
 
-// The Hall notation's lattice also takes two translations whose sum is a
-// centring vector for one operator; the exact lattice takes differences only.
+// Two operators of one rotation are one when their translations differ by a
+// lattice vector, exactly: a sum on the lattice does not make them one, nor
+// does a difference that only agrees with a vector on some components.
 TEST(SeitzClosure, LatticesOfTheClosure) {
   const d::conventional_centring& i = *d::conventional_centring_of('I');
   d::seitz_table t = table_of({{z2, {2, 2, 2}}});
   const d::seitz other{z2, {10, 10, 10}};  // sum (12,12,12), difference (8,8,8)
-  EXPECT_TRUE(t.holds(d::hall_centring_points(i), other));
   EXPECT_FALSE(t.holds(d::exact_centring_points(i), other));
   EXPECT_TRUE(t.holds(d::exact_centring_points(i), {z2, {14, 14, 14}}));
-  EXPECT_FALSE(t.holds(d::hall_centring_points(i), {z4, {2, 2, 2}}));
+  EXPECT_FALSE(t.holds(d::exact_centring_points(i), {z4, {2, 2, 2}}));
   // An unconventional list, (0,0,1/2) and (0,0,-1/4) unreduced.
   const d::centring_points zp = d::exact_centring_points(std::vector<v24>{{0, 0, 12}, {0, 0, -6}});
   EXPECT_TRUE(zp.holds({0, 0, 0}));
   EXPECT_TRUE(zp.holds({0, 0, 18}));
   EXPECT_FALSE(zp.holds({0, 0, 6}));
-  EXPECT_FALSE(zp.sums_too());
-  // A's Hall test leaves the first component free; compared exactly, A holds
-  // its vector (0,1/2,1/2) and nothing else.
+  // A holds its vector (0,1/2,1/2) and nothing else; P and F hold the null
+  // vector; F holds (1/2,1/2,0) but not (1/2,0,0).
   const d::conventional_centring& a = *d::conventional_centring_of('A');
-  EXPECT_TRUE(d::hall_centring_points(a).holds({12, 0, 0}));
   EXPECT_FALSE(d::exact_centring_points(a).holds({12, 0, 0}));
   EXPECT_TRUE(d::exact_centring_points(a).holds({0, 12, 12}));
   EXPECT_FALSE(d::exact_centring_points(a).holds({12, 12, 12}));
+  EXPECT_TRUE(d::exact_centring_points(*d::conventional_centring_of('P')).holds({0, 0, 0}));
+  const d::centring_points f = d::exact_centring_points(*d::conventional_centring_of('F'));
+  EXPECT_TRUE(f.holds({0, 0, 0}));
+  EXPECT_TRUE(f.holds({12, 12, 0}));
+  EXPECT_FALSE(f.holds({12, 0, 0}));
+  // An F two-fold with (1/2,0,0) and one without are two operators.
+  d::seitz_table ft = table_of({{z2, {0, 0, 0}}});
+  EXPECT_FALSE(ft.holds(f, {z2, {12, 0, 0}}));
+  EXPECT_TRUE(ft.holds(f, {z2, {0, 12, 12}}));
 }
 
-// A product's translation is reduced by the letter's order whichever test
-// the lattice takes: F tries (0,1/2,1/2) first, so (1/2,3/4,3/4) becomes
+// A product's translation is reduced by the letter's order: F tries (0,1/2,1/2) first, so (1/2,3/4,3/4) becomes
 // (1/2,1/4,1/4), where (1/2,1/2,0) first would leave (0,1/4,3/4).
 TEST(SeitzClosure, ReductionByTheLetter) {
   const d::conventional_centring& f = *d::conventional_centring_of('F');
-  for (const d::centring_points& lat : {d::hall_centring_points(f), d::exact_centring_points(f)}) {
-    v24 t{12, 18, 18};
-    d::reduce_translation(lat.reduction(), t);
-    EXPECT_EQ(t, (v24{12, 6, 6}));
-  }
+  const d::centring_points lat = d::exact_centring_points(f);
+  v24 t{12, 18, 18};
+  d::reduce_translation(lat.reduction(), t);
+  EXPECT_EQ(t, (v24{12, 6, 6}));
 }
 
 }  // namespace

@@ -139,11 +139,10 @@ TEST(ConventionalSettings, ItToMlAndBack) {
   EXPECT_TRUE(same_set(reduced_ops(c), reduced_ops(c0)));
 }
 
-// The changed operators keep their translations in single precision as
-// w/24 + 10 less its whole part: 10 + 1/3 is 10835285 / 2^20 to the
-// nearest step of 2^-20, so 1/3 is kept as 349525 / 2^20, and 2/3 as
-// 699051 / 2^20 (10 + 2/3 is 11184811 / 2^20). P 31's ML setting is its
-// own (x,y,z), so the translations are 0, 1/3 and 2/3 along c.
+// The changed operators keep their translations as the single-precision
+// values nearest the exact fractions (1/3 as 11184811 / 2^25, 0.33333334,
+// not 10 + 1/3 less 10, 349525 / 2^20). P 31's ML setting is its own
+// (x,y,z), so the translations are 0, 1/3 and 2/3 along c.
 TEST(ConventionalSettings, TranslationsInSinglePrecision) {
   spacegroup_record g;
   set_spacegroup("P 31", g);
@@ -154,7 +153,7 @@ TEST(ConventionalSettings, TranslationsInSinglePrecision) {
   std::vector<float> along_c;
   for (int k = 0; k < g.multip; ++k) along_c.push_back(g.symop[static_cast<size_t>(k)].tr[2]);
   std::sort(along_c.begin(), along_c.end());
-  EXPECT_EQ(along_c, (std::vector<float>{0.0f, 349525.0f / 1048576.0f, 699051.0f / 1048576.0f}));
+  EXPECT_EQ(along_c, (std::vector<float>{0.0f, 11184811.0f / 33554432.0f, 11184811.0f / 16777216.0f}));
   EXPECT_EQ(g.symop_symb[1], "-y,x-y,z+1/3");
 }
 

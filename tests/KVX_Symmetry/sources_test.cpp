@@ -110,9 +110,11 @@ TEST(HallSymbols, EdgeCases) {
   o = hall("P 2 -1");
   EXPECT_EQ(o.centred, 2);
   EXPECT_EQ(o.ops, (std::vector<std::string>{"x,y,z", "-x,-y,z"}));
-  // Read up to the 16th character.
-  o = hall("P 2 2 2         2");
-  EXPECT_EQ(o.n, 4);
+  // Read up to the 16th character (the blanks after "P 2 2 3" would make
+  // an empty part, and the "2" after them a fourth part).
+  o = hall("P 2 2 3         2");
+  EXPECT_FALSE(err_symm);
+  EXPECT_EQ(o.n, 12);
 }
 
 TEST(HallSymbols, Failures) {
@@ -124,7 +126,10 @@ TEST(HallSymbols, Failures) {
       {"P 3' 2", ""},
       {"P 2*", ""},
       {"X 2", " IBRAVL is Equal Zero"},
-      {"P 4 3", " Dimension of Table exceeded (II)"},
+      // A second three-fold names its axis: the notation gives it none.
+      {"P 4 3", " Wrong Hall symbol: P 4 3"},
+      // Four-fold along z, three-fold along x: no finite group.
+      {"P 4 3x", " Dimension of Table exceeded (II)"},
       {"P 2 2 2 2 2", " Wrong Hall symbol: P 2 2 2 2 2"},
       {"P 2 3' 2", ""},
       {"P 2 2 (1 2 3 4)", " Wrong Hall symbol: P 2 2 (1 2 3 4)"},
