@@ -9,9 +9,45 @@
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
 
+// Motif's own leave of a widget with a tip: it cancels the tip's timer or
+// takes a posted tip down (libXm exports it; no public header declares it).
+extern "C" void _XmToolTipLeave(Widget w, XEvent* event, String* params, Cardinal* num_params);
+
 namespace kit::motif {
 
 using core::the_model;
+
+// ---------------------------------------------------------------- tips
+
+namespace {
+motif_backend* press_watcher = nullptr;
+XtEventDispatchProc next_dispatch[LASTEvent] = {};
+}  // namespace
+
+// Every button and key press passes here on its way to its widget, in the
+// main loop and in the loops of modal parts alike.
+void motif_backend::watch_presses() {
+  if (press_watcher) return;
+  press_watcher = this;
+  for (int type : {ButtonPress, KeyPress}) next_dispatch[type] = XtSetEventDispatcher(dpy_, type, &on_press);
+}
+
+Boolean motif_backend::on_press(XEvent* ev) {
+  if (press_watcher) press_watcher->cancel_tip();
+  const XtEventDispatchProc next = next_dispatch[ev->type];
+  return next ? next(ev) : False;
+}
+
+void motif_backend::cancel_tip() {
+  if (!XtIsRealized(top_)) return;
+  XEvent leave{};
+  leave.xcrossing.type = LeaveNotify;
+  leave.xcrossing.display = dpy_;
+  leave.xcrossing.window = XtWindow(top_);
+  leave.xcrossing.time = CurrentTime;  // no recent leave: the next tip waits its whole delay
+  Cardinal none = 0;
+  _XmToolTipLeave(top_, &leave, nullptr, &none);
+}
 
 // ---------------------------------------------------------------- focus
 

@@ -186,6 +186,14 @@ class motif_backend : public kit::backend {
   static void on_child_close(Widget, XtPointer, XtPointer);
 
   // ---- focus, loops and callbacks (events.cpp) ----
+  // A button or key press anywhere takes the tool-bar tip down and cancels
+  // one waiting to show; so does a modal part opening.
+  void watch_presses();
+  void cancel_tip();
+  static Boolean on_press(XEvent* ev);
+  // What the kit says about a value it changed or refused: a beep, and the
+  // text over the status bar until it is taken down (main_window.cpp).
+  void show_notice();
   void flush_leave(int dialog_to = 0, int to = 0);
   void focus_gained(int dialog, int id);
   void run_until(const bool& done);
@@ -223,6 +231,7 @@ class motif_backend : public kit::backend {
   Widget status_form_ = nullptr;
   std::vector<Widget> status_labels_;
   std::vector<Widget> status_holders_;
+  Widget notice_label_ = nullptr;
   std::map<int, std::vector<Widget>> menu_items_;  // item -> menu entry and tool-bar button
   std::map<std::pair<int, int>, field_widgets> fields_;
   std::map<int, Widget> boards_;  // dialog -> its bulletin board

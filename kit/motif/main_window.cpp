@@ -174,6 +174,30 @@ void motif_backend::layout_status() {
   }
 }
 
+// The notice covers the status bar's parts (their texts stay as the
+// program left them) until the kit takes it down.
+void motif_backend::show_notice() {
+  if (!status_form_) return;
+  const std::string& text = the_model().notice;
+  if (!notice_label_) {
+    notice_label_ = XtVaCreateWidget("notice", xmLabelWidgetClass, status_form_, XmNalignment,
+                                     XmALIGNMENT_BEGINNING, XmNrecomputeSize, False, XmNwidth, 1, XmNtopAttachment,
+                                     XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment,
+                                     XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+  }
+  if (text.empty()) {
+    XtUnmanageChild(notice_label_);
+    text_property(notice_label_, "");
+    return;
+  }
+  set_label(notice_label_, text);
+  XtManageChild(notice_label_);
+  if (!XtIsRealized(notice_label_)) return;
+  XRaiseWindow(dpy_, XtWindow(notice_label_));
+  name_window(notice_label_, "vendrag:status:notice");
+  text_property(notice_label_, text);
+}
+
 void motif_backend::on_status_resize(Widget, XtPointer cd, XEvent* ev, Boolean*) {
   if (ev->type == ConfigureNotify) static_cast<motif_backend*>(cd)->layout_status();
 }
@@ -238,6 +262,7 @@ void motif_backend::build_main() {
   add_close(top_, 0);
   set_program_icon();
   style_tip();
+  watch_presses();
   built_ = true;
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   sync_menu_states();

@@ -48,6 +48,13 @@ void motif_backend::shown(change what, int a, int b) {
     case change::cursor:
       set_cursor(a);
       break;
+    case change::notice:
+      if (a == 1) XBell(dpy_, 0);
+      if (built_) show_notice();
+      break;
+    case change::modal:
+      if (a > 0) cancel_tip();
+      break;
   }
 }
 
