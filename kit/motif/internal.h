@@ -161,6 +161,7 @@ class motif_backend : public kit::backend {
   Pixmap make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from, bool greyed = false);
   // The tool-bar tip: a border and a light background.
   void style_tip();
+  void name_tip();
 
   // ---- showing the model (sync.cpp) ----
   void sync_field(int dialog, int id);

@@ -117,6 +117,15 @@ void motif_backend::style_tip() {
   XtVaSetValues(XtParent(label), XmNborderWidth, 1, XmNborderColor, black, nullptr);
 }
 
+// The tip's window is named "vendrag:tip" (tests look for it).
+void motif_backend::name_tip() {
+  Widget label = XmToolTipGetLabel(top_);
+  if (!label) return;
+  Widget shell = XtParent(label);
+  if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+  name_window(shell, "vendrag:tip");
+}
+
 void motif_backend::build_status() {
   for (Widget w : status_holders_) XtDestroyWidget(w);
   status_labels_.clear();
@@ -217,8 +226,11 @@ void motif_backend::name_fields() {
   std::vector<field_widgets*> boxes;
   for (auto& [key, fw] : fields_) {
     name_window(fw.main, core::window_name(key.first, key.second));
-    for (size_t r = 0; r < fw.row_cells.size(); ++r)
-      name_window(fw.row_cells[r], core::window_name(key.first, key.second) + ":" + std::to_string(r + 1));
+    for (size_t r = 0; r < fw.row_cells.size(); ++r) {
+      const std::string row = core::window_name(key.first, key.second) + ":" + std::to_string(r + 1);
+      name_window(fw.row_cells[r], row);
+      name_window(fw.row_labels[r], row + ":label");
+    }
     if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
   }
   // A group box lies below the fields it encloses, however it was realized,
@@ -271,6 +283,7 @@ void motif_backend::build_main() {
   // The pulldown menus too, so their entries have named windows at once.
   for (Widget p : pulldowns_) realize_and_name(XtParent(p));
   name_fields();
+  name_tip();
   align_grid_headings();
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   layout_status();
