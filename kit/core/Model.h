@@ -111,6 +111,7 @@ struct model {
   // standing): shown on the main window's status line until the user's
   // next action.
   std::string notice;
+  int gestures = 0;  // gestures under way
 
   int cursor = 0;
   int last_dialog_button = 0;
@@ -160,8 +161,19 @@ bool user_edit_child(int handle, const std::string& text);
 bool child_save(int handle);
 
 void queue_message(int kind, const message_record& m);
-// Take down the notice standing, if any.
+// Take down the notice standing, if any (not within a gesture).
 void clear_notice();
+// One gesture of the user's that may leave a field and then act on a
+// control (a click on a button after typing): the notice standing goes when
+// it starts, and what the gesture says itself (of the field left) stands
+// through the control's action.
+class gesture {
+ public:
+  gesture();
+  ~gesture();
+  gesture(const gesture&) = delete;
+  gesture& operator=(const gesture&) = delete;
+};
 // The notice for a value the user typed into an integer or real field and
 // the field did not take as typed: refused (no number: its last value is
 // shown again) or set to the nearest bound of its range. `typed` is the

@@ -57,10 +57,17 @@ void queue_message(int kind, const message_record& m) { the_model().queue.emplac
 
 void clear_notice() {
   model& m = the_model();
-  if (m.notice.empty()) return;
+  if (m.notice.empty() || m.gestures > 0) return;
   m.notice.clear();
   notify(change::notice, 0);
 }
+
+gesture::gesture() {
+  clear_notice();
+  ++the_model().gestures;
+}
+
+gesture::~gesture() { --the_model().gestures; }
 
 bool kind_enabled(int kind) {
   const auto& k = the_model().enabled_kinds;

@@ -109,12 +109,14 @@ void motif_backend::on_child(XtPointer, int*, XtInputId*) { kit::reap_children()
 
 void motif_backend::on_menu(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_menu(r->id);
 }
 
 void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_tool(r->id);
 }
@@ -122,6 +124,7 @@ void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
 void motif_backend::on_push(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_push(r->dialog, r->id);
 }
@@ -130,6 +133,7 @@ void motif_backend::on_toggle(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
   if (self->quiet_) return;
+  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_click(r->dialog, r->id);
   // Motif toggled the button on its own: show the model again (a set radio
@@ -142,6 +146,7 @@ void motif_backend::on_combo(Widget, XtPointer cd, XtPointer call) {
   motif_backend* self = r->self;
   if (self->quiet_) return;
   auto* cbs = static_cast<XmComboBoxCallbackStruct*>(call);
+  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_option(r->dialog, r->id, cbs->item_position);
   self->sync_field(r->dialog, r->id);
@@ -162,6 +167,7 @@ void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_activate(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_enter(r->dialog, r->id);
 }
@@ -190,6 +196,7 @@ void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
+  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_spin(r->dialog, r->id, r->extra == 1);
   self->sync_field(r->dialog, r->id);
@@ -236,6 +243,7 @@ void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
 
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_close(r->id);
 }

@@ -500,19 +500,20 @@ scenario_tab() {
   wait_text vendrag:104:1030:7:label ""
   visible vendrag:104:1030:11 && fail "row 11 still shown for a count of 5"
   click vendrag:108:1048
-  replace_text vendrag:109:1063 600
-  xdotool key Tab
-  wait_text vendrag:109:1063 500
-  wait_text vendrag:status:notice "600 is out of range (0 to 500): set to 500"
-  shot notice-range
   replace_text vendrag:109:1061 1.2.3
   xdotool key Tab
   wait_text vendrag:109:1061 0.00
   # (xprop shows a quote in a text as \")
   wait_text vendrag:status:notice '\"1.2.3\" is not a number: set back to 0.00'
   shot notice-form
-  # The next action takes the notice down.
+  # Left by a click on a page button: the notice stands over the new page.
+  replace_text vendrag:109:1063 600
   click vendrag:108:1049
+  wait_text vendrag:109:1063 500
+  wait_text vendrag:status:notice "600 is out of range (0 to 500): set to 500"
+  shot notice-range
+  # The next action takes the notice down.
+  click vendrag:108:1050
   wait_gone vendrag:status:notice || fail "the notice stays after the next action"
   finish || fail "exit status $?"
 }

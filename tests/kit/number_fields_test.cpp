@@ -207,6 +207,26 @@ TEST_F(KitFixture, ANoticeStandsUntilTheNextAction) {
   EXPECT_EQ(backend.notices.size(), 2u);
 }
 
+// A click on a button after typing is one gesture: the field is left and
+// the button acts. What the leave says stands through the button's action;
+// the next gesture takes it down.
+TEST_F(KitFixture, ANoticeStandsThroughTheGestureThatMadeIt) {
+  show_page(109);
+  ASSERT_TRUE(core::user_type(109, 1063, "600"));
+  {
+    const core::gesture click;
+    ASSERT_TRUE(core::user_leave(109, 1063, 0));
+    ASSERT_TRUE(core::user_click(108, 1049));
+  }
+  EXPECT_EQ(core::the_model().notice, "600 is out of range (0 to 500): set to 500");
+  {
+    const core::gesture click;
+    EXPECT_EQ(core::the_model().notice, "");
+    ASSERT_TRUE(core::user_click(108, 1048));
+  }
+  EXPECT_EQ(backend.notices.size(), 1u);
+}
+
 // The back end is told when a read-back changes what a field shows, so
 // the window shows the value read.
 class field_recorder : public headless::backend {
