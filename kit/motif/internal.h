@@ -161,7 +161,6 @@ class motif_backend : public kit::backend {
   Pixmap make_pixmap(const rgba_image& img, int x0, int w, int h, Widget bg_from, bool greyed = false);
   // The tool-bar tip: a border and a light background.
   void style_tip();
-  void name_tip();
 
   // ---- showing the model (sync.cpp) ----
   void sync_field(int dialog, int id);
@@ -186,15 +185,20 @@ class motif_backend : public kit::backend {
   static void on_child_save(Widget, XtPointer, XtPointer);
   static void on_child_close(Widget, XtPointer, XtPointer);
 
-  // ---- focus, loops and callbacks (events.cpp) ----
+  // ---- tips and notices (events.cpp, main_window.cpp) ----
   // A button or key press anywhere takes the tool-bar tip down and cancels
-  // one waiting to show; so does a modal part opening.
+  // one waiting to show; so does a modal part opening. The tip's window is
+  // named "vendrag:tip".
   void watch_presses();
   void cancel_tip();
   static Boolean on_press(XEvent* ev);
+  void name_tip();
   // What the kit says about a value it changed or refused: a beep, and the
-  // text over the status bar until it is taken down (main_window.cpp).
+  // text over the status bar until it is taken down.
   void show_notice();
+  Widget notice_label_ = nullptr;
+
+  // ---- focus, loops and callbacks (events.cpp) ----
   void flush_leave(int dialog_to = 0, int to = 0);
   void focus_gained(int dialog, int id);
   void run_until(const bool& done);
@@ -232,7 +236,6 @@ class motif_backend : public kit::backend {
   Widget status_form_ = nullptr;
   std::vector<Widget> status_labels_;
   std::vector<Widget> status_holders_;
-  Widget notice_label_ = nullptr;
   std::map<int, std::vector<Widget>> menu_items_;  // item -> menu entry and tool-bar button
   std::map<std::pair<int, int>, field_widgets> fields_;
   std::map<int, Widget> boards_;  // dialog -> its bulletin board

@@ -5,8 +5,7 @@
 # phases, powder data), T (typing into number fields), the file
 # selector's (open from a sub-folder, Save As into it, accept by double-click
 # and by Return, one size and split at every showing) and the messages'
-# (each with its cause), a value left with Tab and the notices, tool-bar
-# tips after a click, checks the files written and the windows shown,
+# (each with its cause), checks the files written and the windows shown,
 # and keeps a screenshot of every page, of the about dialog, of the
 # selector and of each message box.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
@@ -799,4 +798,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T, Tab, the file selector's and the messages' passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's and the messages' passed; screenshots in $shots"
