@@ -149,7 +149,8 @@ bool user_option(int dialog, int field, int option);  // (f, f)
 bool user_type(int dialog, int field, const std::string& text);  // nothing sent
 bool user_enter(int dialog, int field);   // (f, f); a line in a multi-line text
 bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f;
-                                                 // (f, 0) when `to` is no field of the dialog
+                                                 // (f, 0) when `to` is no field of the dialog;
+                                                 // (f, f) first when the user typed into f
 bool user_spin(int dialog, int field, bool up);  // one step in range: (f, f)
 bool user_cell(int dialog, int field, int row, const std::string& text);  // grid cell, nothing sent
 bool user_close(int handle);              // kind 9 (a modal dialog: closed with 0)
