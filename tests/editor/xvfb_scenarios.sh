@@ -449,6 +449,14 @@ scenario_t() {
   finish || fail "exit status $?"
 }
 
+# Click into a field holding a short text, empty it and type a new text.
+retype() {
+  click "$1" || return 1
+  xdotool key End
+  xdotool key --repeat 8 --delay 2 BackSpace
+  xdotool type --delay 5 "$2"
+}
+
 # Tool-bar tips: a key press takes a tip that shows down, and a click on a
 # button whose tip is waiting to show (the pointer brought to it and
 # pressed at once) shows no tip over the selector it opens. A value left
@@ -485,28 +493,28 @@ scenario_tab() {
   wait_gone vendrag:select:text || fail "the file selector stays"
 
   click vendrag:108:1050
-  replace_text vendrag:104:1015 12
+  retype vendrag:104:1015 12
   xdotool key Tab
   wait_text vendrag:104:1030:12:label " 12"
   wait_text vendrag:104:1030:4:label "  4"
   shot page-104-count-12
   # (The pointer is moved off first: a move to where it stands waits long.)
   xdotool mousemove --sync 1 1
-  replace_text vendrag:104:1015 5
+  retype vendrag:104:1015 5
   xdotool key Tab
   wait_text vendrag:104:1030:5:label "  5"
   wait_text vendrag:104:1030:6:label ""
   wait_text vendrag:104:1030:7:label ""
   visible vendrag:104:1030:11 && fail "row 11 still shown for a count of 5"
   click vendrag:108:1048
-  replace_text vendrag:109:1061 1.2.3
+  retype vendrag:109:1061 1.2.3
   xdotool key Tab
   wait_text vendrag:109:1061 0.00
   # (xprop shows a quote in a text as \")
   wait_text vendrag:status:notice '\"1.2.3\" is not a number: set back to 0.00'
   shot notice-form
   # Left by a click on a page button: the notice stands over the new page.
-  replace_text vendrag:109:1063 600
+  retype vendrag:109:1063 600
   click vendrag:108:1049
   wait_text vendrag:109:1063 500
   wait_text vendrag:status:notice "600 is out of range (0 to 500): set to 500"
