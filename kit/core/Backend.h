@@ -23,6 +23,9 @@ enum class change {
   child,         // child window opened, filled or closed: handle
   child_text,    // text of a child changed: handle
   cursor,        // cursor shape
+  notice,        // a field changed or refused what the user typed: a = 1 a new
+                 // notice (model::notice, to be said with a beep), 0 taken down
+  modal,         // a modal part opens or closes: a = the modal parts now open
 };
 
 class backend {

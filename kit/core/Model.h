@@ -31,6 +31,9 @@ struct field {
   // unparseable edit until it is read).
   int int_value = 0;
   float real_value = 0.0f;
+  // The user typed into the field since its value was last taken (left,
+  // confirmed, stepped, read or put by the program).
+  bool edited = false;
   int page = 0;  // tab field: the dialog in front
   // Grid: rows shown, and the store of 100 rows.
   int rows = 0;
@@ -104,6 +107,12 @@ struct model {
   int modal_depth = 0;
   int modal_button = -1;  // the button that closed the modal dialog (-1: open)
 
+  // What the kit last said about a value it changed or refused (empty: none
+  // standing): shown on the main window's status line until the user's
+  // next action.
+  std::string notice;
+  int gestures = 0;  // gestures under way
+
   int cursor = 0;
   int last_dialog_button = 0;
   int last_error = 0;
@@ -140,7 +149,8 @@ bool user_option(int dialog, int field, int option);  // (f, f)
 bool user_type(int dialog, int field, const std::string& text);  // nothing sent
 bool user_enter(int dialog, int field);   // (f, f); a line in a multi-line text
 bool user_leave(int dialog, int field, int to);  // (f, to); nothing when to == f;
-                                                 // (f, 0) when `to` is no field of the dialog
+                                                 // (f, 0) when `to` is no field of the dialog;
+                                                 // (f, f) first when the user typed into f
 bool user_spin(int dialog, int field, bool up);  // one step in range: (f, f)
 bool user_cell(int dialog, int field, int row, const std::string& text);  // grid cell, nothing sent
 bool user_close(int handle);              // kind 9 (a modal dialog: closed with 0)
@@ -152,6 +162,24 @@ bool user_edit_child(int handle, const std::string& text);
 bool child_save(int handle);
 
 void queue_message(int kind, const message_record& m);
+// Take down the notice standing, if any (not within a gesture).
+void clear_notice();
+// One gesture of the user's that may leave a field and then act on a
+// control (a click on a button after typing): the notice standing goes when
+// it starts, and what the gesture says itself (of the field left) stands
+// through the control's action.
+class gesture {
+ public:
+  gesture();
+  ~gesture();
+  gesture(const gesture&) = delete;
+  gesture& operator=(const gesture&) = delete;
+};
+// The notice for a value the user typed into an integer or real field and
+// the field did not take as typed: refused (no number: its last value is
+// shown again) or set to the nearest bound of its range. `typed` is the
+// text the user left; the field holds what it shows now.
+std::string correction_notice(const field& f, const std::string& typed, bool refused);
 // Set the code InfoError(1) reports next (13: a program could not be started).
 void set_error(int code);
 bool kind_enabled(int kind);

@@ -84,20 +84,31 @@ bool dialog_visible(int id) {
 
 bool settle(field& f) {
   const std::string before = f.text;
+  const bool typed = f.edited;
+  f.edited = false;
+  bool refused = false;
   if (f.kind == field_kind::integer) {
     int v = 0;
-    if (parse_integer(f.text, v))
+    refused = !parse_integer(f.text, v);
+    if (!refused)
       f.int_value = v;
     else
       f.text = integer_text(f.int_value);
   } else if (f.kind == field_kind::real) {
     float v = 0;
-    if (parse_real(f.text, v))
+    refused = !parse_real(f.text, v);
+    if (!refused)
       f.real_value = v;
     else
       f.text = real_field_text(f, f.real_value, "");
+  } else {
+    return false;
   }
-  keep_in_range(f);
+  const bool bounded = keep_in_range(f);
+  if (typed && (refused || bounded)) {
+    the_model().notice = correction_notice(f, before, refused);
+    notify(change::notice, 1);
+  }
   return f.text != before;
 }
 
@@ -171,6 +182,7 @@ void WDialogGetString(int id, std::string& value) {
 void WDialogPutString(int id, const std::string& value) {
   field* f = current_field(id);
   if (!f) return;
+  f->edited = false;
   f->text = fit_length(*f, value);
   if (f->kind == field_kind::integer || f->kind == field_kind::real) settle(*f);
   changed(*f);
@@ -181,6 +193,7 @@ void WDialogGetInteger(int id, int& value) { get_number(id, value); }
 void WDialogPutInteger(int id, int value) {
   field* f = current_field(id);
   if (!f) return;
+  f->edited = false;
   if (f->kind == field_kind::real) {
     f->real_value = static_cast<float>(value);
     f->text = real_field_text(*f, f->real_value, "");
@@ -197,6 +210,7 @@ void WDialogGetReal(int id, float& value) { get_number(id, value); }
 void WDialogPutReal(int id, float value, const std::string& format) {
   field* f = current_field(id);
   if (!f) return;
+  f->edited = false;
   f->real_value = value;
   f->text = real_field_text(*f, value, format);
   keep_in_range(*f);
@@ -272,6 +286,7 @@ void WDialogFieldState(int id, int state) {
 void WDialogClearField(int id) {
   field* f = current_field(id);
   if (!f) return;
+  f->edited = false;
   switch (f->kind) {
     case field_kind::check_box:
     case field_kind::radio_button:

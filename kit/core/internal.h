@@ -21,7 +21,8 @@ field* current_field(int id);
 bool dialog_visible(int id);
 // Take the text of an integer or real field as its value, or put the last
 // valid value back when the text is no number; then keep the value within
-// the field's range. True when the text shown changed.
+// the field's range. True when the text shown changed. A value the user
+// typed that is refused or set to a bound is said (a notice).
 bool settle(field& f);
 // The bounds of an integer field's range (the whole int range without one).
 std::pair<long long, long long> integer_bounds(const field& f);
@@ -37,8 +38,8 @@ std::string fit_length(const field& f, const std::string& text);
 // Counts a modal part on screen for as long as it lives.
 class modal_guard {
  public:
-  modal_guard() { ++the_model().modal_depth; }
-  ~modal_guard() { --the_model().modal_depth; }
+  modal_guard() { notify(change::modal, ++the_model().modal_depth); }
+  ~modal_guard() { notify(change::modal, --the_model().modal_depth); }
   modal_guard(const modal_guard&) = delete;
   modal_guard& operator=(const modal_guard&) = delete;
 };

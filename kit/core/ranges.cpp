@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "kit/core/internal.h"
 
@@ -30,7 +31,48 @@ std::pair<float, float> shown_real_bounds(const field& f) {
           static_cast<float>(std::floor(scaled(f.def->range_max, p)) / p)};
 }
 
+// The range of a field as the user reads it: "0 to 500", "0 or more",
+// "at most 9"; empty without one.
+std::string range_text(const field& f) {
+  if (!has_range(f)) return std::string();
+  std::string lo, hi;
+  bool open_lo = false, open_hi = false;
+  if (f.kind == field_kind::integer) {
+    const auto [l, h] = integer_bounds(f);
+    lo = std::to_string(l);
+    hi = std::to_string(h);
+    open_lo = l == INT_MIN;
+    open_hi = h == INT_MAX;
+  } else {
+    const auto [l, h] = shown_real_bounds(f);
+    lo = real_field_text(f, l, "");
+    hi = real_field_text(f, h, "");
+    open_lo = f.def->range_min <= -static_cast<double>(INT_MAX);
+    open_hi = f.def->range_max >= static_cast<double>(INT_MAX);
+  }
+  if (open_lo && open_hi) return std::string();
+  if (open_hi) return lo + " or more";
+  if (open_lo) return "at most " + hi;
+  return lo + " to " + hi;
+}
+
+std::string trimmed_text(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return std::string();
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
 }  // namespace
+
+std::string correction_notice(const field& f, const std::string& typed, bool refused) {
+  const std::string range = range_text(f);
+  if (refused) {
+    const std::string form = f.kind == field_kind::integer ? "a whole number" : "a number";
+    return "\"" + trimmed_text(typed) + "\" is not " + form + (range.empty() ? "" : " (" + range + ")") +
+           ": set back to " + f.text;
+  }
+  return trimmed_text(typed) + " is out of range (" + range + "): set to " + f.text;
+}
 
 std::pair<long long, long long> integer_bounds(const field& f) {
   if (!has_range(f)) return {INT_MIN, INT_MAX};

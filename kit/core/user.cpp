@@ -14,6 +14,10 @@ void field_message(const field& f, int to) {
     queue_message(msg_field_changed, message_record{f.dialog, f.id, to});
 }
 
+bool takes_typing(const field& f) {
+  return f.kind == field_kind::text || f.kind == field_kind::integer || f.kind == field_kind::real;
+}
+
 field* reachable_field(int d, int id) {
   if (!field_reachable(d, id)) return nullptr;
   return the_model().find_field(d, id);
@@ -51,6 +55,20 @@ bool item_enabled(int item) {
 
 void queue_message(int kind, const message_record& m) { the_model().queue.emplace_back(kind, m); }
 
+void clear_notice() {
+  model& m = the_model();
+  if (m.notice.empty() || m.gestures > 0) return;
+  m.notice.clear();
+  notify(change::notice, 0);
+}
+
+gesture::gesture() {
+  clear_notice();
+  ++the_model().gestures;
+}
+
+gesture::~gesture() { --the_model().gestures; }
+
 bool kind_enabled(int kind) {
   const auto& k = the_model().enabled_kinds;
   auto it = k.find(kind);
@@ -72,6 +90,7 @@ bool field_reachable(int d, int id) {
 bool user_menu(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_menu(item) || !item_enabled(item)) return false;
+  clear_notice();
   if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
@@ -79,6 +98,7 @@ bool user_menu(int item) {
 bool user_tool(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_toolbar(item) || !item_enabled(item)) return false;
+  clear_notice();
   if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
@@ -86,6 +106,7 @@ bool user_tool(int item) {
 bool user_push(int d, int button) {
   field* f = reachable_field(d, button);
   if (!f || f->kind != field_kind::push_button) return false;
+  clear_notice();
   const dialog* dl = the_model().find_dialog(d);
   if (dl && dl->shown && button == 1) {
     the_model().modal_button = 1;  // OK closes a modal dialog
@@ -100,6 +121,7 @@ bool user_click(int d, int id) {
   model& m = the_model();
   field* f = reachable_field(d, id);
   if (!f) return false;
+  if (f->kind == field_kind::check_box || f->kind == field_kind::radio_button) clear_notice();
   if (f->kind == field_kind::check_box) {
     f->checked = f->checked ? 0 : 1;
     notify(change::field, d, id);
@@ -130,6 +152,7 @@ bool user_option(int d, int id, int option) {
   field* f = reachable_field(d, id);
   if (!f || f->kind != field_kind::option_list || !f->def) return false;
   if (option < 1 || static_cast<size_t>(option) > f->def->options.size()) return false;
+  clear_notice();
   if (f->option == option) return true;
   f->option = option;
   notify(change::field, d, id);
@@ -140,10 +163,11 @@ bool user_option(int d, int id, int option) {
 bool user_type(int d, int id, const std::string& text) {
   field* f = reachable_field(d, id);
   if (!f) return false;
-  if (f->kind != field_kind::text && f->kind != field_kind::integer && f->kind != field_kind::real)
-    return false;
+  if (!takes_typing(*f)) return false;
   if (!typed_text_allowed(*f, text)) return false;  // refused as typed
-  f->text = fit_length(*f, typed_text(*f, text));
+  const std::string kept = fit_length(*f, typed_text(*f, text));
+  if (kept != f->text) f->edited = true;
+  f->text = kept;
   notify(change::field, d, id);
   return true;
 }
@@ -158,26 +182,34 @@ bool user_enter(int d, int id) {
   }
   if (f->kind != field_kind::text && f->kind != field_kind::integer && f->kind != field_kind::real)
     return false;
+  clear_notice();
   settle(*f);
   notify(change::field, d, id);
   field_message(*f, id);
   return true;
 }
 
+// Leaving a field the user typed into takes its value as Return does: the
+// change in place (f, f) comes before the focus move.
 bool user_leave(int d, int id, int to) {
   field* f = reachable_field(d, id);
   if (!f) return false;
+  if (to == id) return true;  // the focus stays: nothing is left
   // Focus that goes anywhere but a field of the same dialog goes to no field.
   if (to != 0 && !field_reachable(d, to)) to = 0;
+  clear_notice();
+  const bool typed = f->edited && takes_typing(*f);
   settle(*f);
   notify(change::field, d, id);
-  if (to != id) field_message(*f, to);
+  if (typed) field_message(*f, id);
+  field_message(*f, to);
   return true;
 }
 
 bool user_spin(int d, int id, bool up) {
   field* f = reachable_field(d, id);
   if (!f || f->kind != field_kind::integer) return false;
+  clear_notice();
   settle(*f);
   const auto [lo, hi] = integer_bounds(*f);
   const long long v = std::clamp<long long>(static_cast<long long>(f->int_value) + (up ? 1 : -1), lo, hi);
@@ -209,6 +241,7 @@ bool user_close(int handle) {
   model& m = the_model();
   if (m.modal_depth > 0) return false;
   if (handle == 0 ? !m.main_open : m.children.count(handle) == 0) return false;
+  clear_notice();
   if (kind_enabled(msg_close_request)) queue_message(msg_close_request, message_record{handle, 0, 0});
   return true;
 }

@@ -85,6 +85,9 @@ class backend : public kit::backend {
   std::vector<std::string> refused_messages;  // and why, as the user is told
   std::vector<status_record> status_history;
   std::vector<int> cursor_history;
+  // What the kit said about values it changed or refused, each with its
+  // beep, in order.
+  std::vector<std::string> notices;
   std::vector<program_record> programs;
   std::vector<std::string> printed;
   std::vector<std::string> help_files;

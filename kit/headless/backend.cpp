@@ -36,6 +36,7 @@ void backend::shown(change what, int a, int /*b*/) {
   if (what == change::status && a >= 1 && static_cast<size_t>(a) <= m.status.size())
     status_history.push_back({a, m.status[static_cast<size_t>(a - 1)].text});
   if (what == change::cursor) cursor_history.push_back(a);
+  if (what == change::notice && a == 1) notices.push_back(m.notice);
 }
 
 void backend::wait_for_message() {

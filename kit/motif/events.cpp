@@ -9,9 +9,45 @@
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
 
+// Motif's own leave of a widget with a tip: it cancels the tip's timer or
+// takes a posted tip down (libXm exports it; no public header declares it).
+extern "C" void _XmToolTipLeave(Widget w, XEvent* event, String* params, Cardinal* num_params);
+
 namespace kit::motif {
 
 using core::the_model;
+
+// ---------------------------------------------------------------- tips
+
+namespace {
+motif_backend* press_watcher = nullptr;
+XtEventDispatchProc next_dispatch[LASTEvent] = {};
+}  // namespace
+
+// Every button and key press passes here on its way to its widget, in the
+// main loop and in the loops of modal parts alike.
+void motif_backend::watch_presses() {
+  if (press_watcher) return;
+  press_watcher = this;
+  for (int type : {ButtonPress, KeyPress}) next_dispatch[type] = XtSetEventDispatcher(dpy_, type, &on_press);
+}
+
+Boolean motif_backend::on_press(XEvent* ev) {
+  if (press_watcher) press_watcher->cancel_tip();
+  const XtEventDispatchProc next = next_dispatch[ev->type];
+  return next ? next(ev) : False;
+}
+
+void motif_backend::cancel_tip() {
+  if (!XtIsRealized(top_)) return;
+  XEvent leave{};
+  leave.xcrossing.type = LeaveNotify;
+  leave.xcrossing.display = dpy_;
+  leave.xcrossing.window = XtWindow(top_);
+  leave.xcrossing.time = CurrentTime;  // no recent leave: the next tip waits its whole delay
+  Cardinal none = 0;
+  _XmToolTipLeave(top_, &leave, nullptr, &none);
+}
 
 // ---------------------------------------------------------------- focus
 
@@ -73,12 +109,14 @@ void motif_backend::on_child(XtPointer, int*, XtInputId*) { kit::reap_children()
 
 void motif_backend::on_menu(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_menu(r->id);
 }
 
 void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_tool(r->id);
 }
@@ -86,6 +124,7 @@ void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
 void motif_backend::on_push(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_push(r->dialog, r->id);
 }
@@ -94,6 +133,7 @@ void motif_backend::on_toggle(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
   if (self->quiet_) return;
+  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_click(r->dialog, r->id);
   // Motif toggled the button on its own: show the model again (a set radio
@@ -106,6 +146,7 @@ void motif_backend::on_combo(Widget, XtPointer cd, XtPointer call) {
   motif_backend* self = r->self;
   if (self->quiet_) return;
   auto* cbs = static_cast<XmComboBoxCallbackStruct*>(call);
+  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_option(r->dialog, r->id, cbs->item_position);
   self->sync_field(r->dialog, r->id);
@@ -126,6 +167,7 @@ void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_activate(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_enter(r->dialog, r->id);
 }
@@ -154,6 +196,7 @@ void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
+  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_spin(r->dialog, r->id, r->extra == 1);
   self->sync_field(r->dialog, r->id);
@@ -200,6 +243,7 @@ void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
 
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
+  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_close(r->id);
 }

@@ -185,6 +185,19 @@ class motif_backend : public kit::backend {
   static void on_child_save(Widget, XtPointer, XtPointer);
   static void on_child_close(Widget, XtPointer, XtPointer);
 
+  // ---- tips and notices (events.cpp, main_window.cpp) ----
+  // A button or key press anywhere takes the tool-bar tip down and cancels
+  // one waiting to show; so does a modal part opening. The tip's window is
+  // named "vendrag:tip".
+  void watch_presses();
+  void cancel_tip();
+  static Boolean on_press(XEvent* ev);
+  void name_tip();
+  // What the kit says about a value it changed or refused: a beep, and the
+  // text over the status bar until it is taken down.
+  void show_notice();
+  Widget notice_label_ = nullptr;
+
   // ---- focus, loops and callbacks (events.cpp) ----
   void flush_leave(int dialog_to = 0, int to = 0);
   void focus_gained(int dialog, int id);

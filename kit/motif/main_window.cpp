@@ -117,6 +117,15 @@ void motif_backend::style_tip() {
   XtVaSetValues(XtParent(label), XmNborderWidth, 1, XmNborderColor, black, nullptr);
 }
 
+// The tip's window is named "vendrag:tip" (tests look for it).
+void motif_backend::name_tip() {
+  Widget label = XmToolTipGetLabel(top_);
+  if (!label) return;
+  Widget shell = XtParent(label);
+  if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+  name_window(shell, "vendrag:tip");
+}
+
 void motif_backend::build_status() {
   for (Widget w : status_holders_) XtDestroyWidget(w);
   status_labels_.clear();
@@ -174,6 +183,30 @@ void motif_backend::layout_status() {
   }
 }
 
+// The notice covers the status bar's parts (their texts stay as the
+// program left them) until the kit takes it down.
+void motif_backend::show_notice() {
+  if (!status_form_) return;
+  const std::string& text = the_model().notice;
+  if (!notice_label_) {
+    notice_label_ = XtVaCreateWidget("notice", xmLabelWidgetClass, status_form_, XmNalignment,
+                                     XmALIGNMENT_BEGINNING, XmNrecomputeSize, False, XmNwidth, 1, XmNtopAttachment,
+                                     XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment,
+                                     XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+  }
+  if (text.empty()) {
+    XtUnmanageChild(notice_label_);
+    text_property(notice_label_, "");
+    return;
+  }
+  set_label(notice_label_, text);
+  XtManageChild(notice_label_);
+  if (!XtIsRealized(notice_label_)) return;
+  XRaiseWindow(dpy_, XtWindow(notice_label_));
+  name_window(notice_label_, "vendrag:status:notice");
+  text_property(notice_label_, text);
+}
+
 void motif_backend::on_status_resize(Widget, XtPointer cd, XEvent* ev, Boolean*) {
   if (ev->type == ConfigureNotify) static_cast<motif_backend*>(cd)->layout_status();
 }
@@ -193,8 +226,11 @@ void motif_backend::name_fields() {
   std::vector<field_widgets*> boxes;
   for (auto& [key, fw] : fields_) {
     name_window(fw.main, core::window_name(key.first, key.second));
-    for (size_t r = 0; r < fw.row_cells.size(); ++r)
-      name_window(fw.row_cells[r], core::window_name(key.first, key.second) + ":" + std::to_string(r + 1));
+    for (size_t r = 0; r < fw.row_cells.size(); ++r) {
+      const std::string row = core::window_name(key.first, key.second) + ":" + std::to_string(r + 1);
+      name_window(fw.row_cells[r], row);
+      name_window(fw.row_labels[r], row + ":label");
+    }
     if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
   }
   // A group box lies below the fields it encloses, however it was realized,
@@ -238,6 +274,7 @@ void motif_backend::build_main() {
   add_close(top_, 0);
   set_program_icon();
   style_tip();
+  watch_presses();
   built_ = true;
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   sync_menu_states();
@@ -246,6 +283,7 @@ void motif_backend::build_main() {
   // The pulldown menus too, so their entries have named windows at once.
   for (Widget p : pulldowns_) realize_and_name(XtParent(p));
   name_fields();
+  name_tip();
   align_grid_headings();
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   layout_status();

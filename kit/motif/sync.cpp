@@ -48,6 +48,13 @@ void motif_backend::shown(change what, int a, int b) {
     case change::cursor:
       set_cursor(a);
       break;
+    case change::notice:
+      if (a == 1) XBell(dpy_, 0);
+      if (built_) show_notice();
+      break;
+    case change::modal:
+      if (a > 0) cancel_tip();
+      break;
   }
 }
 
@@ -68,6 +75,7 @@ void motif_backend::sync_grid(field_widgets& fw, const core::field& f) {
     const size_t i = static_cast<size_t>(r);
     if (r < f.rows) {
       set_label(fw.row_labels[i], f.labels[i].empty() ? " " : f.labels[i]);
+      text_property(fw.row_labels[i], f.labels[i]);
       set_widget_text(fw.row_cells[i], f.cells[i]);
       text_property(fw.row_cells[i], f.cells[i]);
       XtSetSensitive(fw.row_cells[i], f.cell_states[i] != 0);

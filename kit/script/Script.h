@@ -11,7 +11,8 @@
 //   type <dlg> <field> <text>             set the text, send nothing; "\n" is a
 //                                         line break (CR LF), "\\" a backslash
 //   enter <dlg> <field>                   Enter: (f, f); a line in a multi-line text
-//   leave <dlg> <field> <to>              focus to field <to> (0: no field): (f, to)
+//   leave <dlg> <field> <to>              focus to field <to> (0: no field): (f, to),
+//                                         after (f, f) when the text was typed
 //   spin <dlg> <field> up|down            one arrow step (f, f)
 //   cell <row> <text>                     a cell of grid 1030 on page 104
 //   close <handle>                        close request (kind 9)

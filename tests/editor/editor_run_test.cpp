@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -208,6 +209,44 @@ TEST_F(EditorRun, B_EditAndDataSwitch) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "New title");
   EXPECT_EQ(lines.back(), "&CONTROL IPOW=1, EXFAC=1.50/");
+}
+
+// A count typed into "Number of Atoms" and left with Tab (the focus to the
+// grid) sets the grid's rows as Return does: 12 gives rows 1 to 12
+// numbered, 5 then gives rows 1 to 5 numbered and 6 to 10 unnumbered.
+TEST_F(EditorRun, KnownCountLeftWithTabSetsTheRows) {
+  write_text(work + "m.cdr", sample.substr(0, sample.rfind("&CONTROL")) +
+                                 "&CONTROL KARLE=1/\nMODEL\n3\n"
+                                 "  6  0.1000  0.2000  0.3000  1.0000\n"
+                                 "  6  0.2000  0.2000  0.3000  1.0000\n"
+                                 "  8  0.3000  0.2000  0.3000  1.0000\n");
+  const run_result r = run(
+      "click 108 1050\ntype 104 1015 12\nleave 104 1015 1030\ndump grid\n"
+      "type 104 1015 5\nleave 104 1015 1030\ndump grid\n",
+      {work + "m.cdr"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> grids;  // the lines of each dump
+  for (const std::string& l : split_lines(r.out)) {
+    if (l.rfind("grid ", 0) == 0) grids.emplace_back();
+    if (!grids.empty() && l.rfind("grid", 0) == 0) grids.back() += l + "\n";
+  }
+  ASSERT_EQ(grids.size(), 2u) << r.out;
+  EXPECT_NE(grids[0].find("grid vendrag:104:1030 state=1 rows=12\n"), std::string::npos) << grids[0];
+  for (int row = 1; row <= 12; ++row) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%3d", row);
+    EXPECT_NE(grids[0].find("grid-row vendrag:104:1030 " + std::to_string(row) + " cell=1 label=\"" + label + "\""),
+              std::string::npos)
+        << "row " << row << " of 12:\n" << grids[0];
+  }
+  EXPECT_NE(grids[1].find("grid vendrag:104:1030 state=1 rows=10\n"), std::string::npos) << grids[1];
+  for (int row = 1; row <= 10; ++row) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%3d", row);
+    const std::string want = row <= 5 ? std::string(" cell=1 label=\"") + label + "\"" : " cell=2 label=\"\"";
+    EXPECT_NE(grids[1].find("grid-row vendrag:104:1030 " + std::to_string(row) + want), std::string::npos)
+        << "row " << row << " of 5:\n" << grids[1];
+  }
 }
 
 TEST_F(EditorRun, C_PageErrorsWriteNothing) {

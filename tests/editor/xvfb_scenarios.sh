@@ -449,6 +449,82 @@ scenario_t() {
   finish || fail "exit status $?"
 }
 
+# Click into a field holding a short text, empty it and type a new text.
+retype() {
+  click "$1" || return 1
+  xdotool key End
+  xdotool key --repeat 8 --delay 2 BackSpace
+  xdotool type --delay 5 "$2"
+}
+
+# Tool-bar tips: a key press takes a tip that shows down, and a click on a
+# button whose tip is waiting to show (the pointer brought to it and
+# pressed at once) shows no tip over the selector it opens. A value left
+# with Tab is taken as Return takes it: a count typed into "Number of
+# Atoms" sets the grid's numbered rows at once (12: rows 1 to 12; 5: rows
+# 1 to 5, 6 and 7 unnumbered). A value a field changes or refuses is said
+# over the status bar. Screenshots of the selector and of each.
+scenario_tab() {
+  scenario=tab
+  local d=$root/tab
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1/" >"$d/m.cdr"
+  printf '%s\n' "MODEL" "3" "  6  0.1000  0.2000  0.3000  1.0000" "  6  0.2000  0.2000  0.3000  1.0000" \
+    "  8  0.3000  0.2000  0.3000  1.0000" >>"$d/m.cdr"
+  start "$d" "$d/m.cdr" || return
+  local w x y ww hh
+  w=$(wait_win vendrag:tool:40006 visible) || { fail "no Open button"; return; }
+  read -r x y ww hh < <(geometry "$w")
+  xdotool mousemove --sync 1 1
+  sleep 0.2
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2))
+  wait_win vendrag:tip visible >/dev/null || fail "no tip under the pointer resting on Open"
+  xdotool key shift
+  wait_gone vendrag:tip || fail "the tip stays after a key press"
+  xdotool mousemove --sync 1 1
+  sleep 0.2
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2)) click 1
+  wait_win vendrag:select:text visible >/dev/null || { fail "no file selector"; return; }
+  # Twice the tip's delay after the click.
+  sleep 1
+  visible vendrag:tip && fail "the tip shows over the file selector"
+  shot no-tip-over-selector "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+  click vendrag:select:cancel
+  wait_gone vendrag:select:text || fail "the file selector stays"
+
+  click vendrag:108:1050
+  retype vendrag:104:1015 12
+  xdotool key Tab
+  wait_text vendrag:104:1030:12:label " 12"
+  wait_text vendrag:104:1030:4:label "  4"
+  shot page-104-count-12
+  # (The pointer is moved off first: a move to where it stands waits long.)
+  xdotool mousemove --sync 1 1
+  retype vendrag:104:1015 5
+  xdotool key Tab
+  wait_text vendrag:104:1030:5:label "  5"
+  wait_text vendrag:104:1030:6:label ""
+  wait_text vendrag:104:1030:7:label ""
+  visible vendrag:104:1030:11 && fail "row 11 still shown for a count of 5"
+  click vendrag:108:1048
+  retype vendrag:109:1061 1.2.3
+  xdotool key Tab
+  wait_text vendrag:109:1061 0.00
+  # (xprop shows a quote in a text as \")
+  wait_text vendrag:status:notice '\"1.2.3\" is not a number: set back to 0.00'
+  shot notice-form
+  # Left by a click on a page button: the notice stands over the new page.
+  retype vendrag:109:1063 600
+  click vendrag:108:1049
+  wait_text vendrag:109:1063 500
+  wait_text vendrag:status:notice "600 is out of range (0 to 500): set to 500"
+  shot notice-range
+  # The next action takes the notice down.
+  click vendrag:108:1050
+  wait_gone vendrag:status:notice || fail "the notice stays after the next action"
+  finish || fail "exit status $?"
+}
+
 # ---- The file selector, by the user's gestures ----
 
 # The rows, from the top of a window, of the first run of at least 8 rows
@@ -721,7 +797,7 @@ scenario_messages() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t selector_open selector_save_as selector_double_click selector_return selector_size messages}; do
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages}; do
   "scenario_$s"
   stop
 done

@@ -132,6 +132,101 @@ TEST_F(KitFixture, ValuesPutOutsideTheRangeAreShownAtTheBound) {
   EXPECT_EQ(field(105, 1038).text, "2000000000") << "max is the largest integer";
 }
 
+// A value the user typed that the field refuses or sets to a bound is said:
+// one notice (with its beep) naming the field's range or the form it
+// takes; a value taken as typed says nothing. 1063 is 0 to 500, 1061 a real (f8.2) showing 0.00, 1068 0 to 99.99 shown with
+// one decimal, 1058 1 to 10, 1066 without a range showing 10.
+TEST_F(KitFixture, AValueChangedOrRefusedIsSaid) {
+  struct said_case {
+    int dialog, field;
+    const char* typed;
+    finish how;
+    const char* notice;  // "" for none
+  };
+  const said_case cases[] = {
+      {109, 1063, "600", finish::leave, "600 is out of range (0 to 500): set to 500"},
+      {109, 1061, "1.2.3", finish::leave, "\"1.2.3\" is not a number: set back to 0.00"},
+      {105, 1068, "150", finish::enter, "150 is out of range (0.0 to 99.9): set to 99.9"},
+      {103, 1058, "0", finish::read_back, "0 is out of range (1 to 10): set to 1"},
+      // The last value taken (500, from the first case) comes back.
+      {109, 1063, "", finish::leave, "\"\" is not a whole number (0 to 500): set back to 500"},
+      {105, 1066, "-", finish::enter, "\"-\" is not a whole number: set back to 10"},
+      {105, 1036, "2147483647", finish::leave, ""},  // 0 or more: inside
+      {109, 1063, "499", finish::leave, ""},
+      {105, 1068, "99.95", finish::leave, ""},  // inside, though shown with more decimals
+  };
+  for (const said_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " \"" + c.typed + "\"");
+    backend.notices.clear();
+    show_page(c.dialog);
+    ASSERT_TRUE(core::user_type(c.dialog, c.field, c.typed));
+    if (c.how == finish::leave) {
+      ASSERT_TRUE(core::user_leave(c.dialog, c.field, 0));
+    } else if (c.how == finish::enter) {
+      ASSERT_TRUE(core::user_enter(c.dialog, c.field));
+    } else {
+      WDialogSelect(c.dialog);
+      int v = 0;
+      WDialogGetInteger(c.field, v);
+    }
+    const std::vector<std::string> want =
+        *c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{};
+    EXPECT_EQ(backend.notices, want);
+    EXPECT_EQ(core::the_model().notice, c.notice);
+    // Said once: reading the field again says nothing more.
+    WDialogSelect(c.dialog);
+    float v = 0;
+    WDialogGetReal(c.field, v);
+    EXPECT_EQ(backend.notices.size(), want.size());
+    core::clear_notice();
+  }
+}
+
+// What the program puts or reads is never said; a notice stands while the
+// user types and goes at the user's next action.
+TEST_F(KitFixture, ANoticeStandsUntilTheNextAction) {
+  show_page(109);
+  WDialogSelect(109);
+  WDialogPutInteger(1063, 600);
+  WDialogPutString(1061, "1.2.3");
+  int n = 0;
+  WDialogGetInteger(1063, n);
+  EXPECT_EQ(n, 500);
+  EXPECT_TRUE(backend.notices.empty()) << backend.notices.front();
+  ASSERT_TRUE(core::user_type(109, 1063, "600"));
+  ASSERT_TRUE(core::user_leave(109, 1063, 1061));
+  EXPECT_EQ(core::the_model().notice, "600 is out of range (0 to 500): set to 500");
+  ASSERT_TRUE(core::user_type(109, 1061, "0.5"));
+  EXPECT_FALSE(core::the_model().notice.empty()) << "typing leaves it";
+  ASSERT_TRUE(core::user_leave(109, 1061, 1064));
+  EXPECT_EQ(core::the_model().notice, "") << "the next action takes it down";
+  ASSERT_TRUE(core::user_type(109, 1063, "700"));
+  ASSERT_TRUE(core::user_enter(109, 1063));
+  ASSERT_TRUE(core::user_click(108, 1047));
+  EXPECT_EQ(core::the_model().notice, "");
+  EXPECT_EQ(backend.notices.size(), 2u);
+}
+
+// A click on a button after typing is one gesture: the field is left and
+// the button acts. What the leave says stands through the button's action;
+// the next gesture takes it down.
+TEST_F(KitFixture, ANoticeStandsThroughTheGestureThatMadeIt) {
+  show_page(109);
+  ASSERT_TRUE(core::user_type(109, 1063, "600"));
+  {
+    const core::gesture click;
+    ASSERT_TRUE(core::user_leave(109, 1063, 0));
+    ASSERT_TRUE(core::user_click(108, 1049));
+  }
+  EXPECT_EQ(core::the_model().notice, "600 is out of range (0 to 500): set to 500");
+  {
+    const core::gesture click;
+    EXPECT_EQ(core::the_model().notice, "");
+    ASSERT_TRUE(core::user_click(108, 1048));
+  }
+  EXPECT_EQ(backend.notices.size(), 1u);
+}
+
 // The back end is told when a read-back changes what a field shows, so
 // the window shows the value read.
 class field_recorder : public headless::backend {

@@ -70,6 +70,44 @@ const action_case action_cases[] = {
      true, {{10, 102, 1002, 0}}},
     {"FocusBounceSendsNothing", nullptr, [] { return core::user_leave(102, 1002, 1002); }, true,
      {}},
+    // A field the user typed into and left: its value is taken as Return
+    // takes it, a change in place before the focus move.
+    {"TypedTextLeftIsAChangeInPlace", nullptr,
+     [] { return core::user_type(102, 1044, "Quartz") && core::user_leave(102, 1044, 1002); }, true,
+     {{10, 102, 1044, 1044}, {10, 102, 1044, 1002}}},
+    {"TypedCountLeftForTheGrid", [] { show_page(104); },
+     [] { return core::user_type(104, 1015, "12") && core::user_leave(104, 1015, 1030); }, true,
+     {{10, 104, 1015, 1015}, {10, 104, 1015, 1030}}},
+    {"TypedRealLeftToNoField", [] { show_page(105); },
+     [] { return core::user_type(105, 1022, "1.5") && core::user_leave(105, 1022, 0); }, true,
+     {{10, 105, 1022, 1022}, {10, 105, 1022, 0}}},
+    {"TypedOperatorsLeft",
+     [] {
+       WDialogSelect(102);
+       WDialogFieldState(1079, 1);
+     },
+     [] { return core::user_type(102, 1079, "x,y,z") && core::user_leave(102, 1079, 0); }, true,
+     {{10, 102, 1079, 1079}, {10, 102, 1079, 0}}},
+    {"TypedAndConfirmedThenLeftIsOnlyAFocusMove", nullptr,
+     [] {
+       return core::user_type(102, 1044, "Quartz") && core::user_enter(102, 1044) &&
+              core::user_leave(102, 1044, 1002);
+     },
+     true, {{10, 102, 1044, 1044}, {10, 102, 1044, 1002}}},
+    {"TypedTheSameTextIsNoChange", nullptr,
+     [] { return core::user_type(102, 1044, "") && core::user_leave(102, 1044, 1002); }, true,
+     {{10, 102, 1044, 1002}}},
+    {"TypedThenFocusBounceSendsNothing", nullptr,
+     [] { return core::user_type(102, 1044, "Quartz") && core::user_leave(102, 1044, 1044); }, true,
+     {}},
+    {"TypedThenPutByTheProgramIsNoChange", nullptr,
+     [] {
+       core::user_type(102, 1044, "Quartz");
+       WDialogSelect(102);
+       WDialogPutString(1044, "Sand");
+       return core::user_leave(102, 1044, 1002);
+     },
+     true, {{10, 102, 1044, 1002}}},
     {"SpinStep", [] { show_page(109); }, [] { return core::user_spin(109, 1063, true); }, true,
      {{10, 109, 1063, 1063}}},
     {"SpinAtTheEndOfTheRange",
