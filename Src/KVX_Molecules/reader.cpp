@@ -9,10 +9,15 @@
 // comment. Lines are 150 characters.
 //
 // From a file the reading is strict, so that a typing error never passes
-// for a zero: a tab is a blank, every word of an atom line after its label
-// and symbol (and of a code line) must be a number in range, and a
-// Cartesian, fractional or spherical atom gives its three coordinates or
-// none. From an array of lines the words after the last number are
+// for a zero and a block is read whole or refused: a tab is a blank and a
+// blank line is skipped like a "!" line; every word of an atom line after
+// its label and symbol (and of a code line) must be a number in range, and
+// a Cartesian, fractional or spherical atom gives its three coordinates or
+// none; the reference atoms N1 N2 N3 are whole numbers naming atoms of the
+// molecule (earlier ones in a Z-matrix); a keyword line (MOLE..., CELL,
+// XYZ_FRAME...) or the end of the file where an atom line belongs ends the
+// block with a message that says how many atom lines it holds. From an
+// array of lines blank lines count and the words after the last number are
 // ignored, as before.
 #include <algorithm>
 #include <array>
@@ -54,9 +59,8 @@ struct line_source {
   const char* mess_not_found;
   const char* mess_header;
   bool adjust_torsions;
-  // Every word where a number belongs must be one, and coordinates come
-  // three at a time (see the file's head).
-  bool strict_numbers = false;
+  // The strict rules of a file (see the file's head).
+  bool strict = false;
   // Position after the current line, and where to keep it for each atom
   // line (both optional).
   std::function<int64_t()> position;
@@ -75,11 +79,13 @@ void strip_comment(std::string& line) {
   if (p != std::string::npos) line = fit(line.substr(0, p), line_len);
 }
 
-// Next line of the block: "!" lines are skipped, the comment removed.
+// Next line of the block: "!" lines (and, from a file, blank lines) are
+// skipped, the comment removed.
 bool block_line(const line_source& src, std::string& line) {
   for (;;) {
     if (!src.next(line)) return false;
     if (line[0] == '!') continue;
+    if (src.strict && kvx_base::trim_len(line) == 0) continue;
     strip_comment(line);
     return true;
   }
@@ -149,6 +155,38 @@ bool read_count(std::string_view word, int32_t& n) {
   return true;
 }
 
+// From a file: the reference atoms N1 N2 N3 of atom i (numbers 4 to 6 of
+// `rest`, `nn` numbers in all) are whole numbers, each 0 or an atom of the
+// molecule, in a Z-matrix an atom before atom i. They go to `refs`; false
+// (with the message set, naming the word) otherwise.
+bool whole_references(std::string_view rest, int32_t nn, const std::array<float, n_vet>& vet,
+                      const molecule_record& mol, int32_t i, const std::string& atom_of,
+                      vec3<int32_t>& refs) {
+  constexpr int32_t first_ref = 3;  // N1 is the fourth number
+  const std::vector<std::string> words = blank_words(rest);
+  const bool zmatrix = mol.coordinate_kind == "Z";
+  const int32_t limit = zmatrix ? i - 1 : mol.atom_count;
+  for (int32_t j = 0; j < 3 && first_ref + j < nn; ++j) {
+    const auto w = static_cast<size_t>(first_ref + j);
+    const float v = vet[w];
+    const std::string which =
+        " (reference atom N" + std::to_string(j + 1) + " of " + atom_of + ")";
+    if (v != std::trunc(v)) {
+      fail("\"" + words[w] + "\" is not a whole number" + which);
+      return false;
+    }
+    if (v < 0.0f || v > static_cast<float>(limit)) {
+      fail("\"" + words[w] + "\" is not 0 or " +
+           (zmatrix ? "an atom before atom " + std::to_string(i)
+                    : "one of the " + std::to_string(limit) + " atoms of the molecule") +
+           which);
+      return false;
+    }
+    refs[static_cast<size_t>(j)] = static_cast<int32_t>(v);
+  }
+  return true;
+}
+
 // Reads `count` numbers of the next block line into `out`; false (with the
 // message set) when the line is missing or holds another count.
 template <size_t K>
@@ -179,8 +217,18 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
   int32_t nw = 0;
   const auto k = static_cast<size_t>(i - 1);
   if (!block_line(src, line)) {
-    fail("Error reading Molecule information! ");
+    if (src.strict)
+      fail(short_block_message("", mol.name, i - 1, mol.atom_count));
+    else
+      fail("Error reading Molecule information! ");
     return false;
+  }
+  if (src.strict) {
+    const std::string keyword = block_keyword(line);
+    if (!keyword.empty()) {
+      fail(short_block_message(keyword, mol.name, i - 1, mol.atom_count));
+      return false;
+    }
   }
   if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
   std::string label(word_len, ' ');
@@ -209,7 +257,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
     return false;
   }
   const std::string atom_of = "atom " + mol.atom_label[k] + " of molecule " + trimmed(name);
-  if (src.strict_numbers) {
+  if (src.strict) {
     if (!only_numbers(rest, nn, atom_of)) return false;
     if (mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
       fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
@@ -219,10 +267,10 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
   vec3<float>& x = mol.coords[k];
   x = {0.0f, 0.0f, 0.0f};
   for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
-  const int32_t n1 = nn >= 4 ? ivet[3] : 0;
-  const int32_t n2 = nn >= 5 ? ivet[4] : 0;
-  const int32_t n3 = nn >= 6 ? ivet[5] : 0;
-  mol.connectivity[k] = {n1, n2, n3};
+  vec3<int32_t> refs = {nn >= 4 ? ivet[3] : 0, nn >= 5 ? ivet[4] : 0, nn >= 6 ? ivet[5] : 0};
+  if (src.strict && !whole_references(rest, nn, vet, mol, i, atom_of, refs)) return false;
+  const auto [n1, n2, n3] = refs;
+  mol.connectivity[k] = refs;
   mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
   mol.occupancy[k] = nn >= 8 ? vet[7] : 1.0f;
 
@@ -255,7 +303,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
       return false;
     }
     const int32_t nc = numbers(line, vet, ivet);
-    if (src.strict_numbers && nc <= 5 && !only_numbers(line, nc, "codes of " + atom_of)) return false;
+    if (src.strict && nc <= 5 && !only_numbers(line, nc, "codes of " + atom_of)) return false;
     if (nc != 3 && nc != 5) {
       fail(mess_codes, name);
       return false;
@@ -299,6 +347,7 @@ void read_block(const line_source& src, molecule_record& mol) {
   // Each atom takes a line of its own: a count the lines left cannot hold is
   // refused before the molecule is sized for it.
   if (src.lines_left(n) < n) {
+    mol.name = trimmed(dire.at1(3));  // for the caller's message
     fail("Number of atoms larger than the lines left to read them: ", std::to_string(n));
     return;
   }
@@ -396,6 +445,23 @@ void read_block(const line_source& src, molecule_record& mol) {
 
 }  // namespace
 
+std::string block_keyword(std::string_view line) {
+  const std::vector<std::string> words = blank_words(line);
+  if (words.empty()) return "";
+  const std::string w = kvx_base::upper(words[0]);
+  if (w.compare(0, 4, "MOLE") == 0 || w == "CELL" || w.compare(0, 9, "XYZ_FRAME") == 0) return w;
+  return "";
+}
+
+std::string short_block_message(std::string_view keyword, std::string_view name, int32_t held,
+                                int32_t count) {
+  const std::string what = keyword.empty() ? std::string("the file ends")
+                                           : (keyword[0] == 'X' ? "an " : "a ") + std::string(keyword) + " line";
+  return what + " where atom " + std::to_string(held + 1) + " of molecule " +
+         trimmed(name) + " belongs: the block holds " + std::to_string(held) + " of its " +
+         std::to_string(count) + " atom lines";
+}
+
 void read_molecule_in_file(int32_t unit, molecule_record& molecule,
                            std::vector<int64_t>* atom_line_ends) {
   line_source src;
@@ -420,7 +486,7 @@ void read_molecule_in_file(int32_t unit, molecule_record& molecule,
   src.mess_not_found = "Molecule not found in file! ";
   src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found in file! ";
   src.adjust_torsions = true;
-  src.strict_numbers = true;
+  src.strict = true;
   src.position = [unit] { return kvx_base::unit_tell(unit); };
   if (atom_line_ends) atom_line_ends->clear();
   src.atom_line_ends = atom_line_ends;

@@ -916,14 +916,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<name_case>& info) { return test_name(info.param.what); });
 
 // A header asking for more atoms than the file has lines is refused before
-// anything is sized for it (a 17-byte file used to take a gigabyte).
+// anything is sized for it (a 17-byte file used to take a gigabyte), with
+// the atom lines the block holds.
 TEST(MolZqrf, AtomCountBeyondTheFileIsRefused) {
   sandbox box;
   box.write("big.kvxf", "CELL 10 10 10 90 90 90\nMOLE 2000000000 big C\nC1 C 0 0 0\n");
   const run_result r = box.run({"big"});
   EXPECT_EQ(r.status, 1) << r.screen;
-  EXPECT_NE(r.screen.find(" => big.kvxf, line 2: Number of atoms larger than the lines left "
-                          "to read them: 2000000000\n    MOLE 2000000000 big C\n"),
+  EXPECT_NE(r.screen.find(" => big.kvxf, line 3: the file ends where atom 2 of molecule big belongs: "
+                          "the block holds 1 of its 2000000000 atom lines\n => The file is not converted"),
             std::string::npos)
       << r.screen;
   EXPECT_FALSE(box.exists("big.zqrf"));
@@ -946,6 +947,11 @@ std::string framed_water(const std::string& o1, const std::string& h1 = "H1 H 0.
   return water_cell + water_block(o1, h1, h2) + water_frame;
 }
 const std::string water = water_cell + water_block() + water_frame;
+// The same water as a Z-matrix, with the atom lines of H1 and H2 given.
+std::string framed_zwater(const std::string& h1, const std::string& h2) {
+  return water_cell + "MOLE 3 water Z\nO1 O\n" + h1 + "\n" + h2 + "\n" + water_frame;
+}
+const std::string zh1 = "H1 H 0.9572 0 0 1 0 0";
 
 // Bytes of no text, the same in every run.
 std::string noise(size_t n) {
@@ -1026,14 +1032,65 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"random bytes", noise(600), 1, {" => No molecule is loaded!"}},
         fault_case{"first block cut short", water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" +
                    "MOLE 1 next C\nO1 O 0 0 0\n", 1,
-                   {"x.kvxf, line 5: \"next\" cannot be read as a number (atom MOLE of molecule water)\n"
-                    "    MOLE 1 next C\n"}},
+                   {" => x.kvxf, line 5: a MOLE line where atom 3 of molecule water belongs: the block holds 2 "
+                    "of its 3 atom lines\n    MOLE 1 next C\n => The file is not converted"}},
         fault_case{"first block cut by the end of the file", water_cell + "MOLE 3 water C\nO1 O 0 0 0\n", 1,
-                   {"x.kvxf, line 2: Number of atoms larger than the lines left to read them: 3"}},
+                   {" => x.kvxf, line 3: the file ends where atom 2 of molecule water belongs: the block holds 1 "
+                    "of its 3 atom lines\n => The file is not converted"}},
         fault_case{"second block cut by the end of the file",
                    water + "MOLE 3 second C\nO1 O 0 0 0\n! one\n! two\n", 1,
-                   {"x.kvxf, line 10: Error reading Molecule information! (the file ends inside the block "
-                    "of molecule #2 \"second\")"}},
+                   {" => x.kvxf, line 10: the file ends where atom 2 of molecule second belongs: the block holds "
+                    "1 of its 3 atom lines\n => The file is not converted"}},
+        fault_case{"blank lines in a block",
+                   water_cell + "MOLE 3 water C\n\nO1 O 0 0 0 VARY\n \t \n1 1 1\n\t\nH1 H 0.9572 0 0\n  \n" +
+                       "H2 H -0.23999 0.92663 0 1 2 0\n" + water_frame,
+                   0, {}},
+        fault_case{"a block one line short before its frame",
+                   water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" + water_frame, 1,
+                   {" => x.kvxf, line 5: an XYZ_FRAME line where atom 3 of molecule water belongs: the block "
+                    "holds 2 of its 3 atom lines\n    XYZ_FRAME 0.25"}},
+        fault_case{"a block one line short before a CELL line",
+                   "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" + water_cell + water_frame, 1,
+                   {" => x.kvxf, line 4: a CELL line where atom 3 of molecule water belongs"}},
+        fault_case{"a block one line short before blank lines at the end of the file",
+                   water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n\n  \n", 1,
+                   {" => x.kvxf, line 6: the file ends where atom 3 of molecule water belongs: the block holds 2 "
+                    "of its 3 atom lines\n => The file is not converted"}},
+        fault_case{"a block cut short before a MOLE line, counted past a VARY code line",
+                   water_cell + "MOLE 4 water C\nO1 O 0 0 0 VARY\n1 1 1\n\nMOLE 1 next C\n", 1,
+                   {" => x.kvxf, line 6: a MOLE line where atom 2 of molecule water belongs: the block holds 1 "
+                    "of its 4 atom lines\n    MOLE 1 next C\n"}},
+        fault_case{"a fraction as a Z-matrix reference atom", framed_zwater(zh1, "H2 H 0.9572 104.52 0 1.5 2 0"),
+                   1, {" => x.kvxf, line 5: \"1.5\" is not a whole number (reference atom N1 of atom H2 of "
+                       "molecule water)\n    H2 H 0.9572 104.52 0 1.5 2 0\n"}},
+        fault_case{"a negative Z-matrix reference atom", framed_zwater(zh1, "H2 H 0.9572 104.52 0 1 -9 0"),
+                   1, {" => x.kvxf, line 5: \"-9\" is not 0 or an atom before atom 3 (reference atom N2 of atom "
+                       "H2 of molecule water)"}},
+        fault_case{"a negative Z-matrix reference atom of atom 2", framed_zwater("H1 H 0.9572 0 0 -5 0 0",
+                   "H2 H 0.9572 104.52 0 1 2 0"),
+                   1, {" => x.kvxf, line 4: \"-5\" is not 0 or an atom before atom 2 (reference atom N1"}},
+        fault_case{"a Z-matrix reference atom not before the atom",
+                   framed_zwater(zh1, "H2 H 0.9572 104.52 0 1 2 3"),
+                   1, {" => x.kvxf, line 5: \"3\" is not 0 or an atom before atom 3 (reference atom N3"}},
+        fault_case{"a huge Z-matrix reference atom",
+                   framed_zwater(zh1, "H2 H 0.9572 104.52 0 99999999999 2 0"),
+                   1, {" => x.kvxf, line 5: \"99999999999\" is not 0 or an atom before atom 3 (reference atom N1"}},
+        fault_case{"a fraction as a Cartesian reference atom", framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0 1.5 0 0"),
+                   1, {" => x.kvxf, line 4: \"1.5\" is not a whole number (reference atom N1 of atom H1 of "
+                       "molecule water)\n"}},
+        fault_case{"a negative Cartesian reference atom",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0", "H2 H -0.23999 0.92663 0 -1 2 0"), 1,
+                   {" => x.kvxf, line 5: \"-1\" is not 0 or one of the 3 atoms of the molecule (reference atom N1 "
+                    "of atom H2 of molecule water)\n"}},
+        fault_case{"a Cartesian reference atom beyond the molecule",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0", "H2 H -0.23999 0.92663 0 1 7 0"), 1,
+                   {" => x.kvxf, line 5: \"7\" is not 0 or one of the 3 atoms of the molecule (reference atom N2"}},
+        fault_case{"a huge Cartesian reference atom",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0", "H2 H -0.23999 0.92663 0 1 2 99999999999"), 1,
+                   {" => x.kvxf, line 5: \"99999999999\" is not 0 or one of the 3 atoms of the molecule"}},
+        fault_case{"whole reference atoms written otherwise",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0 1.0 0 -0", "H2 H -0.23999 0.92663 0 1e0 2. 0"), 0,
+                   {}},
         fault_case{"second block with a faulty header", water + "MOLE 3 second\n", 1,
                    {"x.kvxf, line 7: Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found"}},
         fault_case{"eleven molecules", eleven_molecules(), 0,
@@ -1057,6 +1114,14 @@ INSTANTIATE_TEST_SUITE_P(
                     " => Warning: x.kvxf, line 5: the element \"123\" of atom H2"}},
         fault_case{"a CELL line with a letter", "CELL 7.5 8.0 9.O 90 90 90\n" + water, 0,
                    {" => Warning: x.kvxf, line 1: the CELL line is skipped: its six numbers cannot be read"}},
+        fault_case{"a CELL line with a decimal comma", water + "CELL 7.5 8 1,5 90 90 90\n", 0,
+                   {" => Warning: x.kvxf, line 7: the CELL line is skipped: its six numbers cannot be read "
+                    "(\"1,5\" is not a number)\n"}},
+        fault_case{"a CELL line with a word after its numbers", water + "CELL 7.5 8 9 90 90 90 1,5\n", 0,
+                   {" => Warning: x.kvxf, line 7: the CELL line is skipped: its six numbers cannot be read "
+                    "(\"1,5\" follows them)\n"}},
+        fault_case{"a CELL line of numbers and commas", "CELL 7.5, 8, 9, 90, 90, 90 ! a comment\n" +
+                   water_block() + water_frame, 0, {}},
         fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
                    {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
         fault_case{"frame points that coincide",
@@ -1080,6 +1145,20 @@ TEST(MolZqrf, TabsSeparateLikeBlanks) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(slurp(box.path("tab.zqrf")), slurp(box.path("blank.zqrf")));
+}
+
+// Blank lines (empty, blanks, tabs) inside a block are skipped: the file
+// converts as the one without them.
+TEST(MolZqrf, BlankLinesInABlockAreSkipped) {
+  sandbox box;
+  box.write("plain.kvxf", framed_water("O1 O 0 0 0 VARY\n1 1 1"));
+  box.write("blank.kvxf", water_cell + "MOLE 3 water C\n\nO1 O 0 0 0 VARY\n \t \n1 1 1\n\t\n" +
+                              "H1 H 0.9572 0 0\n  \nH2 H -0.23999 0.92663 0 1 2 0\n" + water_frame);
+  ASSERT_EQ(box.run({"plain.kvxf"}).status, 0);
+  const run_result r = box.run({"blank.kvxf"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(slurp(box.path("blank.zqrf")), slurp(box.path("plain.zqrf")));
 }
 
 // An output that cannot be created names the system's reason.
