@@ -3,10 +3,15 @@
 // checked against values computed here from the geometry the fixture was
 // built from (polar angles, centre, internal coordinates), never against
 // earlier output.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -1159,6 +1164,80 @@ TEST(MolZqrf, BlankLinesInABlockAreSkipped) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(slurp(box.path("blank.zqrf")), slurp(box.path("plain.zqrf")));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folder_names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A run stopped by SIGTERM while its output is open removes its temporary
+// file, ends by the signal and leaves the earlier output. The input is a
+// FIFO held open here with nothing written: once the temporary file exists
+// the program waits on it, so the signal comes at a known point.
+TEST(MolZqrf, StoppedBySigtermLeavesNoTemporaryFile) {
+  sandbox box;
+  const std::string earlier = "an earlier report\n";
+  box.write("x.zqrf", earlier);
+  const std::string fifo = box.path("x.kvxf").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int nul = ::open("/dev/null", O_RDWR);
+    if (::chdir(box.dir().c_str()) != 0 || nul < 0) ::_exit(127);
+    ::dup2(nul, 0);
+    ::dup2(nul, 1);
+    ::dup2(nul, 2);
+    ::execl(program.c_str(), program.c_str(), "x.kvxf", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Generous limits: each wait ends as soon as its condition holds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+  int writer = -1;  // opens once the program has the FIFO open for reading
+  while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    pause();
+  const auto temp_exists = [&] {
+    for (const std::string& n : folder_names(box.dir()))
+      if (n.rfind(".x.zqrf.", 0) == 0) return true;
+    return false;
+  };
+  while (writer >= 0 && !temp_exists() && std::chrono::steady_clock::now() < deadline) pause();
+  const bool at_the_point = writer >= 0 && temp_exists();
+  ::kill(pid, SIGTERM);
+  int w = 0;
+  ASSERT_EQ(::waitpid(pid, &w, 0), pid);
+  if (writer >= 0) ::close(writer);
+  ASSERT_TRUE(at_the_point) << "the program did not open its output";
+  ASSERT_TRUE(WIFSIGNALED(w)) << "status " << w;
+  EXPECT_EQ(WTERMSIG(w), SIGTERM);
+  EXPECT_EQ(folder_names(box.dir()), (std::vector<std::string>{"x.kvxf", "x.zqrf"}));
+  EXPECT_EQ(slurp(box.path("x.zqrf")), earlier);
+}
+
+// Beyond the file-size limit the run ends with a write error naming the
+// system's reason, not by SIGXFSZ: status 1, no temporary file, the earlier
+// output kept. The limit (4 blocks of 512 or 1024 bytes, by the shell) holds
+// the screen report but not the output (about 12 kB).
+TEST(MolZqrf, FileSizeLimitIsAWriteError) {
+  sandbox box;
+  box.write("x.kvxf", water);
+  const std::string earlier = "an earlier report\n";
+  box.write("x.zqrf", earlier);
+  const std::string cmd = "cd " + quoted(box.dir().string()) + " && (ulimit -f 4 && exec " + quoted(program) +
+                          " x.kvxf) > .screen 2> .err";
+  const int w = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(w)) << "status " << w;
+  EXPECT_EQ(WEXITSTATUS(w), 1);
+  EXPECT_EQ(slurp(box.path(".err")),
+            " => Error writing the output file: x.zqrf (File too large) ... program interrupted!\n");
+  EXPECT_EQ(slurp(box.path("x.zqrf")), earlier);
+  EXPECT_EQ(folder_names(box.dir()), (std::vector<std::string>{".err", ".screen", "x.kvxf", "x.zqrf"}));
 }
 
 // An output that cannot be created names the system's reason.
