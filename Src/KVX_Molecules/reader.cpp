@@ -207,6 +207,25 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
   return true;
 }
 
+// The line of atom i into `line`. From a file the block ends short, with
+// its message, at the end of the file or at a keyword line.
+bool take_atom_line(const line_source& src, const molecule_record& mol, int32_t i, std::string& line) {
+  if (!block_line(src, line)) {
+    if (src.strict)
+      fail(short_block_message("", mol.name, i - 1, mol.atom_count));
+    else
+      fail("Error reading Molecule information! ");
+    return false;
+  }
+  const std::string keyword = src.strict ? block_keyword(line) : std::string();
+  if (!keyword.empty()) {
+    fail(short_block_message(keyword, mol.name, i - 1, mol.atom_count));
+    return false;
+  }
+  if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
+  return true;
+}
+
 // Atom i of the block: its line and, after a closing "VARY", its code
 // line. False (with the message set) when they cannot be read.
 bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_array& atom_words) {
@@ -216,21 +235,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
   std::array<int32_t, n_vet> ivet{};
   int32_t nw = 0;
   const auto k = static_cast<size_t>(i - 1);
-  if (!block_line(src, line)) {
-    if (src.strict)
-      fail(short_block_message("", mol.name, i - 1, mol.atom_count));
-    else
-      fail("Error reading Molecule information! ");
-    return false;
-  }
-  if (src.strict) {
-    const std::string keyword = block_keyword(line);
-    if (!keyword.empty()) {
-      fail(short_block_message(keyword, mol.name, i - 1, mol.atom_count));
-      return false;
-    }
-  }
-  if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
+  if (!take_atom_line(src, mol, i, line)) return false;
   std::string label(word_len, ' ');
   std::string symbol(4, ' ');
   kvx_string_utilities::cutst(line, nullptr, &label);
@@ -455,8 +460,9 @@ std::string block_keyword(std::string_view line) {
 
 std::string short_block_message(std::string_view keyword, std::string_view name, int32_t held,
                                 int32_t count) {
-  const std::string what = keyword.empty() ? std::string("the file ends")
-                                           : (keyword[0] == 'X' ? "an " : "a ") + std::string(keyword) + " line";
+  const std::string article = !keyword.empty() && keyword[0] == 'X' ? "an " : "a ";
+  const std::string what =
+      keyword.empty() ? std::string("the file ends") : article + std::string(keyword) + " line";
   return what + " where atom " + std::to_string(held + 1) + " of molecule " +
          trimmed(name) + " belongs: the block holds " + std::to_string(held) + " of its " +
          std::to_string(count) + " atom lines";
