@@ -72,14 +72,18 @@ extern "C" void remove_temp_and_stop(int sig) {
   ::raise(sig);  // delivered when the handler returns: the usual end by the signal
 }
 
-// Blocks (or unblocks) the stop signals, so that the file and its name
-// change together.
-void hold_signals(bool hold) {
+// Blocks the stop signals, so that the file and its name change together;
+// returns the mask to restore.
+sigset_t hold_signals() {
   sigset_t set;
+  sigset_t before;
   ::sigemptyset(&set);
   for (int sig : stop_signals) ::sigaddset(&set, sig);
-  ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+  ::sigprocmask(SIG_BLOCK, &set, &before);
+  return before;
 }
+
+void restore_mask(const sigset_t& before) { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
 
 // Installs the handler for each stop signal that is not ignored (a run
 // started with a signal ignored keeps ignoring it).
@@ -108,7 +112,7 @@ bool create_temp(std::string& pattern) {
     errno = ENAMETOOLONG;
     return false;
   }
-  hold_signals(true);
+  const sigset_t before = hold_signals();
   catch_signals();
   const int fd = ::mkstemp(pattern.data());
   const int err = errno;
@@ -120,7 +124,7 @@ bool create_temp(std::string& pattern) {
   } else {
     release_signals();
   }
-  hold_signals(false);
+  restore_mask(before);
   errno = err;
   return fd >= 0;
 }
@@ -129,10 +133,10 @@ bool create_temp(std::string& pattern) {
 // removed. False with errno set when the rename fails (the file is then
 // still there, armed).
 bool end_temp(const char* to) {
-  hold_signals(true);
+  const sigset_t before = hold_signals();
   if (to != nullptr && std::rename(temp.c_str(), to) != 0) {
     const int err = errno;
-    hold_signals(false);
+    restore_mask(before);
     errno = err;
     return false;
   }
@@ -140,7 +144,7 @@ bool end_temp(const char* to) {
   temp_armed = 0;
   temp.clear();
   release_signals();
-  hold_signals(false);
+  restore_mask(before);
   return true;
 }
 
