@@ -133,10 +133,11 @@ void set_euler_matrix(std::string_view kind, float a1, float a2, float a3,
 // must the words of a code line. N1 N2 N3 are whole numbers, each 0 or an
 // atom of the molecule (an earlier one in a Z-matrix). A keyword line (see
 // block_keyword) or the end of the file where an atom line belongs fails
-// with short_block_message. When the count cannot fit in the lines left,
-// the block is refused before it is sized, with its name stored.
-// `atom_line_ends`, when given, receives the unit's position just after
-// each atom line, atom by atom.
+// with short_block_message. A count the lines left cannot hold is refused
+// before the molecule is sized for it. `atom_line_ends`, when given,
+// receives the unit's position just after each atom line, atom by atom;
+// such a caller gets a short block's message in place of that refusal (the
+// molecule is then sized for the lines left only).
 void read_molecule_in_file(int32_t unit, molecule_record& molecule,
                            std::vector<int64_t>* atom_line_ends = nullptr);
 

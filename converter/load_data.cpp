@@ -1,9 +1,8 @@
 // Loading the description file: up to ten MOLE/MOLEX blocks, each with the
 // XYZ_FRAME line that may follow it, then the cell from the CELL lines in a
 // second pass over the whole file. A faulty block stops the run with a
-// message naming its line (faulty_block); frame and cell lines that are
-// skipped, and blocks beyond the tenth, are named in warnings. A tab counts
-// as a blank.
+// message naming its line; frame and cell lines that are skipped, and
+// blocks beyond the tenth, are named in warnings. A tab counts as a blank.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -32,6 +31,10 @@ namespace kmc = kvx_molecular_crystals;
 constexpr int line_len = 132;
 // The reader's message when no further block follows: the end of the list.
 constexpr std::string_view mess_no_block = "Molecule not found in file!";
+// The reader's message when the lines ran out inside a block, and the start
+// of its message for a block whose atom lines the end of the file cuts short.
+constexpr std::string_view mess_lines_ended = "Error reading Molecule information!";
+constexpr std::string_view mess_file_ends = "the file ends";
 
 // Working lines of the loader: the line as read (first 132 characters,
 // tabs as blanks, left-adjusted) and its lower-case copy.
@@ -86,6 +89,26 @@ std::string input_reason() {
     return "";
   }
   return system_reason(errno);
+}
+
+// A block the reader refused: its message with the line where the reading
+// stopped and, unless the message is about the end of the file, that line.
+[[noreturn]] void faulty_block(int32_t i, const std::string& mess) {
+  const int64_t pos = kvx_base::unit_tell(unit_in);
+  const int64_t line = line_ending_at(pos);
+  const bool at_end = pos >= 0 && pos == kvx_base::unit_size(unit_in);
+  std::string text = " => " + fildat + ", line " + std::to_string(line) + ": " + mess;
+  const bool ran_out = at_end && kvx_base::same_text(mess, mess_lines_ended);
+  if (ran_out) {
+    // Inside the lines of a MOLEX block before its atoms.
+    const std::string name = kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name);
+    text += " (the file ends inside the block of molecule #" + std::to_string(i) +
+            (name.empty() ? "" : " \"" + name + "\"") + ")";
+  }
+  message(text);
+  const bool about_the_end = ran_out || (at_end && mess.rfind(mess_file_ends, 0) == 0);
+  if (!about_the_end) message("    " + input_line(line));
+  refuse(" => The file is not converted ... program interrupted!");
 }
 
 // `count` numbers from the words of `text`, split at blanks (a comma may

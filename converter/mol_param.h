@@ -85,10 +85,6 @@ std::string input_line(int64_t number);
 // Forgets what was learnt of the input file's lines.
 void reset_input_lines();
 
-// Stops the run on block i, which the reader refused with `mess`, naming
-// the file and the line where the reading stopped.
-[[noreturn]] void faulty_block(int32_t i, const std::string& mess);
-
 // ------------------------------------------------------------ checks
 
 // Warnings on molecule i: element symbols the element table does not know

@@ -156,18 +156,19 @@ bool read_count(std::string_view word, int32_t& n) {
 }
 
 // From a file: the reference atoms N1 N2 N3 of atom i (numbers 4 to 6 of
-// `rest`, `nn` numbers in all) are whole numbers, each 0 or an atom of the
-// molecule, in a Z-matrix an atom before atom i. They go to `refs`; false
-// (with the message set, naming the word) otherwise.
+// `rest`, `nn` numbers in all) are whole numbers, each 0 or one of the
+// `count` atoms of the molecule, in a Z-matrix an atom before atom i. They
+// go to `refs`; false (with the message set, naming the word) otherwise.
 bool whole_references(std::string_view rest, int32_t nn, const std::array<float, n_vet>& vet,
-                      const molecule_record& mol, int32_t i, const std::string& atom_of,
+                      const molecule_record& mol, int32_t i, int32_t count, const std::string& atom_of,
                       vec3<int32_t>& refs) {
   constexpr int32_t first_ref = 3;  // N1 is the fourth number
   const std::vector<std::string> words = blank_words(rest);
   const bool zmatrix = mol.coordinate_kind == "Z";
-  const int32_t limit = zmatrix ? i - 1 : mol.atom_count;
+  const int32_t limit = zmatrix ? i - 1 : count;
   for (int32_t j = 0; j < 3 && first_ref + j < nn; ++j) {
     const auto w = static_cast<size_t>(first_ref + j);
+    if (w >= words.size()) break;  // every number is a word of its own
     const float v = vet[w];
     const std::string which =
         " (reference atom N" + std::to_string(j + 1) + " of " + atom_of + ")";
@@ -207,19 +208,23 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
   return true;
 }
 
-// The line of atom i into `line`. From a file the block ends short, with
-// its message, at the end of the file or at a keyword line.
-bool take_atom_line(const line_source& src, const molecule_record& mol, int32_t i, std::string& line) {
-  if (!block_line(src, line)) {
+// The line of atom i of `count` into `line`. From a file the block ends
+// short, with its message, at the end of the file or at a keyword line.
+bool take_atom_line(const line_source& src, const molecule_record& mol, int32_t i, int32_t count,
+                    std::string& line) {
+  // The molecule may be sized for fewer atoms than its count (read_block):
+  // the lines then end before an atom beyond its size.
+  const bool room = static_cast<size_t>(i) <= mol.atom_label.size();
+  if (!room || !block_line(src, line)) {
     if (src.strict)
-      fail(short_block_message("", mol.name, i - 1, mol.atom_count));
+      fail(short_block_message("", mol.name, i - 1, count));
     else
       fail("Error reading Molecule information! ");
     return false;
   }
   const std::string keyword = src.strict ? block_keyword(line) : std::string();
   if (!keyword.empty()) {
-    fail(short_block_message(keyword, mol.name, i - 1, mol.atom_count));
+    fail(short_block_message(keyword, mol.name, i - 1, count));
     return false;
   }
   if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
@@ -228,14 +233,15 @@ bool take_atom_line(const line_source& src, const molecule_record& mol, int32_t 
 
 // Atom i of the block: its line and, after a closing "VARY", its code
 // line. False (with the message set) when they cannot be read.
-bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_array& atom_words) {
+bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t count,
+               text_array& atom_words) {
   const std::string& name = mol.name;
   std::string line;
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
   int32_t nw = 0;
   const auto k = static_cast<size_t>(i - 1);
-  if (!take_atom_line(src, mol, i, line)) return false;
+  if (!take_atom_line(src, mol, i, count, line)) return false;
   std::string label(word_len, ' ');
   std::string symbol(4, ' ');
   kvx_string_utilities::cutst(line, nullptr, &label);
@@ -273,7 +279,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
   x = {0.0f, 0.0f, 0.0f};
   for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
   vec3<int32_t> refs = {nn >= 4 ? ivet[3] : 0, nn >= 5 ? ivet[4] : 0, nn >= 6 ? ivet[5] : 0};
-  if (src.strict && !whole_references(rest, nn, vet, mol, i, atom_of, refs)) return false;
+  if (src.strict && !whole_references(rest, nn, vet, mol, i, count, atom_of, refs)) return false;
   const auto [n1, n2, n3] = refs;
   mol.connectivity[k] = refs;
   mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
@@ -350,14 +356,16 @@ void read_block(const line_source& src, molecule_record& mol) {
     return;
   }
   // Each atom takes a line of its own: a count the lines left cannot hold is
-  // refused before the molecule is sized for it.
-  if (src.lines_left(n) < n) {
-    mol.name = trimmed(dire.at1(3));  // for the caller's message
+  // refused before the molecule is sized for it; a caller that follows the
+  // atom lines gets a molecule sized for the lines left instead, and the
+  // reading says where the block ends short.
+  const int64_t left = src.lines_left(n);
+  if (left < n && src.atom_line_ends == nullptr) {
     fail("Number of atoms larger than the lines left to read them: ", std::to_string(n));
     return;
   }
 
-  init_molecule(mol, n);
+  init_molecule(mol, static_cast<int32_t>(std::min<int64_t>(n, left)));
   mol.name = trimmed(dire.at1(3));
   const std::string& name = mol.name;
   switch (kvx_base::upper_char(dire.at1(4)[0])) {
@@ -445,7 +453,7 @@ void read_block(const line_source& src, molecule_record& mol) {
   mol.has_connectivity = true;
   text_array atom_words(line_len / 2 + 1, word_len);
   for (int32_t i = 1; i <= n; ++i)
-    if (!read_atom(src, mol, i, atom_words)) return;
+    if (!read_atom(src, mol, i, n, atom_words)) return;
 }
 
 }  // namespace

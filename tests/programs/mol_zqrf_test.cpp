@@ -1065,6 +1065,10 @@ INSTANTIATE_TEST_SUITE_P(
                    water_cell + "MOLE 4 water C\nO1 O 0 0 0 VARY\n1 1 1\n\nMOLE 1 next C\n", 1,
                    {" => x.kvxf, line 6: a MOLE line where atom 2 of molecule water belongs: the block holds 1 "
                     "of its 4 atom lines\n    MOLE 1 next C\n"}},
+        fault_case{"a MOLEX block cut short by the end of the file, counted after its placement",
+                   water_cell + "MOLEX 5 water C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 5: the file ends where atom 2 of molecule water belongs: the block holds 1 "
+                    "of its 5 atom lines\n => The file is not converted"}},
         fault_case{"a fraction as a Z-matrix reference atom", framed_zwater(zh1, "H2 H 0.9572 104.52 0 1.5 2 0"),
                    1, {" => x.kvxf, line 5: \"1.5\" is not a whole number (reference atom N1 of atom H2 of "
                        "molecule water)\n    H2 H 0.9572 104.52 0 1.5 2 0\n"}},
