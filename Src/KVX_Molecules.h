@@ -126,14 +126,30 @@ void set_euler_matrix(std::string_view kind, float a1, float a2, float a3,
 // Reads the next MOLE or MOLEX block from a text file open on `unit`. On
 // success the unit stands just after the block's last line; after a failure
 // it stands just after the line that failed (at the end of the file when the
-// lines ran out). A tab counts as a blank. Every word after an atom's label
-// and symbol must be a number in range (or the closing "VARY"), and the
-// atom of a Cartesian, fractional or spherical molecule gives its three
-// coordinates or none (the origin); so must the words of a code line.
-// `atom_line_ends`, when given, receives the unit's position just after
-// each atom line, atom by atom.
+// lines ran out). A tab counts as a blank, and a blank line inside the block
+// is skipped. Every word after an atom's label and symbol must be a number
+// in range (or the closing "VARY"), and the atom of a Cartesian, fractional
+// or spherical molecule gives its three coordinates or none (the origin); so
+// must the words of a code line. N1 N2 N3 are whole numbers, each 0 or an
+// atom of the molecule (an earlier one in a Z-matrix). A keyword line (see
+// block_keyword) or the end of the file where an atom line belongs fails
+// with short_block_message. A count the lines left cannot hold is refused
+// before the molecule is sized for it. `atom_line_ends`, when given,
+// receives the unit's position just after each atom line, atom by atom;
+// such a caller gets a short block's message in place of that refusal (the
+// molecule is then sized for the lines left only).
 void read_molecule_in_file(int32_t unit, molecule_record& molecule,
                            std::vector<int64_t>* atom_line_ends = nullptr);
+
+// The keyword that opens a line of the description file (blank-separated
+// words, left-adjusted), upper-cased: a first word beginning with "MOLE" or
+// "XYZ_FRAME", or the word "CELL"; "" for any other line.
+std::string block_keyword(std::string_view line);
+// The message of a block whose atom lines stop early: a line of the
+// keyword (the end of the file for "") stands where atom held + 1 of the
+// molecule belongs.
+std::string short_block_message(std::string_view keyword, std::string_view name, int32_t held,
+                                int32_t count);
 
 // Reads the next block from lines(current_line) on (1-based), using no line
 // beyond lines(last_line) nor beyond the array. On success current_line is

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,8 +31,10 @@ namespace kmc = kvx_molecular_crystals;
 constexpr int line_len = 132;
 // The reader's message when no further block follows: the end of the list.
 constexpr std::string_view mess_no_block = "Molecule not found in file!";
-// The reader's message when the lines ran out inside a block.
+// The reader's message when the lines ran out inside a block, and the start
+// of its message for a block whose atom lines the end of the file cuts short.
 constexpr std::string_view mess_lines_ended = "Error reading Molecule information!";
+constexpr std::string_view mess_file_ends = "the file ends";
 
 // Working lines of the loader: the line as read (first 132 characters,
 // tabs as blanks, left-adjusted) and its lower-case copy.
@@ -89,20 +92,52 @@ std::string input_reason() {
 }
 
 // A block the reader refused: its message with the line where the reading
-// stopped, and that line.
+// stopped and, unless the message is about the end of the file, that line.
 [[noreturn]] void faulty_block(int32_t i, const std::string& mess) {
   const int64_t pos = kvx_base::unit_tell(unit_in);
-  const int64_t size = kvx_base::unit_size(unit_in);
   const int64_t line = line_ending_at(pos);
+  const bool at_end = pos >= 0 && pos == kvx_base::unit_size(unit_in);
   std::string text = " => " + fildat + ", line " + std::to_string(line) + ": " + mess;
-  const std::string name = kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name);
-  const bool at_end = pos >= 0 && pos == size;
-  if (at_end && kvx_base::same_text(mess, mess_lines_ended))
+  const bool ran_out = at_end && kvx_base::same_text(mess, mess_lines_ended);
+  if (ran_out) {
+    // Inside the lines of a MOLEX block before its atoms.
+    const std::string name = kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name);
     text += " (the file ends inside the block of molecule #" + std::to_string(i) +
             (name.empty() ? "" : " \"" + name + "\"") + ")";
+  }
   message(text);
-  if (!at_end || !kvx_base::same_text(mess, mess_lines_ended)) message("    " + input_line(line));
+  const bool about_the_end = ran_out || (at_end && mess.rfind(mess_file_ends, 0) == 0);
+  if (!about_the_end) message("    " + input_line(line));
   refuse(" => The file is not converted ... program interrupted!");
+}
+
+// `count` numbers from the words of `text`, split at blanks (a comma may
+// close a number as a separator: "7.5, 8.0"), and after them nothing but a
+// comment from "!" on. A word with a comma inside (the decimal comma of
+// "1,5") or any other word that is not a number ("8.0a") is never read as
+// numbers. False when the numbers cannot be read so; `why` then says which
+// word is at fault.
+bool clean_numbers(std::string_view text, int count, std::vector<float>& v, std::string& why) {
+  v.clear();
+  why.clear();
+  std::istringstream in{std::string(text)};
+  std::string word;
+  for (int k = 0; k < count; ++k) {
+    if (!(in >> word)) return false;
+    std::string number = word;
+    if (number.size() > 1 && number.back() == ',') number.pop_back();
+    std::vector<float> one;
+    if (number.find_first_of(",/'\"") != std::string::npos || !kvx_base::read_list(number, one, 1)) {
+      why = " (\"" + word + "\" is not a number)";
+      return false;
+    }
+    v.push_back(one[0]);
+  }
+  if (in >> word && word[0] != '!') {
+    why = " (\"" + word + "\" follows them)";
+    return false;
+  }
+  return true;
 }
 
 // The XYZ_FRAME line of molecule k (0-based), from where the reader stopped
@@ -165,8 +200,9 @@ void read_cell() {
   while (next_line()) {
     if (LLINE.compare(0, 3, "cel") != 0) continue;
     std::vector<float> v;
-    if (!kvx_base::read_list(std::string_view(LINE).substr(4), v, 6)) {
-      message(" => Warning: " + here() + ": the CELL line is skipped: its six numbers cannot be read");
+    std::string why;
+    if (!clean_numbers(std::string_view(LINE).substr(4), 6, v, why)) {
+      message(" => Warning: " + here() + ": the CELL line is skipped: its six numbers cannot be read" + why);
       continue;
     }
     const vec3<float> CELL = {v[0], v[1], v[2]};

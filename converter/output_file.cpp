@@ -3,11 +3,17 @@
 // leaves an existing output as it was, contents and permissions. An output
 // that is a link is replaced at the place it points to; one that is no
 // regular file (a device, a pipe) cannot be renamed over and is written in
-// place.
+// place. While the temporary file exists, SIGINT, SIGTERM and SIGHUP remove
+// it before the run ends by the signal; only SIGKILL (or a crash) can leave
+// it behind, as ".<output name>.XXXXXX" beside the output.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +54,100 @@ mode_t output_mode() {
   return new_file_mode & ~mask;
 }
 
+// ------------------------------------------------------------ signals
+
+// The temporary file's name for the signal handler, stored before the file
+// is created (a name the system accepts fits in PATH_MAX); armed while the
+// file exists. Both change only while the stop signals are blocked.
+std::array<char, PATH_MAX> temp_for_signals{};
+volatile std::sig_atomic_t temp_armed = 0;
+
+constexpr std::array<int, 3> stop_signals = {SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, stop_signals.size()> previous{};
+std::array<bool, stop_signals.size()> handled{};
+
+extern "C" void remove_temp_and_stop(int sig) {
+  if (temp_armed) ::unlink(temp_for_signals.data());
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // delivered when the handler returns: the usual end by the signal
+}
+
+// Blocks the stop signals, so that the file and its name change together;
+// returns the mask to restore.
+sigset_t hold_signals() {
+  sigset_t set;
+  sigset_t before;
+  ::sigemptyset(&set);
+  for (int sig : stop_signals) ::sigaddset(&set, sig);
+  ::sigprocmask(SIG_BLOCK, &set, &before);
+  return before;
+}
+
+void restore_mask(const sigset_t& before) { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
+
+// Installs the handler for each stop signal that is not ignored (a run
+// started with a signal ignored keeps ignoring it).
+void catch_signals() {
+  for (size_t k = 0; k < stop_signals.size(); ++k) {
+    handled[k] = false;
+    if (::sigaction(stop_signals[k], nullptr, &previous[k]) != 0 || previous[k].sa_handler == SIG_IGN)
+      continue;
+    struct sigaction act {};
+    act.sa_handler = remove_temp_and_stop;
+    ::sigemptyset(&act.sa_mask);
+    handled[k] = ::sigaction(stop_signals[k], &act, nullptr) == 0;
+  }
+}
+
+void release_signals() {
+  for (size_t k = 0; k < stop_signals.size(); ++k)
+    if (handled[k]) ::sigaction(stop_signals[k], &previous[k], nullptr);
+  handled = {};
+}
+
+// Creates the temporary file from `pattern` (mkstemp), armed for the
+// handler; false with errno set when it cannot be created.
+bool create_temp(std::string& pattern) {
+  if (pattern.size() >= temp_for_signals.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  const sigset_t before = hold_signals();
+  catch_signals();
+  const int fd = ::mkstemp(pattern.data());
+  const int err = errno;
+  if (fd >= 0) {
+    ::close(fd);
+    std::copy(pattern.begin(), pattern.end(), temp_for_signals.begin());
+    temp_for_signals[pattern.size()] = '\0';
+    temp_armed = 1;
+  } else {
+    release_signals();
+  }
+  restore_mask(before);
+  errno = err;
+  return fd >= 0;
+}
+
+// Ends the temporary file's life: renamed over `to` (when given) or
+// removed. False with errno set when the rename fails (the file is then
+// still there, armed).
+bool end_temp(const char* to) {
+  const sigset_t before = hold_signals();
+  if (to != nullptr && std::rename(temp.c_str(), to) != 0) {
+    const int err = errno;
+    restore_mask(before);
+    errno = err;
+    return false;
+  }
+  if (to == nullptr) ::unlink(temp.c_str());
+  temp_armed = 0;
+  temp.clear();
+  release_signals();
+  restore_mask(before);
+  return true;
+}
+
 }  // namespace
 
 bool open_output() {
@@ -61,14 +161,11 @@ bool open_output() {
   const fs::path folder = fs::path(target).parent_path();
   std::string pattern =
       (folder.empty() ? fs::path(".") : folder) / ("." + fs::path(target).filename().string() + ".XXXXXX");
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  ::close(fd);
+  if (!create_temp(pattern)) return false;
   temp = pattern;
   if (!kvx_base::open_write(unit_out, temp)) {
     const int err = errno;
-    ::unlink(temp.c_str());
-    temp.clear();
+    end_temp(nullptr);
     errno = err;
     return false;
   }
@@ -87,21 +184,19 @@ bool commit_output() {
     return false;
   }
   if (temp.empty()) return true;
-  if (::chmod(temp.c_str(), output_mode()) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
+  if (::chmod(temp.c_str(), output_mode()) != 0 || !end_temp(target.c_str())) {
     const int err = errno;
     message(" => The output file cannot be replaced: " + kvx_base::trimmed(filout) + system_reason(err) +
             " ... program interrupted!");
     discard_output();
     return false;
   }
-  temp.clear();
   return true;
 }
 
 void discard_output() {
   if (kvx_base::unit_is_open(unit_out)) kvx_base::close_unit(unit_out);
-  if (!temp.empty()) ::unlink(temp.c_str());
-  temp.clear();
+  if (!temp.empty()) end_temp(nullptr);
 }
 
 }  // namespace mol_param

@@ -9,10 +9,15 @@
 // comment. Lines are 150 characters.
 //
 // From a file the reading is strict, so that a typing error never passes
-// for a zero: a tab is a blank, every word of an atom line after its label
-// and symbol (and of a code line) must be a number in range, and a
-// Cartesian, fractional or spherical atom gives its three coordinates or
-// none. From an array of lines the words after the last number are
+// for a zero and a block is read whole or refused: a tab is a blank and a
+// blank line is skipped like a "!" line; every word of an atom line after
+// its label and symbol (and of a code line) must be a number in range, and
+// a Cartesian, fractional or spherical atom gives its three coordinates or
+// none; the reference atoms N1 N2 N3 are whole numbers naming atoms of the
+// molecule (earlier ones in a Z-matrix); a keyword line (MOLE..., CELL,
+// XYZ_FRAME...) or the end of the file where an atom line belongs ends the
+// block with a message that says how many atom lines it holds. From an
+// array of lines blank lines count and the words after the last number are
 // ignored, as before.
 #include <algorithm>
 #include <array>
@@ -54,9 +59,8 @@ struct line_source {
   const char* mess_not_found;
   const char* mess_header;
   bool adjust_torsions;
-  // Every word where a number belongs must be one, and coordinates come
-  // three at a time (see the file's head).
-  bool strict_numbers = false;
+  // The strict rules of a file (see the file's head).
+  bool strict = false;
   // Position after the current line, and where to keep it for each atom
   // line (both optional).
   std::function<int64_t()> position;
@@ -75,11 +79,13 @@ void strip_comment(std::string& line) {
   if (p != std::string::npos) line = fit(line.substr(0, p), line_len);
 }
 
-// Next line of the block: "!" lines are skipped, the comment removed.
+// Next line of the block: "!" lines (and, from a file, blank lines) are
+// skipped, the comment removed.
 bool block_line(const line_source& src, std::string& line) {
   for (;;) {
     if (!src.next(line)) return false;
     if (line[0] == '!') continue;
+    if (src.strict && kvx_base::trim_len(line) == 0) continue;
     strip_comment(line);
     return true;
   }
@@ -149,6 +155,39 @@ bool read_count(std::string_view word, int32_t& n) {
   return true;
 }
 
+// From a file: the reference atoms N1 N2 N3 of atom i (numbers 4 to 6 of
+// `rest`, `nn` numbers in all) are whole numbers, each 0 or one of the
+// `count` atoms of the molecule, in a Z-matrix an atom before atom i. They
+// go to `refs`; false (with the message set, naming the word) otherwise.
+bool whole_references(std::string_view rest, int32_t nn, const std::array<float, n_vet>& vet,
+                      const molecule_record& mol, int32_t i, int32_t count, const std::string& atom_of,
+                      vec3<int32_t>& refs) {
+  constexpr int32_t first_ref = 3;  // N1 is the fourth number
+  const std::vector<std::string> words = blank_words(rest);
+  const bool zmatrix = mol.coordinate_kind == "Z";
+  const int32_t limit = zmatrix ? i - 1 : count;
+  for (int32_t j = 0; j < 3 && first_ref + j < nn; ++j) {
+    const auto w = static_cast<size_t>(first_ref + j);
+    if (w >= words.size()) break;  // every number is a word of its own
+    const float v = vet[w];
+    const std::string which =
+        " (reference atom N" + std::to_string(j + 1) + " of " + atom_of + ")";
+    if (v != std::trunc(v)) {
+      fail("\"" + words[w] + "\" is not a whole number" + which);
+      return false;
+    }
+    if (v < 0.0f || v > static_cast<float>(limit)) {
+      fail("\"" + words[w] + "\" is not 0 or " +
+           (zmatrix ? "an atom before atom " + std::to_string(i)
+                    : "one of the " + std::to_string(limit) + " atoms of the molecule") +
+           which);
+      return false;
+    }
+    refs[static_cast<size_t>(j)] = static_cast<int32_t>(v);
+  }
+  return true;
+}
+
 // Reads `count` numbers of the next block line into `out`; false (with the
 // message set) when the line is missing or holds another count.
 template <size_t K>
@@ -169,20 +208,40 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
   return true;
 }
 
+// The line of atom i of `count` into `line`. From a file the block ends
+// short, with its message, at the end of the file or at a keyword line.
+bool take_atom_line(const line_source& src, const molecule_record& mol, int32_t i, int32_t count,
+                    std::string& line) {
+  // The molecule may be sized for fewer atoms than its count (read_block):
+  // the lines then end before an atom beyond its size.
+  const bool room = static_cast<size_t>(i) <= mol.atom_label.size();
+  if (!room || !block_line(src, line)) {
+    if (src.strict)
+      fail(short_block_message("", mol.name, i - 1, count));
+    else
+      fail("Error reading Molecule information! ");
+    return false;
+  }
+  const std::string keyword = src.strict ? block_keyword(line) : std::string();
+  if (!keyword.empty()) {
+    fail(short_block_message(keyword, mol.name, i - 1, count));
+    return false;
+  }
+  if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
+  return true;
+}
+
 // Atom i of the block: its line and, after a closing "VARY", its code
 // line. False (with the message set) when they cannot be read.
-bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_array& atom_words) {
+bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t count,
+               text_array& atom_words) {
   const std::string& name = mol.name;
   std::string line;
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
   int32_t nw = 0;
   const auto k = static_cast<size_t>(i - 1);
-  if (!block_line(src, line)) {
-    fail("Error reading Molecule information! ");
-    return false;
-  }
-  if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
+  if (!take_atom_line(src, mol, i, count, line)) return false;
   std::string label(word_len, ' ');
   std::string symbol(4, ' ');
   kvx_string_utilities::cutst(line, nullptr, &label);
@@ -209,7 +268,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
     return false;
   }
   const std::string atom_of = "atom " + mol.atom_label[k] + " of molecule " + trimmed(name);
-  if (src.strict_numbers) {
+  if (src.strict) {
     if (!only_numbers(rest, nn, atom_of)) return false;
     if (mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
       fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
@@ -219,10 +278,10 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
   vec3<float>& x = mol.coords[k];
   x = {0.0f, 0.0f, 0.0f};
   for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
-  const int32_t n1 = nn >= 4 ? ivet[3] : 0;
-  const int32_t n2 = nn >= 5 ? ivet[4] : 0;
-  const int32_t n3 = nn >= 6 ? ivet[5] : 0;
-  mol.connectivity[k] = {n1, n2, n3};
+  vec3<int32_t> refs = {nn >= 4 ? ivet[3] : 0, nn >= 5 ? ivet[4] : 0, nn >= 6 ? ivet[5] : 0};
+  if (src.strict && !whole_references(rest, nn, vet, mol, i, count, atom_of, refs)) return false;
+  const auto [n1, n2, n3] = refs;
+  mol.connectivity[k] = refs;
   mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
   mol.occupancy[k] = nn >= 8 ? vet[7] : 1.0f;
 
@@ -255,7 +314,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, text_arr
       return false;
     }
     const int32_t nc = numbers(line, vet, ivet);
-    if (src.strict_numbers && nc <= 5 && !only_numbers(line, nc, "codes of " + atom_of)) return false;
+    if (src.strict && nc <= 5 && !only_numbers(line, nc, "codes of " + atom_of)) return false;
     if (nc != 3 && nc != 5) {
       fail(mess_codes, name);
       return false;
@@ -297,13 +356,16 @@ void read_block(const line_source& src, molecule_record& mol) {
     return;
   }
   // Each atom takes a line of its own: a count the lines left cannot hold is
-  // refused before the molecule is sized for it.
-  if (src.lines_left(n) < n) {
+  // refused before the molecule is sized for it; a caller that follows the
+  // atom lines gets a molecule sized for the lines left instead, and the
+  // reading says where the block ends short.
+  const int64_t left = src.lines_left(n);
+  if (left < n && src.atom_line_ends == nullptr) {
     fail("Number of atoms larger than the lines left to read them: ", std::to_string(n));
     return;
   }
 
-  init_molecule(mol, n);
+  init_molecule(mol, static_cast<int32_t>(std::min<int64_t>(n, left)));
   mol.name = trimmed(dire.at1(3));
   const std::string& name = mol.name;
   switch (kvx_base::upper_char(dire.at1(4)[0])) {
@@ -391,10 +453,28 @@ void read_block(const line_source& src, molecule_record& mol) {
   mol.has_connectivity = true;
   text_array atom_words(line_len / 2 + 1, word_len);
   for (int32_t i = 1; i <= n; ++i)
-    if (!read_atom(src, mol, i, atom_words)) return;
+    if (!read_atom(src, mol, i, n, atom_words)) return;
 }
 
 }  // namespace
+
+std::string block_keyword(std::string_view line) {
+  const std::vector<std::string> words = blank_words(line);
+  if (words.empty()) return "";
+  const std::string w = kvx_base::upper(words[0]);
+  if (w.compare(0, 4, "MOLE") == 0 || w == "CELL" || w.compare(0, 9, "XYZ_FRAME") == 0) return w;
+  return "";
+}
+
+std::string short_block_message(std::string_view keyword, std::string_view name, int32_t held,
+                                int32_t count) {
+  const std::string article = !keyword.empty() && keyword[0] == 'X' ? "an " : "a ";
+  const std::string what =
+      keyword.empty() ? std::string("the file ends") : article + std::string(keyword) + " line";
+  return what + " where atom " + std::to_string(held + 1) + " of molecule " +
+         trimmed(name) + " belongs: the block holds " + std::to_string(held) + " of its " +
+         std::to_string(count) + " atom lines";
+}
 
 void read_molecule_in_file(int32_t unit, molecule_record& molecule,
                            std::vector<int64_t>* atom_line_ends) {
@@ -420,7 +500,7 @@ void read_molecule_in_file(int32_t unit, molecule_record& molecule,
   src.mess_not_found = "Molecule not found in file! ";
   src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found in file! ";
   src.adjust_torsions = true;
-  src.strict_numbers = true;
+  src.strict = true;
   src.position = [unit] { return kvx_base::unit_tell(unit); };
   if (atom_line_ends) atom_line_ends->clear();
   src.atom_line_ends = atom_line_ends;

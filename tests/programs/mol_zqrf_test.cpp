@@ -3,10 +3,15 @@
 // checked against values computed here from the geometry the fixture was
 // built from (polar angles, centre, internal coordinates), never against
 // earlier output.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -916,14 +921,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<name_case>& info) { return test_name(info.param.what); });
 
 // A header asking for more atoms than the file has lines is refused before
-// anything is sized for it (a 17-byte file used to take a gigabyte).
+// anything is sized for it (a 17-byte file used to take a gigabyte), with
+// the atom lines the block holds.
 TEST(MolZqrf, AtomCountBeyondTheFileIsRefused) {
   sandbox box;
   box.write("big.kvxf", "CELL 10 10 10 90 90 90\nMOLE 2000000000 big C\nC1 C 0 0 0\n");
   const run_result r = box.run({"big"});
   EXPECT_EQ(r.status, 1) << r.screen;
-  EXPECT_NE(r.screen.find(" => big.kvxf, line 2: Number of atoms larger than the lines left "
-                          "to read them: 2000000000\n    MOLE 2000000000 big C\n"),
+  EXPECT_NE(r.screen.find(" => big.kvxf, line 3: the file ends where atom 2 of molecule big belongs: "
+                          "the block holds 1 of its 2000000000 atom lines\n => The file is not converted"),
             std::string::npos)
       << r.screen;
   EXPECT_FALSE(box.exists("big.zqrf"));
@@ -946,6 +952,11 @@ std::string framed_water(const std::string& o1, const std::string& h1 = "H1 H 0.
   return water_cell + water_block(o1, h1, h2) + water_frame;
 }
 const std::string water = water_cell + water_block() + water_frame;
+// The same water as a Z-matrix, with the atom lines of H1 and H2 given.
+std::string framed_zwater(const std::string& h1, const std::string& h2) {
+  return water_cell + "MOLE 3 water Z\nO1 O\n" + h1 + "\n" + h2 + "\n" + water_frame;
+}
+const std::string zh1 = "H1 H 0.9572 0 0 1 0 0";
 
 // Bytes of no text, the same in every run.
 std::string noise(size_t n) {
@@ -1026,14 +1037,69 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"random bytes", noise(600), 1, {" => No molecule is loaded!"}},
         fault_case{"first block cut short", water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" +
                    "MOLE 1 next C\nO1 O 0 0 0\n", 1,
-                   {"x.kvxf, line 5: \"next\" cannot be read as a number (atom MOLE of molecule water)\n"
-                    "    MOLE 1 next C\n"}},
+                   {" => x.kvxf, line 5: a MOLE line where atom 3 of molecule water belongs: the block holds 2 "
+                    "of its 3 atom lines\n    MOLE 1 next C\n => The file is not converted"}},
         fault_case{"first block cut by the end of the file", water_cell + "MOLE 3 water C\nO1 O 0 0 0\n", 1,
-                   {"x.kvxf, line 2: Number of atoms larger than the lines left to read them: 3"}},
+                   {" => x.kvxf, line 3: the file ends where atom 2 of molecule water belongs: the block holds 1 "
+                    "of its 3 atom lines\n => The file is not converted"}},
         fault_case{"second block cut by the end of the file",
                    water + "MOLE 3 second C\nO1 O 0 0 0\n! one\n! two\n", 1,
-                   {"x.kvxf, line 10: Error reading Molecule information! (the file ends inside the block "
-                    "of molecule #2 \"second\")"}},
+                   {" => x.kvxf, line 10: the file ends where atom 2 of molecule second belongs: the block holds "
+                    "1 of its 3 atom lines\n => The file is not converted"}},
+        fault_case{"blank lines in a block",
+                   water_cell + "MOLE 3 water C\n\nO1 O 0 0 0 VARY\n \t \n1 1 1\n\t\nH1 H 0.9572 0 0\n  \n" +
+                       "H2 H -0.23999 0.92663 0 1 2 0\n" + water_frame,
+                   0, {}},
+        fault_case{"a block one line short before its frame",
+                   water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" + water_frame, 1,
+                   {" => x.kvxf, line 5: an XYZ_FRAME line where atom 3 of molecule water belongs: the block "
+                    "holds 2 of its 3 atom lines\n    XYZ_FRAME 0.25"}},
+        fault_case{"a block one line short before a CELL line",
+                   "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n" + water_cell + water_frame, 1,
+                   {" => x.kvxf, line 4: a CELL line where atom 3 of molecule water belongs"}},
+        fault_case{"a block one line short before blank lines at the end of the file",
+                   water_cell + "MOLE 3 water C\nO1 O 0 0 0\nH1 H 0.9572 0 0\n\n  \n", 1,
+                   {" => x.kvxf, line 6: the file ends where atom 3 of molecule water belongs: the block holds 2 "
+                    "of its 3 atom lines\n => The file is not converted"}},
+        fault_case{"a block cut short before a MOLE line, counted past a VARY code line",
+                   water_cell + "MOLE 4 water C\nO1 O 0 0 0 VARY\n1 1 1\n\nMOLE 1 next C\n", 1,
+                   {" => x.kvxf, line 6: a MOLE line where atom 2 of molecule water belongs: the block holds 1 "
+                    "of its 4 atom lines\n    MOLE 1 next C\n"}},
+        fault_case{"a MOLEX block cut short by the end of the file, counted after its placement",
+                   water_cell + "MOLEX 5 water C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 5: the file ends where atom 2 of molecule water belongs: the block holds 1 "
+                    "of its 5 atom lines\n => The file is not converted"}},
+        fault_case{"a fraction as a Z-matrix reference atom", framed_zwater(zh1, "H2 H 0.9572 104.52 0 1.5 2 0"),
+                   1, {" => x.kvxf, line 5: \"1.5\" is not a whole number (reference atom N1 of atom H2 of "
+                       "molecule water)\n    H2 H 0.9572 104.52 0 1.5 2 0\n"}},
+        fault_case{"a negative Z-matrix reference atom", framed_zwater(zh1, "H2 H 0.9572 104.52 0 1 -9 0"),
+                   1, {" => x.kvxf, line 5: \"-9\" is not 0 or an atom before atom 3 (reference atom N2 of atom "
+                       "H2 of molecule water)"}},
+        fault_case{"a negative Z-matrix reference atom of atom 2", framed_zwater("H1 H 0.9572 0 0 -5 0 0",
+                   "H2 H 0.9572 104.52 0 1 2 0"),
+                   1, {" => x.kvxf, line 4: \"-5\" is not 0 or an atom before atom 2 (reference atom N1"}},
+        fault_case{"a Z-matrix reference atom not before the atom",
+                   framed_zwater(zh1, "H2 H 0.9572 104.52 0 1 2 3"),
+                   1, {" => x.kvxf, line 5: \"3\" is not 0 or an atom before atom 3 (reference atom N3"}},
+        fault_case{"a huge Z-matrix reference atom",
+                   framed_zwater(zh1, "H2 H 0.9572 104.52 0 99999999999 2 0"),
+                   1, {" => x.kvxf, line 5: \"99999999999\" is not 0 or an atom before atom 3 (reference atom N1"}},
+        fault_case{"a fraction as a Cartesian reference atom", framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0 1.5 0 0"),
+                   1, {" => x.kvxf, line 4: \"1.5\" is not a whole number (reference atom N1 of atom H1 of "
+                       "molecule water)\n"}},
+        fault_case{"a negative Cartesian reference atom",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0", "H2 H -0.23999 0.92663 0 -1 2 0"), 1,
+                   {" => x.kvxf, line 5: \"-1\" is not 0 or one of the 3 atoms of the molecule (reference atom N1 "
+                    "of atom H2 of molecule water)\n"}},
+        fault_case{"a Cartesian reference atom beyond the molecule",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0", "H2 H -0.23999 0.92663 0 1 7 0"), 1,
+                   {" => x.kvxf, line 5: \"7\" is not 0 or one of the 3 atoms of the molecule (reference atom N2"}},
+        fault_case{"a huge Cartesian reference atom",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0", "H2 H -0.23999 0.92663 0 1 2 99999999999"), 1,
+                   {" => x.kvxf, line 5: \"99999999999\" is not 0 or one of the 3 atoms of the molecule"}},
+        fault_case{"whole reference atoms written otherwise",
+                   framed_water("O1 O 0 0 0", "H1 H 0.9572 0 0 1.0 0 -0", "H2 H -0.23999 0.92663 0 1e0 2. 0"), 0,
+                   {}},
         fault_case{"second block with a faulty header", water + "MOLE 3 second\n", 1,
                    {"x.kvxf, line 7: Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found"}},
         fault_case{"eleven molecules", eleven_molecules(), 0,
@@ -1057,6 +1123,14 @@ INSTANTIATE_TEST_SUITE_P(
                     " => Warning: x.kvxf, line 5: the element \"123\" of atom H2"}},
         fault_case{"a CELL line with a letter", "CELL 7.5 8.0 9.O 90 90 90\n" + water, 0,
                    {" => Warning: x.kvxf, line 1: the CELL line is skipped: its six numbers cannot be read"}},
+        fault_case{"a CELL line with a decimal comma", water + "CELL 7.5 8 1,5 90 90 90\n", 0,
+                   {" => Warning: x.kvxf, line 7: the CELL line is skipped: its six numbers cannot be read "
+                    "(\"1,5\" is not a number)\n"}},
+        fault_case{"a CELL line with a word after its numbers", water + "CELL 7.5 8 9 90 90 90 1,5\n", 0,
+                   {" => Warning: x.kvxf, line 7: the CELL line is skipped: its six numbers cannot be read "
+                    "(\"1,5\" follows them)\n"}},
+        fault_case{"a CELL line of numbers and commas", "CELL 7.5, 8, 9, 90, 90, 90 ! a comment\n" +
+                   water_block() + water_frame, 0, {}},
         fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
                    {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
         fault_case{"frame points that coincide",
@@ -1080,6 +1154,94 @@ TEST(MolZqrf, TabsSeparateLikeBlanks) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(slurp(box.path("tab.zqrf")), slurp(box.path("blank.zqrf")));
+}
+
+// Blank lines (empty, blanks, tabs) inside a block are skipped: the file
+// converts as the one without them.
+TEST(MolZqrf, BlankLinesInABlockAreSkipped) {
+  sandbox box;
+  box.write("plain.kvxf", framed_water("O1 O 0 0 0 VARY\n1 1 1"));
+  box.write("blank.kvxf", water_cell + "MOLE 3 water C\n\nO1 O 0 0 0 VARY\n \t \n1 1 1\n\t\n" +
+                              "H1 H 0.9572 0 0\n  \nH2 H -0.23999 0.92663 0 1 2 0\n" + water_frame);
+  ASSERT_EQ(box.run({"plain.kvxf"}).status, 0);
+  const run_result r = box.run({"blank.kvxf"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(slurp(box.path("blank.zqrf")), slurp(box.path("plain.zqrf")));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folder_names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A run stopped by SIGTERM while its output is open removes its temporary
+// file, ends by the signal and leaves the earlier output. The input is a
+// FIFO held open here with nothing written: once the temporary file exists
+// the program waits on it, so the signal comes at a known point.
+TEST(MolZqrf, StoppedBySigtermLeavesNoTemporaryFile) {
+  sandbox box;
+  const std::string earlier = "an earlier report\n";
+  box.write("x.zqrf", earlier);
+  const std::string fifo = box.path("x.kvxf").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int nul = ::open("/dev/null", O_RDWR);
+    if (::chdir(box.dir().c_str()) != 0 || nul < 0) ::_exit(127);
+    ::dup2(nul, 0);
+    ::dup2(nul, 1);
+    ::dup2(nul, 2);
+    ::execl(program.c_str(), program.c_str(), "x.kvxf", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Generous limits: each wait ends as soon as its condition holds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+  int writer = -1;  // opens once the program has the FIFO open for reading
+  while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    pause();
+  const auto temp_exists = [&] {
+    for (const std::string& n : folder_names(box.dir()))
+      if (n.rfind(".x.zqrf.", 0) == 0) return true;
+    return false;
+  };
+  while (writer >= 0 && !temp_exists() && std::chrono::steady_clock::now() < deadline) pause();
+  const bool at_the_point = writer >= 0 && temp_exists();
+  ::kill(pid, SIGTERM);
+  int w = 0;
+  ASSERT_EQ(::waitpid(pid, &w, 0), pid);
+  if (writer >= 0) ::close(writer);
+  ASSERT_TRUE(at_the_point) << "the program did not open its output";
+  ASSERT_TRUE(WIFSIGNALED(w)) << "status " << w;
+  EXPECT_EQ(WTERMSIG(w), SIGTERM);
+  EXPECT_EQ(folder_names(box.dir()), (std::vector<std::string>{"x.kvxf", "x.zqrf"}));
+  EXPECT_EQ(slurp(box.path("x.zqrf")), earlier);
+}
+
+// Beyond the file-size limit the run ends with a write error naming the
+// system's reason, not by SIGXFSZ: status 1, no temporary file, the earlier
+// output kept. The limit (4 blocks of 512 or 1024 bytes, by the shell) holds
+// the screen report but not the output (about 12 kB).
+TEST(MolZqrf, FileSizeLimitIsAWriteError) {
+  sandbox box;
+  box.write("x.kvxf", water);
+  const std::string earlier = "an earlier report\n";
+  box.write("x.zqrf", earlier);
+  const std::string cmd = "cd " + quoted(box.dir().string()) + " && (ulimit -f 4 && exec " + quoted(program) +
+                          " x.kvxf) > .screen 2> .err";
+  const int w = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(w)) << "status " << w;
+  EXPECT_EQ(WEXITSTATUS(w), 1);
+  EXPECT_EQ(slurp(box.path(".err")),
+            " => Error writing the output file: x.zqrf (File too large) ... program interrupted!\n");
+  EXPECT_EQ(slurp(box.path("x.zqrf")), earlier);
+  EXPECT_EQ(folder_names(box.dir()), (std::vector<std::string>{".err", ".screen", "x.kvxf", "x.zqrf"}));
 }
 
 // An output that cannot be created names the system's reason.
