@@ -16,7 +16,9 @@
 #    install (its install must hold a package the consumer program finds
 #    and links), and in Debug with the defaults (its install must hold no
 #    Korvex file). Neither compiles the editor's form of the library nor
-#    the converter, and the parent's program runs in both.
+#    the converter, and the parent's program runs in both. Korvex compiles
+#    unoptimised there, and at -O2 in a parent's Release or RelWithDebInfo
+#    tree (configured only).
 #   scripts/install-check.sh [build-dir]     (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -94,7 +96,17 @@ parent_build() {
     || { cat "$tree-install.log" >&2; fail "the parent project ($name) does not install"; }
 }
 
+# optimisation <tree> <level>: the level every Korvex source compiles at in
+# the parent's tree (its last -O option; "none" without one).
+optimisation() {
+  local got
+  got=$(ninja -C "$1" -t commands space_group | grep -F -- " -c $src/" \
+    | awk '{ o = "none"; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) o = $i; print o }' | sort -u)
+  [ "$got" = "$2" ] || fail "Korvex compiles at '${got//$'\n'/ }' in the parent's $(basename "$1"), not $2"
+}
+
 parent_build parent-none -DKORVEX_INSTALL=ON
+optimisation "$work/parent-none" none
 if grep -rlF -e "$src" -e "$work/parent-none" "$work/parent-none-prefix" >&2; then
   fail "the parent's installed files above name the source or build tree"
 fi
@@ -106,7 +118,14 @@ diff -u examples/consumer/expected.txt "$work/consumer-parent.out" >&2 \
   || fail "the consumer program built on the parent's install prints other than expected"
 
 parent_build parent-debug -DCMAKE_BUILD_TYPE=Debug
+optimisation "$work/parent-debug" none
 installed=$(cd "$work/parent-debug-prefix" && find . -type f | sort)
 [ "$installed" = "./bin/space_group" ] \
   || fail "the parent's install (Korvex not asked to install) holds more than its program: $installed"
+# The optimised build types, configured only.
+for type in Release RelWithDebInfo; do
+  cmake -S "$parent" -B "$work/parent-$type" -G Ninja -DKORVEX_SOURCE="$src" -DCMAKE_BUILD_TYPE=$type \
+    > "$work/parent-$type.log" 2>&1 || { cat "$work/parent-$type.log" >&2; fail "the parent ($type) does not configure"; }
+  optimisation "$work/parent-$type" -O2
+done
 echo "install-check: installed package, consumer program, build without the editor and parent project: OK"
