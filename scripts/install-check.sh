@@ -10,7 +10,15 @@
 #    with examples/consumer/expected.txt;
 #  - configures (only) a tree without the editor and its tests, with Motif,
 #    X11 and Freetype made unfindable, and checks that its log names none
-#    of them (nor zlib, which only the window kit uses).
+#    of them (nor zlib, which only the window kit uses);
+#  - builds a parent project that takes Korvex in with add_subdirectory and
+#    links Korvex::korvex, twice: without a build type and asking for the
+#    install (its install must hold a package the consumer program finds
+#    and links), and in Debug with the defaults (its install must hold no
+#    Korvex file). Neither compiles the editor's form of the library nor
+#    the converter, and the parent's program runs in both. Korvex compiles
+#    unoptimised there, and at -O2 in a parent's Release or RelWithDebInfo
+#    tree (configured only).
 #   scripts/install-check.sh [build-dir]     (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,4 +63,69 @@ cmake -S . -B "$work/no-editor" -G Ninja --no-warn-unused-cli -DKORVEX_EDITOR=OF
 if grep -iE 'motif|x11|freetype|zlib' "$work/no-editor.log" >&2; then
   fail "the configure log of the tree without the editor names a window package (above)"
 fi
-echo "install-check: installed package, consumer program and build without the editor: OK"
+
+# The parent: the consumer program, with Korvex as a subproject.
+parent=$work/parent
+mkdir "$parent"
+cp examples/consumer/main.cpp "$parent/"
+cat > "$parent/CMakeLists.txt" <<'PARENT'
+cmake_minimum_required(VERSION 3.20)
+project(korvex_parent LANGUAGES CXX)
+add_subdirectory(${KORVEX_SOURCE} korvex)
+add_executable(space_group main.cpp)
+target_link_libraries(space_group PRIVATE Korvex::korvex)
+install(TARGETS space_group DESTINATION bin)
+PARENT
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# parent_build <name> [cmake options...]: configures, builds, runs and
+# installs the parent into $work/<name>-prefix.
+parent_build() {
+  local name=$1 tree=$work/$1
+  shift
+  cmake -S "$parent" -B "$tree" -G Ninja -DKORVEX_SOURCE="$src" "$@" > "$tree.log" 2>&1 \
+    && cmake --build "$tree" -j "$jobs" >> "$tree.log" 2>&1 \
+    || { cat "$tree.log" >&2; fail "the parent project ($name) does not build"; }
+  if ninja -C "$tree" -t targets all | grep -E '_editor|mol_zqrf' >&2; then
+    fail "the parent project ($name) has the editor's form of the library or the converter (above)"
+  fi
+  "$tree/space_group" > "$tree.out" || fail "the parent's program ($name) failed"
+  diff -u examples/consumer/expected.txt "$tree.out" >&2 \
+    || fail "the parent's program ($name) prints other than examples/consumer/expected.txt"
+  cmake --install "$tree" --prefix "$work/$name-prefix" > "$tree-install.log" 2>&1 \
+    || { cat "$tree-install.log" >&2; fail "the parent project ($name) does not install"; }
+}
+
+# optimisation <tree> <level>: the level every Korvex source compiles at in
+# the parent's tree (its last -O option; "none" without one).
+optimisation() {
+  local got
+  got=$(ninja -C "$1" -t commands space_group | grep -F -- " -c $src/" \
+    | awk '{ o = "none"; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) o = $i; print o }' | sort -u)
+  [ "$got" = "$2" ] || fail "Korvex compiles at '${got//$'\n'/ }' in the parent's $(basename "$1"), not $2"
+}
+
+parent_build parent-none -DKORVEX_INSTALL=ON
+optimisation "$work/parent-none" none
+if grep -rlF -e "$src" -e "$work/parent-none" "$work/parent-none-prefix" >&2; then
+  fail "the parent's installed files above name the source or build tree"
+fi
+cmake -S "$work/consumer" -B "$work/consumer-parent" -G Ninja -DCMAKE_PREFIX_PATH="$work/parent-none-prefix" \
+  > "$work/consumer-parent.log" 2>&1 && cmake --build "$work/consumer-parent" >> "$work/consumer-parent.log" 2>&1 \
+  || { cat "$work/consumer-parent.log" >&2; fail "the consumer program does not build against the parent's install"; }
+"$work/consumer-parent/space_group" > "$work/consumer-parent.out" || fail "the consumer program failed"
+diff -u examples/consumer/expected.txt "$work/consumer-parent.out" >&2 \
+  || fail "the consumer program built on the parent's install prints other than expected"
+
+parent_build parent-debug -DCMAKE_BUILD_TYPE=Debug
+optimisation "$work/parent-debug" none
+installed=$(cd "$work/parent-debug-prefix" && find . -type f | sort)
+[ "$installed" = "./bin/space_group" ] \
+  || fail "the parent's install (Korvex not asked to install) holds more than its program: $installed"
+# The optimised build types, configured only.
+for type in Release RelWithDebInfo; do
+  cmake -S "$parent" -B "$work/parent-$type" -G Ninja -DKORVEX_SOURCE="$src" -DCMAKE_BUILD_TYPE=$type \
+    > "$work/parent-$type.log" 2>&1 || { cat "$work/parent-$type.log" >&2; fail "the parent ($type) does not configure"; }
+  optimisation "$work/parent-$type" -O2
+done
+echo "install-check: installed package, consumer program, build without the editor and parent project: OK"
