@@ -710,8 +710,7 @@ scenario_messages() {
   said "$d/w/longdir$folder_said" box-save-as-folder "Select Vendra Files"
   replace_text vendrag:select:text nofolder/x
   click vendrag:select:ok
-  said "The file $d/w/nofolder/x.cdr cannot be written in the folder $d/w/nofolder: No such file or directory" \
-    box-save-as-missing-folder "Select Vendra Files"
+  said "The folder $d/w/nofolder does not exist." box-save-as-missing-folder "Select Vendra Files"
   click vendrag:select:cancel
   wait_gone vendrag:select:text || fail "the file selector stays"
   # The document's folder goes away; Save says where and why it cannot write.
