@@ -6,8 +6,11 @@
 // was given; fields placed apart by the resource must not overlap on
 // screen; the file selector must show a long file name uncut; a real field
 // too narrow for its value shows it whole; single-line fields show their
-// text in the middle of their height; each of the six titles of the
-// known-atom heading stands over its column.
+// text in the middle of their height, option lists theirs too; each of the
+// six titles of the known-atom heading stands over its column, at rest and
+// when the rows are scrolled sideways; the known-atom grid needs no
+// sideways scrolling, and its row numbers stand on the line of their
+// cells' text.
 // Run under an X server (tests/editor/xvfb_layout.sh); prints one line per
 // fault and exits 1 when there was any.
 #include <X11/Intrinsic.h>
@@ -386,6 +389,11 @@ void measure_selector(XtPointer, XtIntervalId*) {
       fault("the file selector's list cannot be scrolled over the name \"" + wider_name + "\" (" +
             std::to_string(wider) + " pixels)");
   }
+  // Nothing stands between the lists and Selection but the box's own
+  // caption: the work area that sends our buttons to the button row takes
+  // no room there.
+  ++checked;
+  if (by_name.count("work") && XtIsManaged(by_name["work"])) fault("the file selector shows its work area");
   screenshot("selector");
   press("cancel");
 }
