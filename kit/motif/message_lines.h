@@ -10,11 +10,12 @@ namespace kit::motif {
 inline constexpr size_t message_line_chars = 80;
 
 // The message with its lines (ended by LF) broken to at most `width`
-// characters each: after the last blank that keeps a line within the width
-// (the blank itself is dropped), or else after the last path separator "/"
-// within it (a long path is cut between its folders); a run of more than
-// `width` characters with neither is cut at the width. Lines that fit stay
-// as they are.
+// characters each: at the last blank that keeps a line within the width
+// (the blank itself is dropped), unless that leaves less than half the
+// width on the line and a path separator "/" comes later within it: then
+// after that separator (a long path is cut between its folders); a run of
+// more than `width` characters with neither is cut at the width. Lines
+// that fit stay as they are.
 inline std::string message_lines(const std::string& message, size_t width = message_line_chars) {
   if (width == 0) return message;
   std::string out;
@@ -23,15 +24,17 @@ inline std::string message_lines(const std::string& message, size_t width = mess
     const size_t lf = message.find('\n', start);
     std::string rest = message.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
     while (rest.size() > width) {
-      size_t cut = std::string::npos;  // where the next line starts
-      size_t end = 0;                  // where the line ends
-      if (const size_t blank = rest.rfind(' ', width); blank != std::string::npos && blank > 0) {
+      size_t end = width;  // where the line ends
+      size_t cut = width;  // where the next line starts
+      const size_t blank = rest.rfind(' ', width);
+      const size_t slash = rest.rfind('/', width - 1);
+      const bool at_blank = blank != std::string::npos && blank > 0;
+      const bool at_slash = slash != std::string::npos && slash > 0;
+      if (at_blank && (2 * blank >= width || !at_slash || slash < blank)) {
         end = blank;
         cut = blank + 1;
-      } else if (const size_t slash = rest.rfind('/', width - 1); slash != std::string::npos && slash > 0) {
+      } else if (at_slash) {
         end = cut = slash + 1;
-      } else {
-        end = cut = width;
       }
       out += rest.substr(0, end);
       out += '\n';

@@ -829,4 +829,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T, the file selector's and the messages' passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps and the grid's passed; screenshots in $shots"

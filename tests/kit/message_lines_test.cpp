@@ -22,6 +22,8 @@ TEST(MessageLines, BreaksAtBlanksThenSeparatorsThenTheWidth) {
       {"aaa bbb ccc ddd", 7, "aaa bbb\nccc ddd"},         // the blank dropped
       {"aaa bbb ccc ddd", 8, "aaa bbb\nccc ddd"},         // a line ending at the width
       {"/home/user/data/x.cdr", 12, "/home/user/\ndata/x.cdr"},  // the separator kept
+      {"ab /cdef/ghij/klm", 12, "ab /cdef/\nghij/klm"},         // "ab" alone: too short a line
+      {"abcdef /gh/ij", 10, "abcdef\n/gh/ij"},                // a blank past half the width
       {"abcdefghij", 4, "abcd\nefgh\nij"},                // nowhere to break
       {"ab\ncd ef", 4, "ab\ncd\nef"},                     // lines of its own kept
       {"The file x.cdr", 20, "The file x.cdr"},
@@ -47,11 +49,12 @@ TEST(MessageLines, ALongPathFitsEightyCharacters) {
     joined += line;
   }
   EXPECT_EQ(joined, message);
-  // The path (104 characters) does not fit after "The folder ": it starts
-  // a line of its own, cut after its last separator within 80 characters
-  // (the sixth, at character 55); the remaining 76 fit one line.
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(shown, "The folder\n/home/crystallographer/projects/2026/beamline_december/\n"
+  // The path (104 characters) does not fit after "The folder " (a line of
+  // 10 characters, less than half of 80): the line goes on to the path's
+  // last separator within 80 characters (its sixth, character 66 of the
+  // message); the remaining 76 characters fit one line.
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(shown, "The folder /home/crystallographer/projects/2026/beamline_december/\n"
                    "Mo_complex_WWMM_measured_at_100K/second_crystal_x/refinement does not exist.");
 }
 
