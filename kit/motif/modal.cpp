@@ -149,10 +149,9 @@ void select_file_item(Widget, XtPointer cd, XtPointer call) {
 // A double-click in Directories has entered a folder: the keyboard goes to
 // the Selection field, where a name typed and Return accept as OK does, and
 // OK is drawn as the default button again (the box draws its Filter button
-// so while the list of folders has the focus).
-// A save-type selector keeps the name the user gave: the file-name part
-// of what Selection held before the gesture (the box puts the new folder
-// there).
+// so while the list of folders has the focus). A save-type selector keeps
+// the name the user gave: the file-name part of what Selection held before
+// the gesture (the box puts the new folder there).
 void select_folder_entered(Widget, XtPointer cd, XtPointer) {
   auto* s = static_cast<select_state*>(cd);
   if (s->keep_name) {
