@@ -69,10 +69,13 @@ void motif_backend::lay_out_grid(field_widgets& fw, Dimension row_height) {
   XtAddEventHandler(rows, StructureNotifyMask, False, &motif_backend::on_rows_moved, ref(fw.dialog, fw.id));
 }
 
-// The rows moved in their window (scrolled either way): the heading
-// follows them.
+// The rows moved sideways in their window: the heading follows them (the
+// reference keeps where they were across, 0 at first).
 void motif_backend::on_rows_moved(Widget, XtPointer cd, XEvent* event, Boolean*) {
-  if (event->type == ConfigureNotify) static_cast<callback_ref*>(cd)->self->align_grid_headings();
+  auto* r = static_cast<callback_ref*>(cd);
+  if (event->type != ConfigureNotify || event->xconfigure.x == r->extra) return;
+  r->extra = event->xconfigure.x;
+  r->self->align_grid_headings();
 }
 
 }  // namespace kit::motif

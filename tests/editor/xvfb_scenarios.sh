@@ -733,24 +733,26 @@ top_of() {
 }
 
 # A message on a long path is broken into lines: its box stays within the
-# screen (a box on one line was wider than the screen). Selection keeps what
-# the user typed after each refusal (Save As and Open), and a double-click
-# in Directories keeps the file name typed in Save As.
+# screen (a box on one line was wider than the screen). In Save As,
+# Selection keeps what the user typed after a refusal, and a double-click
+# in Directories keeps the file name typed (the kit's tests show the same
+# after every refusal, Open's included).
 scenario_selector_keeps() {
   scenario=selector-keeps
   local d=$root/keep
   local long=structures_of_the_december_beamtime_with_the_second_crystal_of_the_molybdenum_complex_at_100K
-  mkdir -p "$d/w/$long" "$d/w/sub"
-  sample "&CONTROL ELIM=1.15/" >"$d/w/p.cdr"
-  start "$d/w" "$d/w/p.cdr" || return
+  local w=$d/$long
+  mkdir -p "$w/sub"
+  sample "&CONTROL ELIM=1.15/" >"$w/p.cdr"
+  start "$w" "$w/p.cdr" || return
   local screen box_width
   screen=$(xdpyinfo | awk '/dimensions:/ { split($2, a, "x"); print a[1] }')
   click vendrag:menu:40001
   open_selector menu:40009 || return
-  replace_text vendrag:select:text "$long/missing/x"
+  replace_text vendrag:select:text missing/x
   click vendrag:select:ok
   if wait_win vendrag:box:ok visible >/dev/null; then
-    [ "$(text_of vendrag:box:ok)" = "The folder $d/w/$long/missing does not exist." ] ||
+    [ "$(text_of vendrag:box:ok)" = "The folder $w/missing does not exist." ] ||
       fail "the box says '$(text_of vendrag:box:ok)'"
     local box
     box=$(top_of "$(win vendrag:box:ok)")
@@ -761,21 +763,13 @@ scenario_selector_keeps() {
   else
     fail "no box for a folder that does not exist"
   fi
-  wait_text vendrag:select:text "$long/missing/x"
+  wait_text vendrag:select:text missing/x
   # A name typed, then a folder entered: the name stays, and is saved there.
-  replace_text vendrag:select:text kept_name
+  replace_text vendrag:select:text kept
   enter_last_folder || return
-  wait_text vendrag:select:text kept_name
+  wait_text vendrag:select:text kept
   click vendrag:select:ok
-  wait_last_line "$d/w/sub/kept_name.cdr" "&CONTROL ELIM=1.15/"
-  # Open: a missing file refused, and still there to be corrected.
-  open_selector tool:40006 || return
-  replace_text vendrag:select:text no_such.cdr
-  click vendrag:select:ok
-  answer ok "no message for a missing file"
-  wait_text vendrag:select:text no_such.cdr
-  click vendrag:select:cancel
-  wait_gone vendrag:select:text || fail "the file selector stays"
+  wait_last_line "$w/sub/kept.cdr" "&CONTROL ELIM=1.15/"
   finish || fail "exit status $?"
 }
 
