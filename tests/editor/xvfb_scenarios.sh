@@ -773,12 +773,19 @@ scenario_selector_keeps() {
   finish || fail "exit status $?"
 }
 
+# The grid's scrolled window above a cell's window: cell, row, rows, clip
+# window, grid.
+grid_of_cell() {
+  local w=$1
+  for _ in 1 2 3 4; do w=$(xwininfo -id "$w" -tree | awk '/Parent window id:/ { print $4 }'); done
+  echo "$w"
+}
+
 # Known atoms in a grid of twelve rows: the rows fit the grid's window (a
 # cell ends before the grid's right edge: no horizontal scroll bar);
-# scrolled down by the user, the grid
-# shows the last row; screenshots at rest and scrolled (the headings over
-# their columns, at rest and scrolled sideways, are checked to the pixel by
-# the layout probe).
+# scrolled down by the user, the grid shows the last row; screenshots at
+# rest and scrolled (the headings over their columns, at rest and scrolled
+# sideways, are checked to the pixel by the layout probe).
 scenario_grid() {
   scenario=grid
   local d=$root/grid
@@ -791,27 +798,24 @@ scenario_grid() {
   click vendrag:108:1050
   wait_win vendrag:104:1030:12 >/dev/null || { fail "no row 12 in the grid"; return; }
   shot grid-12-atoms
-  # The grid's scrolled window: the window of row 1's cell, up four levels.
-  local cell rows grid_x grid_y grid_w grid_h rx ry rw rh
+  local cell grid_x grid_y grid_w grid_h rx ry rw rh
   cell=$(win vendrag:104:1030:1)
   read -r rx ry rw rh < <(geometry "$cell")
-  read -r grid_x grid_y grid_w grid_h < <(geometry "$(top_of_grid "$cell")")
-  [ $((rx + rw)) -le $((grid_x + grid_w)) ] || fail "row 1's cell ends at $((rx + rw)), past the grid's right edge $((grid_x + grid_w))"
+  read -r grid_x grid_y grid_w grid_h < <(geometry "$(grid_of_cell "$cell")")
+  [ $((rx + rw)) -le $((grid_x + grid_w)) ] ||
+    fail "row 1's cell ends at $((rx + rw)), past the grid's right edge $((grid_x + grid_w))"
   # Scrolled down by clicks on the scroll bar's lower arrow (at the grid's
   # bottom right corner): row 12 comes into view.
   xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 12 --delay 80 1
-  sleep 0.5
-  local r12
-  read -r _ r12 _ _ < <(geometry "$(win vendrag:104:1030:12)")
+  local r12=
+  for _ in $(seq $patience); do
+    read -r _ r12 _ _ < <(geometry "$(win vendrag:104:1030:12)")
+    [ "$r12" -lt $((grid_y + grid_h)) ] && break
+    sleep 0.1
+  done
   [ "$r12" -lt $((grid_y + grid_h)) ] || fail "row 12 not shown after scrolling (at y $r12, the grid ends at $((grid_y + grid_h)))"
   shot grid-12-atoms-scrolled
   finish || fail "exit status $?"
-}
-# The grid's scrolled window above a cell's window: cell, row, rows, clip window, grid.
-top_of_grid() {
-  local w=$1
-  for _ in 1 2 3 4; do w=$(xwininfo -id "$w" -tree | awk '/Parent window id:/ { print $4 }'); done
-  echo "$w"
 }
 
 for s in ${VENDRAG_SCENARIOS:-j a b f k l t selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid}; do
