@@ -64,9 +64,15 @@ std::string refusal(const std::string& folder, const std::string& selection, con
   if (save_type) {
     // The new file goes into its folder: it must be there and take files.
     const std::string where = folder_of(chosen);
+    struct stat st {};
+    errno = 0;
+    const bool seen = ::stat(where.c_str(), &st) == 0;
+    if (!seen && (errno == ENOENT || errno == ENOTDIR)) return "The folder " + where + " does not exist.";
+    if (seen && !S_ISDIR(st.st_mode)) return where + " is not a folder.";
     errno = 0;
     if (::access(where.c_str(), W_OK | X_OK) != 0)
-      return "The file " + chosen + " cannot be written in the folder " + where + ": " + std::strerror(errno);
+      return "The file " + chosen.substr(where.size() + (where == "/" ? 0 : 1)) +
+             " cannot be written in the folder " + where + ": " + std::strerror(errno);
     return std::string();
   }
   if (!must_exist || file_exists(chosen)) return std::string();
@@ -113,7 +119,9 @@ void WSelectFile(const std::string& filter, int flags, std::string& path, const 
   const bool save_type = flags & 1;
   const bool ask = flags & 2;
   const std::string ext = filter_extension(filter);
-  const std::string proposed = path;
+  // What Selection shows: the name proposed, then, when the selector shows
+  // again, what the user had left there.
+  std::string proposed = path;
   std::string folder;  // shown first: the current folder, then the one last shown
   IOsDirName(folder);
   modal_guard g;
@@ -121,6 +129,7 @@ void WSelectFile(const std::string& filter, int flags, std::string& path, const 
     std::string shown = folder, selection;
     if (!b->select_file(filter, flags, title, proposed, shown, selection)) return;  // Cancel
     if (!shown.empty()) folder = shown;
+    proposed = selection;
     std::string chosen = selection_path(folder, selection);
     // (A folder named without its extension is still a folder.)
     if (save_type && !chosen.empty() && !folder_exists(chosen) && !ext.empty() && !ends_with(chosen, ext))

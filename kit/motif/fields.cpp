@@ -225,6 +225,7 @@ void motif_backend::build_option_list(Widget board, field_widgets& fw, const fie
   for (const std::string& o : fd.options) XmComboBoxAddItem(fw.main, xm_string(o).get(), 0, False);
   XtVaSetValues(fw.main, XmNvisibleItemCount, static_cast<int>(std::max<size_t>(1, fd.options.size())), nullptr);
   XtAddCallback(fw.main, XmNselectionCallback, &motif_backend::on_combo, ref(fw.dialog, fd.id));
+  centre_option_text(fw.main);
   fw.tops = {fw.main};
 }
 
@@ -288,6 +289,7 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
     fw.row_labels.push_back(label);
     fw.row_cells.push_back(cell);
   }
+  lay_out_grid(fw, dy(16));
 }
 
 XmRenderTable motif_backend::fixed_font(double pixels) {
@@ -355,8 +357,8 @@ bool motif_backend::is_grid_heading(int dialog, int id) const {
   return false;
 }
 
-// A heading is shown over its grid as the grid shows it scrolled to its
-// left edge: the part after a tab (the whole text when it holds none)
+// A heading is shown over its grid as the grid shows its rows, scrolled
+// sideways or not: the part after a tab (the whole text when it holds none)
 // starts where the cells' text starts, so that each of its characters
 // stands over the cells' character of the same place; the part before the
 // tab ends where the row numbers end, to the nearest character.
@@ -382,8 +384,16 @@ void motif_backend::align_grid_headings() {
     int gap = 0;  // blanks between the two parts
     if (!over_labels.empty() && blank > 0)
       gap = std::max(1, static_cast<int>(std::lround(static_cast<double>(cells_start - labels_end) / blank)));
-    const int margin = cells_start - start - text_width(lw->main, over_labels) - gap * blank;
-    const std::string shown = over_labels + std::string(static_cast<size_t>(gap), ' ') + over_cells;
+    int margin = cells_start - start - text_width(lw->main, over_labels) - gap * blank;
+    std::string shown = over_labels + std::string(static_cast<size_t>(gap), ' ') + over_cells;
+    // The rows scrolled sideways: the heading moves with them, its first
+    // characters gone past the left edge as the rows' are.
+    margin += scrolled;
+    if (margin < 0 && blank > 0) {
+      const size_t gone = std::min(shown.size(), static_cast<size_t>((blank - 1 - margin) / blank));
+      shown.erase(0, gone);
+      margin += static_cast<int>(gone) * blank;
+    }
     set_label(lw->main, shown.empty() ? " " : shown);
     if (margin != left) XtVaSetValues(lw->main, XmNmarginLeft, static_cast<Dimension>(std::max(0, margin)), nullptr);
   }

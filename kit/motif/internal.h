@@ -38,6 +38,12 @@ inline constexpr Dimension grid_label_gap = 4;
 // null when it cannot be opened.
 XmRenderTable xft_render_table(Display* dpy, const char* family, double pixels);
 
+// The line of a single-line text field in the middle of a height it is
+// given, and the option of an option list in the middle of its height
+// (text_lines.cpp).
+void centre_text_line(Widget w, Dimension height);
+void centre_option_text(Widget combo);
+
 // ---- widget helpers (widgets.cpp) ----
 
 std::string crlf_to_lf(const std::string& s);
@@ -152,6 +158,11 @@ class motif_backend : public kit::backend {
   void align_grid_headings();
   bool is_grid_heading(int dialog, int id) const;
   XmRenderTable fixed_font(double pixels);
+  // The cells of a grid within its window's width, each row's number and
+  // text on one line in the middle of the row, the heading following the
+  // rows as they scroll (grid_layout.cpp).
+  void lay_out_grid(field_widgets& fw, Dimension row_height);
+  static void on_rows_moved(Widget, XtPointer, XEvent*, Boolean*);
   // The focus, change and activate callbacks of a field that takes typing.
   void add_typing_callbacks(Widget w, int dialog, int id, bool activates);
 

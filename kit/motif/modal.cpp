@@ -8,12 +8,14 @@
 #include <Xm/MessageB.h>
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
+#include <Xm/TextF.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
+#include "kit/motif/message_lines.h"
 
 namespace kit::motif {
 
@@ -101,6 +103,9 @@ struct select_state {
   Widget box = nullptr;
   Widget text = nullptr;
   Widget ok_button = nullptr;  // ours, in place of the box's own
+  bool keep_name = false;      // a save-type selector keeps the name across folders
+  std::string before_folder;   // Selection as it was before a gesture in Directories
+  Time pressed = 0;            // when that gesture's first press came
 };
 
 std::string xm_text(XmString s) {
@@ -144,10 +149,33 @@ void select_file_item(Widget, XtPointer cd, XtPointer call) {
 // A double-click in Directories has entered a folder: the keyboard goes to
 // the Selection field, where a name typed and Return accept as OK does, and
 // OK is drawn as the default button again (the box draws its Filter button
-// so while the list of folders has the focus).
+// so while the list of folders has the focus). A save-type selector keeps
+// the name the user gave: the file-name part of what Selection held before
+// the gesture (the box puts the new folder there).
 void select_folder_entered(Widget, XtPointer cd, XtPointer) {
   auto* s = static_cast<select_state*>(cd);
+  if (s->keep_name) {
+    const std::string name = s->before_folder.substr(s->before_folder.rfind('/') + 1);  // npos + 1 is 0
+    if (name.find_first_not_of(' ') != std::string::npos) {
+      set_widget_text(s->text, name);
+      XmTextFieldSetInsertionPosition(s->text, static_cast<XmTextPosition>(name.size()));
+      text_property(s->text, name);
+    }
+  }
   XmProcessTraversal(s->text, XmTRAVERSE_CURRENT);
+}
+// Before Directories acts on a press or a key: what Selection holds. The
+// later presses of a double-click keep what the first one found.
+void select_folder_gesture(Widget w, XtPointer cd, XEvent* event, Boolean*) {
+  auto* s = static_cast<select_state*>(cd);
+  if (event->type == ButtonPress) {
+    const Time t = event->xbutton.time;
+    const bool repeated =
+        s->pressed != 0 && t - s->pressed <= static_cast<Time>(XtGetMultiClickTime(XtDisplay(w)));
+    s->pressed = t;
+    if (repeated) return;
+  }
+  s->before_folder = widget_text(s->text);
 }
 // The button drawn as default is the one Return triggers where the focus
 // is: Filter while the filter or the list of folders has it (Return there
@@ -232,13 +260,23 @@ std::string filter_pattern(const std::string& filter) {
   return pattern.empty() ? std::string("*") : pattern;
 }
 
+// A shell no wider than its screen (what would stand past the edge is
+// cut by the box's own layout instead of by the screen).
+void within_screen(Widget shell) {
+  Dimension width = 0;
+  XtVaGetValues(shell, XmNwidth, &width, nullptr);
+  const int screen = WidthOfScreen(XtScreen(shell));
+  if (width > screen) XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(screen), nullptr);
+}
+
 }  // namespace
 
 int motif_backend::message_box(int buttons, int icon, int default_button, const std::string& message,
                                const std::string& title) {
   tips_off no_tips(top_);
   const bool yes_no = buttons == 3;
-  xm_string msg(crlf_to_lf(message));
+  // A long message (a path above all) is broken into lines a box can show.
+  xm_string msg(message_lines(crlf_to_lf(message)));
   xm_string ttl(title);
   Arg args[3];
   Cardinal n = 0;
@@ -265,6 +303,7 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
   XmAddWMProtocolCallback(shell, wm_delete_, box_closed, &st);
   XtManageChild(box);
   XtRealizeWidget(shell);
+  within_screen(shell);
   name_window(ok, yes_no ? "vendrag:box:yes" : "vendrag:box:ok");
   name_window(no_button, "vendrag:box:no");
   text_property(ok, message);  // the message, for tests, on its first button
@@ -276,7 +315,7 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
   return st.answer;
 }
 
-bool motif_backend::select_file(const std::string& filter, int /*flags*/, const std::string& title,
+bool motif_backend::select_file(const std::string& filter, int flags, const std::string& title,
                                 const std::string& proposed, std::string& folder, std::string& selection) {
   xm_string pat(filter_pattern(filter));
   xm_string dir(folder);
@@ -306,9 +345,9 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   XtUnmanageChild(XmFileSelectionBoxGetChild(fsb, XmDIALOG_HELP_BUTTON));
   XtUnmanageChild(XmFileSelectionBoxGetChild(fsb, XmDIALOG_OK_BUTTON));
   XtUnmanageChild(XmFileSelectionBoxGetChild(fsb, XmDIALOG_CANCEL_BUTTON));
-  // An empty work area, so the buttons below go to the button row.
-  XtVaCreateManagedWidget("work", xmLabelWidgetClass, fsb, XmNwidth, 1, XmNheight, 1, XmNrecomputeSize, False,
-                          XmNlabelString, nullptr, nullptr);
+  // A work area, so the buttons below go to the button row; never managed,
+  // it takes no room between the lists and Selection.
+  XtVaCreateWidget("work", xmLabelWidgetClass, fsb, nullptr);
   Widget ok = box_button(fsb, "ok", "OK");
   Widget cancel = box_button(fsb, "cancel", "Cancel");
   XtAddCallback(ok, XmNactivateCallback, select_ok, &st);
@@ -328,6 +367,8 @@ bool motif_backend::select_file(const std::string& filter, int /*flags*/, const 
   // OK does: the box would pass them only to its own OK, which is hidden.
   XtAddCallback(files, XmNdefaultActionCallback, select_file_item, &st);
   XtAddCallback(folders, XmNdefaultActionCallback, select_folder_entered, &st);
+  st.keep_name = flags & 1;
+  XtInsertEventHandler(folders, ButtonPressMask | KeyPressMask, False, select_folder_gesture, &st, XtListHead);
   XtAddCallback(st.text, XmNactivateCallback, select_ok, &st);
   XtVaSetValues(fsb, XmNdefaultButton, ok, nullptr);
   Widget shell = XtParent(fsb);

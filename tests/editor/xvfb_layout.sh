@@ -9,7 +9,7 @@ set -uo pipefail
 
 probe=$(realpath "$1")
 command -v Xvfb >/dev/null || { echo "missing tool: Xvfb"; exit 1; }
-for tool in timeout xdpyinfo; do
+for tool in timeout xdpyinfo xdotool; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 

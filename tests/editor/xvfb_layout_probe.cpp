@@ -6,8 +6,11 @@
 // was given; fields placed apart by the resource must not overlap on
 // screen; the file selector must show a long file name uncut; a real field
 // too narrow for its value shows it whole; single-line fields show their
-// text in the middle of their height; each of the six titles of the
-// known-atom heading stands over its column.
+// text in the middle of their height, option lists theirs too; each of the
+// six titles of the known-atom heading stands over its column, at rest and
+// when the rows are scrolled sideways; the known-atom grid needs no
+// sideways scrolling, and its row numbers stand on the line of their
+// cells' text.
 // Run under an X server (tests/editor/xvfb_layout.sh); prints one line per
 // fault and exits 1 when there was any.
 #include <X11/Intrinsic.h>
@@ -170,6 +173,24 @@ void check_caption(const std::string& what, Widget w, const std::string& text) {
   check_fits(what + " \"" + text + "\" height", need_h, b.y1 - b.y0);
 }
 
+// A single-line text field (or an option list's text) shows its text in
+// the middle of its height: as much room above its line as below it.
+void check_line_centred(const std::string& name, Widget w) {
+  XmRenderTable rt = nullptr;
+  Dimension mh = 0, sh = 0, hl = 0, h = 0;
+  XtVaGetValues(w, XmNrenderTable, &rt, XmNmarginHeight, &mh, XmNshadowThickness, &sh, XmNhighlightThickness, &hl,
+                XmNheight, &h, nullptr);
+  XmString zero = XmStringCreateLocalized(const_cast<char*>("0"));
+  const int line = rt ? XmStringHeight(rt, zero) : 0;
+  XmStringFree(zero);
+  const int above = mh + sh + hl;
+  const int below = h - above - line;
+  ++checked;
+  if (std::abs(above - below) > 1)
+    fault(name + " shows its text " + std::to_string(above) + " pixels below its top and " + std::to_string(below) +
+          " above its bottom (height " + std::to_string(h) + ", line " + std::to_string(line) + ")");
+}
+
 // The fields of one dialog: captions, options and values fit, and fields
 // apart in the resource stay apart on screen.
 void check_dialog(int dialog) {
@@ -222,6 +243,7 @@ void check_dialog(int dialog) {
         }
         const box t = geometry(field);
         for (const std::string& o : fd.options) check_fits(name + " option \"" + o + "\"", text_need(field, o), t.x1 - t.x0);
+        check_line_centred(name + " option", field);
         break;
       }
       case kit::field_kind::integer:
@@ -238,23 +260,7 @@ void check_dialog(int dialog) {
         XtVaGetValues(w, XmNcursorPositionVisible, &cursor, nullptr);
         ++checked;
         if (cursor && XmGetFocusWidget(w) != w) fault(name + " shows its insertion cursor without the focus");
-        // The text stands in the middle of the field's height: as much room
-        // above its line as below it.
-        {
-          XmRenderTable rt = nullptr;
-          Dimension mh = 0, sh = 0, hl = 0, h = 0;
-          XtVaGetValues(w, XmNrenderTable, &rt, XmNmarginHeight, &mh, XmNshadowThickness, &sh,
-                        XmNhighlightThickness, &hl, XmNheight, &h, nullptr);
-          XmString zero = XmStringCreateLocalized(const_cast<char*>("0"));
-          const int line = rt ? XmStringHeight(rt, zero) : 0;
-          XmStringFree(zero);
-          const int above = mh + sh + hl;
-          const int below = h - above - line;
-          ++checked;
-          if (std::abs(above - below) > 1)
-            fault(name + " shows its text " + std::to_string(above) + " pixels below its top and " +
-                  std::to_string(below) + " above its bottom");
-        }
+        check_line_centred(name, w);
         if (fd.kind == kit::field_kind::integer) {
           // The text area has the field's whole width; only where another
           // field follows closely (the cycles label after 109:1084) do the
@@ -383,6 +389,11 @@ void measure_selector(XtPointer, XtIntervalId*) {
       fault("the file selector's list cannot be scrolled over the name \"" + wider_name + "\" (" +
             std::to_string(wider) + " pixels)");
   }
+  // Nothing stands between the lists and Selection but the box's own
+  // caption: the work area that sends our buttons to the button row takes
+  // no room there.
+  ++checked;
+  if (by_name.count("work") && XtIsManaged(by_name["work"])) fault("the file selector shows its work area");
   screenshot("selector");
   press("cancel");
 }
@@ -542,6 +553,162 @@ void check_grid_columns() {
   screenshot("grid-12-rows");
 }
 
+// Let the application run for a while (what it does on events included).
+void run_for(int ms) {
+  XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  bool done = false;
+  XtAppAddTimeOut(app, static_cast<unsigned long>(ms), [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; },
+                  &done);
+  while (!done) XtAppProcessEvent(app, XtIMAll);
+}
+
+// The rows of a window's picture, within [x0, x1) and [y0, y1), that hold
+// a dark pixel (text): the first and the last, or -1 when none does.
+std::pair<int, int> dark_rows(Widget w, int x0, int x1, int y0, int y1) {
+  XImage* img = XGetImage(probe_display, XtWindow(w), x0, y0, static_cast<unsigned>(x1 - x0),
+                          static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+  if (!img) return {-1, -1};
+  int first = -1, last = -1;
+  for (int y = 0; y < y1 - y0; ++y)
+    for (int x = 0; x < x1 - x0; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      if (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) < 3 * 96) {
+        if (first < 0) first = y0 + y;
+        last = y0 + y;
+        break;
+      }
+    }
+  XDestroyImage(img);
+  return {first, last};
+}
+
+// The known-atom grid of twelve rows at the window's size: no sideways
+// scrolling (its rows no wider than its window), each cell shows its row
+// whole, each cell's line in the middle of its row, and each row number
+// drawn on the line of its cell's text (digits of one font: their lowest
+// pixel row is the baseline).
+void check_grid_fits() {
+  collect_all();
+  Widget grid = by_name.count("grid") ? by_name["grid"] : nullptr;
+  std::vector<Widget> cells, labels, rows;
+  if (grid) {
+    named_below(grid, "cell", cells);
+    named_below(grid, "label", labels);
+    named_below(grid, "row", rows);
+  }
+  if (cells.size() < 12 || labels.size() < 12 || rows.size() < 12) {
+    fault("no grid of twelve rows on page 104");
+    return;
+  }
+  Widget clip = nullptr;
+  XtVaGetValues(grid, XmNclipWindow, &clip, nullptr);
+  const box rows_area = geometry(XtParent(rows.front()));
+  ++checked;
+  if (!clip || rows_area.x1 - rows_area.x0 > geometry(clip).x1 - geometry(clip).x0)
+    fault("the grid's rows are " + std::to_string(rows_area.x1 - rows_area.x0) + " pixels wide, its window " +
+          (clip ? std::to_string(geometry(clip).x1 - geometry(clip).x0) : std::string("none")));
+  for (int row = 1; row <= 12; ++row) {
+    const size_t i = static_cast<size_t>(row - 1);
+    const std::string what = "grid row " + std::to_string(row);
+    const std::string text = vendrag_procedures::detail::model_row_text(row);
+    const box c = geometry(cells[i]);
+    check_fits(what + " text \"" + text + "\"", text_need(cells[i], text), c.x1 - c.x0);
+    check_line_centred(what, cells[i]);
+  }
+  // The first rows shown: their digits on the same pixel rows.
+  for (size_t i = 0; i < 3; ++i) {
+    const box l = geometry(labels[i]), c = geometry(cells[i]);
+    Dimension sh = 0, hl = 0;
+    XtVaGetValues(cells[i], XmNshadowThickness, &sh, XmNhighlightThickness, &hl, nullptr);
+    const int frame = sh + hl;
+    const auto number = dark_rows(rows[i], l.x0, l.x1, 0, l.y1 - l.y0);
+    const int text_x1 = std::min(c.x1 - frame, text_origin(cells[i]) - text_origin(rows[i]) + 200);
+    const auto value = dark_rows(rows[i], c.x0 + frame, text_x1, c.y0 + frame, c.y1 - frame);
+    if (std::getenv("LAYOUT_VERBOSE"))
+      std::printf("row %zu: number on rows %d-%d, text on %d-%d\n", i + 1, number.first, number.second, value.first,
+                  value.second);
+    ++checked;
+    if (number.first < 0 || number.second != value.second)
+      fault("grid row " + std::to_string(i + 1) + ": the number stands on pixel row " + std::to_string(number.second) +
+            ", the text on " + std::to_string(value.second));
+  }
+  screenshot("grid-fits");
+}
+
+// A grid scrolled sideways by the user (its cells made wider than its
+// window, and a click on the scroll bar's right arrow):
+// each title of the heading still ends within a pixel of the end of its
+// column, N within half a character of the row numbers.
+void check_grid_scrolled() {
+  collect_all();
+  Widget grid = by_name.count("grid") ? by_name["grid"] : nullptr;
+  Widget heading = by_name["vendrag:104:1057"];
+  std::vector<Widget> cells, labels;
+  if (grid) {
+    named_below(grid, "cell", cells);
+    named_below(grid, "label", labels);
+  }
+  if (!heading || cells.empty() || labels.empty()) {
+    fault("no grid heading, cell or row label on page 104");
+    return;
+  }
+  std::vector<Dimension> widths;
+  for (Widget c : cells) {
+    Dimension w = 0;
+    XtVaGetValues(c, XmNwidth, &w, nullptr);
+    widths.push_back(w);
+    XtVaSetValues(c, XmNwidth, 1100, nullptr);
+  }
+  run_for(300);
+  Widget bar = nullptr;
+  XtVaGetValues(grid, XmNhorizontalScrollBar, &bar, nullptr);
+  if (!bar || !XtIsManaged(bar) || !XtIsRealized(bar)) {
+    fault("no horizontal scroll bar on a grid of rows wider than its window");
+  } else {
+    Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    XtTranslateCoords(bar, 0, 0, &x, &y);
+    XtVaGetValues(bar, XmNwidth, &w, XmNheight, &h, nullptr);
+    // A click on the arrow at its right end.
+    const std::string click = "xdotool mousemove --sync " + std::to_string(x + w - h / 2) + " " +
+                              std::to_string(y + h / 2) + " click 1";
+    if (std::system(click.c_str()) != 0) fault("xdotool: " + click);
+    run_for(500);
+    Position scrolled = 0;
+    XtVaGetValues(XtParent(XtParent(cells.front())), XmNx, &scrolled, nullptr);
+    ++checked;
+    if (scrolled >= 0) fault("the grid did not scroll sideways on a click into its scroll bar");
+    XmString label_string = nullptr;
+    XtVaGetValues(heading, XmNlabelString, &label_string, nullptr);
+    char* plain = label_string ? static_cast<char*>(XmStringUnparse(label_string, nullptr, XmCHARSET_TEXT,
+                                                                    XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL))
+                               : nullptr;
+    const std::string shown = plain ? plain : "";
+    XtFree(plain);
+    if (label_string) XmStringFree(label_string);
+    const std::string text = vendrag_procedures::detail::model_row_text(1);
+    const std::pair<const char*, size_t> columns[] = {{"x/a", 39}, {"y/b", 54}, {"z/c", 69}, {"Mult", 84}};
+    for (const auto& [word, end] : columns) {
+      const size_t at = shown.find(word);
+      ++checked;
+      if (at == std::string::npos) {
+        fault("the scrolled grid's heading \"" + shown + "\" has no title " + word);
+        continue;
+      }
+      const int title_end = text_end(heading, shown, at + std::string(word).size());
+      const int value_end = text_end(cells.front(), text, end);
+      if (std::getenv("LAYOUT_VERBOSE"))
+        std::printf("scrolled %d: heading %s ends at %d, its column at %d\n", scrolled, word, title_end, value_end);
+      if (std::abs(title_end - value_end) > 1)
+        fault("scrolled by " + std::to_string(-scrolled) + " pixels, the heading " + word + " ends at x " +
+              std::to_string(title_end) + ", its column at " + std::to_string(value_end));
+    }
+    screenshot("grid-scrolled");
+  }
+  for (size_t i = 0; i < cells.size(); ++i) XtVaSetValues(cells[i], XmNwidth, widths[i], nullptr);
+  run_for(200);
+}
+
 void check_about(XtPointer, XtIntervalId*) {
   check_dialog(107);
   screenshot("about");
@@ -566,6 +733,8 @@ int main() {
   for (int dialog : {108, 102, 103, 109, 105, 104}) check_dialog(dialog);
   check_seed_field();
   check_grid_columns();
+  check_grid_fits();
+  check_grid_scrolled();
   // The captions the editor sets in place of the resource's.
   for (const auto& [dialog, field, text] : editor_captions) {
     if (dialog == 107) continue;

@@ -4,8 +4,9 @@
 # and data switch), F (new document), K (number fields), L (known
 # phases, powder data), T (typing into number fields), the file
 # selector's (open from a sub-folder, Save As into it, accept by double-click
-# and by Return, one size and split at every showing) and the messages'
-# (each with its cause), checks the files written and the windows shown,
+# and by Return, one size and split at every showing, what Selection keeps)
+# and the messages' (each with its cause, a long one within the screen),
+# the grid of twelve known atoms, checks the files written and the windows shown,
 # and keeps a screenshot of every page, of the about dialog, of the
 # selector and of each message box.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
@@ -786,8 +787,7 @@ scenario_messages() {
   said "$d/w/longdir$folder_said" box-save-as-folder "Select Vendra Files"
   replace_text vendrag:select:text nofolder/x
   click vendrag:select:ok
-  said "The file $d/w/nofolder/x.cdr cannot be written in the folder $d/w/nofolder: No such file or directory" \
-    box-save-as-missing-folder "Select Vendra Files"
+  said "The folder $d/w/nofolder does not exist." box-save-as-missing-folder "Select Vendra Files"
   click vendrag:select:cancel
   wait_gone vendrag:select:text || fail "the file selector stays"
   # The document's folder goes away; Save says where and why it cannot write.
@@ -797,7 +797,104 @@ scenario_messages() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages}; do
+# The window that holds a window (the top one: a child of the root).
+top_of() {
+  local w=$1 parent
+  for _ in $(seq 20); do
+    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ { print $4 }')
+    [ -z "$parent" ] || [ "$(xwininfo -id "$parent" 2>/dev/null | grep -c '(the root window)')" -ne 0 ] && break
+    w=$parent
+  done
+  echo "$w"
+}
+
+# A message on a long path is broken into lines: its box stays within the
+# screen (a box on one line was wider than the screen). In Save As,
+# Selection keeps what the user typed after a refusal, and a double-click
+# in Directories keeps the file name typed (the kit's tests show the same
+# after every refusal, Open's included).
+scenario_selector_keeps() {
+  scenario=selector-keeps
+  local d=$root/keep
+  local long=structures_of_the_december_beamtime_with_the_second_crystal_of_the_molybdenum_complex_at_100K
+  local w=$d/$long
+  mkdir -p "$w/sub"
+  sample "&CONTROL ELIM=1.15/" >"$w/p.cdr"
+  start "$w" "$w/p.cdr" || return
+  local screen box_width
+  screen=$(xdpyinfo | awk '/dimensions:/ { split($2, a, "x"); print a[1] }')
+  click vendrag:menu:40001
+  open_selector menu:40009 || return
+  replace_text vendrag:select:text missing/x
+  click vendrag:select:ok
+  if wait_win vendrag:box:ok visible >/dev/null; then
+    [ "$(text_of vendrag:box:ok)" = "The folder $w/missing does not exist." ] ||
+      fail "the box says '$(text_of vendrag:box:ok)'"
+    local box
+    box=$(top_of "$(win vendrag:box:ok)")
+    box_width=$(geometry "$box" | cut -d' ' -f3)
+    [ "$box_width" -le "$screen" ] || fail "the box of a long path is $box_width pixels wide, the screen $screen"
+    shot box-long-path "$box"
+    click vendrag:box:ok
+  else
+    fail "no box for a folder that does not exist"
+  fi
+  wait_text vendrag:select:text missing/x
+  # A name typed, then a folder entered: the name stays, and is saved there.
+  replace_text vendrag:select:text kept
+  enter_last_folder || return
+  wait_text vendrag:select:text kept
+  click vendrag:select:ok
+  wait_last_line "$w/sub/kept.cdr" "&CONTROL ELIM=1.15/"
+  finish || fail "exit status $?"
+}
+
+# The grid's scrolled window above a cell's window: cell, row, rows, clip
+# window, grid.
+grid_of_cell() {
+  local w=$1
+  for _ in 1 2 3 4; do w=$(xwininfo -id "$w" -tree | awk '/Parent window id:/ { print $4 }'); done
+  echo "$w"
+}
+
+# Known atoms in a grid of twelve rows: the rows fit the grid's window (a
+# cell ends before the grid's right edge: no horizontal scroll bar);
+# scrolled down by the user, the grid shows the last row; screenshots at
+# rest and scrolled (the headings over their columns, at rest and scrolled
+# sideways, are checked to the pixel by the layout probe).
+scenario_grid() {
+  scenario=grid
+  local d=$root/grid
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
+  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
+  local i
+  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  start "$d" "$d/g.cdr" || return
+  click vendrag:108:1050
+  wait_win vendrag:104:1030:12 >/dev/null || { fail "no row 12 in the grid"; return; }
+  shot grid-12-atoms
+  local cell grid_x grid_y grid_w grid_h rx ry rw rh
+  cell=$(win vendrag:104:1030:1)
+  read -r rx ry rw rh < <(geometry "$cell")
+  read -r grid_x grid_y grid_w grid_h < <(geometry "$(grid_of_cell "$cell")")
+  [ $((rx + rw)) -le $((grid_x + grid_w)) ] ||
+    fail "row 1's cell ends at $((rx + rw)), past the grid's right edge $((grid_x + grid_w))"
+  # Scrolled down by clicks on the scroll bar's lower arrow (at the grid's
+  # bottom right corner): row 12 comes into view.
+  xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 12 --delay 80 1
+  local r12=
+  for _ in $(seq $patience); do
+    read -r _ r12 _ _ < <(geometry "$(win vendrag:104:1030:12)")
+    [ "$r12" -lt $((grid_y + grid_h)) ] && break
+    sleep 0.1
+  done
+  [ "$r12" -lt $((grid_y + grid_h)) ] || fail "row 12 not shown after scrolling (at y $r12, the grid ends at $((grid_y + grid_h)))"
+  shot grid-12-atoms-scrolled
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid}; do
   "scenario_$s"
   stop
 done
@@ -806,4 +903,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T, the file selector's and the messages' passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps and the grid's passed; screenshots in $shots"

@@ -565,12 +565,13 @@ TEST_F(Selector, SaysWhyItAsksAgain) {
       {11, "sub", sub + folder_said},
       {11, "..", dir.parent_path().string() + folder_said},
       {10, "sub/missing.cdr", "The file " + sub + "/missing.cdr does not exist."},
-      {11, "nowhere/x", "The file " + (dir / "nowhere" / "x.cdr").string() + " cannot be written in the folder " +
-                            (dir / "nowhere").string() + ": No such file or directory"},
+      {11, "nowhere/x", "The folder " + (dir / "nowhere").string() + " does not exist."},
+      {11, "nowhere/deeper/x", "The folder " + (dir / "nowhere" / "deeper").string() + " does not exist."},
+      {11, "sub/old.cdr/x", (dir / "sub" / "old.cdr").string() + " is not a folder."},
   };
+  // The folder named once, the file by its own name.
   if (!root)
-    cases.push_back({11, "locked/x", "The file " + (dir / "locked" / "x.cdr").string() +
-                                         " cannot be written in the folder " + (dir / "locked").string() +
+    cases.push_back({11, "locked/x", "The file x.cdr cannot be written in the folder " + (dir / "locked").string() +
                                          ": Permission denied"});
   for (const refusal_case& c : cases) {
     backend.refused_messages.clear();
@@ -583,6 +584,35 @@ TEST_F(Selector, SaysWhyItAsksAgain) {
     EXPECT_EQ(backend.refused_messages[0], c.message) << c.selection;
   }
   std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
+}
+
+// After a refusal, or a No to replacing a file, the selector shows again
+// with Selection as the user left it, not with the name first proposed.
+TEST_F(Selector, ShowsAgainWithWhatTheUserTyped) {
+  struct keep_case {
+    int flags;
+    const char* typed;
+    bool replace_asked;
+  };
+  const keep_case cases[] = {
+      {10, "sub/missing.cdr", false},  // a missing file
+      {10, "  sub ", false},           // a folder, blanks and all
+      {11, "nowhere/x", false},        // a missing folder
+      {11, "", false},                 // no name
+      {11, "sub/old", true},           // a file not to be replaced
+  };
+  for (const keep_case& c : cases) {
+    backend.selectors.clear();
+    backend.answer_select(true, c.typed);
+    if (c.replace_asked) backend.answer_box(false);
+    backend.answer_select(false);
+    std::string path = "proposed.cdr";
+    WSelectFile(cdr_filter, c.flags, path, "Select Vendra Files");
+    ASSERT_EQ(backend.selectors.size(), 2u) << c.typed;
+    EXPECT_EQ(backend.selectors[0].proposed, "proposed.cdr") << c.typed;
+    EXPECT_EQ(backend.selectors[1].proposed, c.typed) << c.typed;
+    EXPECT_EQ(path, "proposed.cdr") << c.typed;
+  }
 }
 
 TEST_F(KitFixture, WhileAModalPartIsOpenOnlyItTakesActions) {
