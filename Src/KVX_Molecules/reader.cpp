@@ -124,13 +124,43 @@ std::string refused_word(const std::string& word) {
   return "\"" + word + "\" cannot be read as a number";
 }
 
-// Strict reading: false (with the message set) when `text` holds a word
-// after its `count` leading numbers. `what` names the line's atom.
+// A word in the one form of a number: an optional "-", digits with at most
+// one decimal point (at least one digit), then optionally "E" (any case),
+// an optional "-" and at least one digit. getnum passes over a second point
+// ("1.2.3" would be 1.23) and takes "-" or "." alone for 0; a file's words
+// must be numbers whole.
+bool number_form(const std::string& word) {
+  size_t i = word.empty() || word[0] != '-' ? 0 : 1;
+  auto digits = [&] {
+    const size_t b = i;
+    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+    return i - b;
+  };
+  size_t mantissa = digits();
+  if (i < word.size() && word[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
+    ++i;
+    if (i < word.size() && word[i] == '-') ++i;
+    if (digits() == 0) return false;
+  }
+  return i == word.size();
+}
+
+// Strict reading: false (with the message set) when one of the `count`
+// leading numbers of `text` is not a number whole, or a word follows them.
+// `what` names the line's atom.
 bool only_numbers(std::string_view text, int32_t count, const std::string& what) {
   const std::vector<std::string> words = blank_words(text);
-  if (static_cast<size_t>(count) >= words.size()) return true;
-  fail(refused_word(words[static_cast<size_t>(count)]) + " (" + what + ")");
-  return false;
+  for (size_t j = 0; j < words.size(); ++j) {
+    if (j < static_cast<size_t>(count) && number_form(words[j])) continue;
+    fail(refused_word(words[j]) + " (" + what + ")");
+    return false;
+  }
+  return true;
 }
 
 // The atom count of the header: an optional sign and digits, inside int32.
@@ -328,32 +358,31 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
   return true;
 }
 
-void read_block(const line_source& src, molecule_record& mol) {
-  mol = molecule_record{};
-  init_err_molec();
-
+// The header of the next block: its count in `n` (the molecule sized for
+// the atom lines the source can still hold), its name and kind; `extended`
+// for MOLEX. False with the message set when it is missing or faulty.
+bool read_header(const line_source& src, molecule_record& mol, int32_t& n, bool& extended) {
   // Search for the header.
   std::string line;
   for (;;) {
     if (!src.next(line)) {
       fail(src.mess_not_found);
-      return;
+      return false;
     }
     if (kvx_base::upper(line.substr(0, 4)) == "MOLE") break;
   }
-  const bool extended = kvx_base::upper(line.substr(0, 5)) == "MOLEX";
+  extended = kvx_base::upper(line.substr(0, 5)) == "MOLEX";
   strip_comment(line);
   text_array dire(n_dire, word_len);
   int32_t nw = 0;
   kvx_string_utilities::getword(line, dire, nw);
   if (nw != 4) {
     fail(src.mess_header);
-    return;
+    return false;
   }
-  int32_t n = 0;
   if (!read_count(dire.at1(2), n) || n < 1) {
     fail("Error reading the number of atoms in a molecule: ", line);
-    return;
+    return false;
   }
   // Each atom takes a line of its own: a count the lines left cannot hold is
   // refused before the molecule is sized for it; a caller that follows the
@@ -362,12 +391,11 @@ void read_block(const line_source& src, molecule_record& mol) {
   const int64_t left = src.lines_left(n);
   if (left < n && src.atom_line_ends == nullptr) {
     fail("Number of atoms larger than the lines left to read them: ", std::to_string(n));
-    return;
+    return false;
   }
 
   init_molecule(mol, static_cast<int32_t>(std::min<int64_t>(n, left)));
   mol.name = trimmed(dire.at1(3));
-  const std::string& name = mol.name;
   switch (kvx_base::upper_char(dire.at1(4)[0])) {
     case 'C': mol.coordinate_kind = "C"; break;
     case 'F': mol.coordinate_kind = "F"; break;
@@ -375,77 +403,94 @@ void read_block(const line_source& src, molecule_record& mol) {
     case 'Z': mol.coordinate_kind = "Z"; break;
     default:
       fail("Coordinates Type for Molecule Unknown! ");
-      return;
+      return false;
   }
   mol.in_crystal = false;
   mol.has_euler_matrix = false;
   mol.thermal_kinds = "   ";
+  return true;
+}
 
+// The placement of a MOLEX block in the crystal: the centre and angles
+// with their codes, and the T, L and S tensors the thermal word names, each
+// with its codes. False with the message set when a line is faulty.
+bool read_placement(const line_source& src, molecule_record& mol) {
+  const std::string& name = mol.name;
+  std::string line;
+  text_array dire(n_dire, word_len);
+  int32_t nw = 0;
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
-
-  if (extended) {
-    const char* mess_place = "Error reading the position and angles of the molecule: ";
-    if (!block_line(src, line)) {
-      fail("Error reading Molecule information! ");
-      return;
-    }
-    kvx_string_utilities::getword(line, dire, nw);
-    if (nw != 8) {
-      fail(mess_place, name);
-      return;
-    }
-    for (int part = 0; part < 2; ++part) {
-      const int w = 3 * part + 1;
-      const std::string joined = trimmed(dire.at1(w)) + "   " + trimmed(dire.at1(w + 1)) + "   " +
-                                 trimmed(dire.at1(w + 2));
-      if (numbers(joined, vet, ivet) != 3) {
-        fail(mess_place, name);
-        return;
-      }
-      vec3<float>& target = part == 0 ? mol.centre : mol.orientation;
-      for (int j = 0; j < 3; ++j) target[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
-    }
-    mol.rotation_kind = kvx_base::upper_char(dire.at1(7)[0]) == 'E' ? "E" : "P";
-    mol.thermal_kinds = fit(kvx_base::upper(dire.at1(8)), 3);
-
-    std::array<float, 6> codes{};
-    if (!numbers_line(src, codes, mess_place, name)) return;
-    for (size_t j = 0; j < 3; ++j) {
-      mol.centre_multipliers[j] = codes[j];
-      mol.orientation_multipliers[j] = codes[j + 3];
-    }
-
-    mol.in_crystal = true;
-    mat3<float> eu{};
-    set_euler_matrix(mol.rotation_kind, mol.orientation[0], mol.orientation[1],
-                     mol.orientation[2], eu);
-    mol.euler_matrix = eu;
-    mol.has_euler_matrix = true;
-
-    if (mol.thermal_kinds[0] == 'T') {
-      if (!numbers_line(src, mol.tls_t, "Error reading the tensor T of the molecule: ", name)) return;
-      if (!numbers_line(src, mol.tls_t_multipliers,
-                        "Error reading the codes of tensor T of the molecule: ", name))
-        return;
-    }
-    if (mol.thermal_kinds[1] == 'L') {
-      if (!numbers_line(src, mol.tls_l, "Error reading the tensor L of the molecule: ", name)) return;
-      if (!numbers_line(src, mol.tls_l_multipliers,
-                        "Error reading the codes of the tensor L of the molecule: ", name))
-        return;
-    }
-    if (mol.thermal_kinds[2] == 'S') {
-      std::array<float, 9> s{};
-      if (!numbers_line(src, s, "Error reading the tensor S of the molecule: ", name)) return;
-      for (size_t r = 0; r < 3; ++r)
-        for (size_t c = 0; c < 3; ++c) mol.tls_s[r][c] = s[3 * r + c];
-      if (!numbers_line(src, s, "Error reading the code of tensor S of the molecule: ", name))
-        return;
-      for (size_t r = 0; r < 3; ++r)
-        for (size_t c = 0; c < 3; ++c) mol.tls_s_multipliers[r][c] = s[3 * r + c];
-    }
+  const char* mess_place = "Error reading the position and angles of the molecule: ";
+  if (!block_line(src, line)) {
+    fail("Error reading Molecule information! ");
+    return false;
   }
+  kvx_string_utilities::getword(line, dire, nw);
+  if (nw != 8) {
+    fail(mess_place, name);
+    return false;
+  }
+  for (int part = 0; part < 2; ++part) {
+    const int w = 3 * part + 1;
+    const std::string joined = trimmed(dire.at1(w)) + "   " + trimmed(dire.at1(w + 1)) + "   " +
+                               trimmed(dire.at1(w + 2));
+    if (numbers(joined, vet, ivet) != 3) {
+      fail(mess_place, name);
+      return false;
+    }
+    vec3<float>& target = part == 0 ? mol.centre : mol.orientation;
+    for (int j = 0; j < 3; ++j) target[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
+  }
+  mol.rotation_kind = kvx_base::upper_char(dire.at1(7)[0]) == 'E' ? "E" : "P";
+  mol.thermal_kinds = fit(kvx_base::upper(dire.at1(8)), 3);
+
+  std::array<float, 6> codes{};
+  if (!numbers_line(src, codes, mess_place, name)) return false;
+  for (size_t j = 0; j < 3; ++j) {
+    mol.centre_multipliers[j] = codes[j];
+    mol.orientation_multipliers[j] = codes[j + 3];
+  }
+
+  mol.in_crystal = true;
+  mat3<float> eu{};
+  set_euler_matrix(mol.rotation_kind, mol.orientation[0], mol.orientation[1],
+                   mol.orientation[2], eu);
+  mol.euler_matrix = eu;
+  mol.has_euler_matrix = true;
+
+  if (mol.thermal_kinds[0] == 'T') {
+    if (!numbers_line(src, mol.tls_t, "Error reading the tensor T of the molecule: ", name)) return false;
+    if (!numbers_line(src, mol.tls_t_multipliers,
+                      "Error reading the codes of tensor T of the molecule: ", name))
+      return false;
+  }
+  if (mol.thermal_kinds[1] == 'L') {
+    if (!numbers_line(src, mol.tls_l, "Error reading the tensor L of the molecule: ", name)) return false;
+    if (!numbers_line(src, mol.tls_l_multipliers,
+                      "Error reading the codes of the tensor L of the molecule: ", name))
+      return false;
+  }
+  if (mol.thermal_kinds[2] == 'S') {
+    std::array<float, 9> s{};
+    if (!numbers_line(src, s, "Error reading the tensor S of the molecule: ", name)) return false;
+    for (size_t r = 0; r < 3; ++r)
+      for (size_t c = 0; c < 3; ++c) mol.tls_s[r][c] = s[3 * r + c];
+    if (!numbers_line(src, s, "Error reading the code of tensor S of the molecule: ", name))
+      return false;
+    for (size_t r = 0; r < 3; ++r)
+      for (size_t c = 0; c < 3; ++c) mol.tls_s_multipliers[r][c] = s[3 * r + c];
+  }
+  return true;
+}
+
+void read_block(const line_source& src, molecule_record& mol) {
+  mol = molecule_record{};
+  init_err_molec();
+  int32_t n = 0;
+  bool extended = false;
+  if (!read_header(src, mol, n, extended)) return;
+  if (extended && !read_placement(src, mol)) return;
 
   // Atoms. The word table of an atom line is large enough for every word a
   // line of 150 characters can hold, so the closing word tested is the
