@@ -1,7 +1,6 @@
 // Vector and matrix shapes shared by the library.
 #pragma once
 #include <array>
-#include <cassert>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
