@@ -49,12 +49,18 @@ for f in main.cpp expected.txt; do
 done
 
 cp -r examples/consumer "$work/consumer"
-cmake -S "$work/consumer" -B "$work/consumer-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-  > "$work/consumer.log" 2>&1 && cmake --build "$work/consumer-build" >> "$work/consumer.log" 2>&1 \
-  || { cat "$work/consumer.log" >&2; fail "the consumer program does not build against $prefix"; }
-"$work/consumer-build/space_group" > "$work/consumer.out" || fail "the consumer program failed"
-diff -u examples/consumer/expected.txt "$work/consumer.out" >&2 \
-  || fail "the consumer program's output differs from examples/consumer/expected.txt"
+# consumer <name> <prefix>: builds the consumer program against the package
+# installed in <prefix>, in $work/<name>, runs it and compares its output.
+consumer() {
+  local tree=$work/$1 prefix=$2
+  cmake -S "$work/consumer" -B "$tree" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" > "$tree.log" 2>&1 \
+    && cmake --build "$tree" >> "$tree.log" 2>&1 \
+    || { cat "$tree.log" >&2; fail "the consumer program does not build against $prefix"; }
+  "$tree/space_group" > "$tree.out" || fail "the consumer program built against $prefix failed"
+  diff -u examples/consumer/expected.txt "$tree.out" >&2 \
+    || fail "the consumer program built against $prefix prints other than examples/consumer/expected.txt"
+}
+consumer consumer-build "$prefix"
 
 cmake -S . -B "$work/no-editor" -G Ninja --no-warn-unused-cli -DKORVEX_EDITOR=OFF -DKORVEX_TESTS=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_Motif=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON \
@@ -110,12 +116,7 @@ optimisation "$work/parent-none" none
 if grep -rlF -e "$src" -e "$work/parent-none" "$work/parent-none-prefix" >&2; then
   fail "the parent's installed files above name the source or build tree"
 fi
-cmake -S "$work/consumer" -B "$work/consumer-parent" -G Ninja -DCMAKE_PREFIX_PATH="$work/parent-none-prefix" \
-  > "$work/consumer-parent.log" 2>&1 && cmake --build "$work/consumer-parent" >> "$work/consumer-parent.log" 2>&1 \
-  || { cat "$work/consumer-parent.log" >&2; fail "the consumer program does not build against the parent's install"; }
-"$work/consumer-parent/space_group" > "$work/consumer-parent.out" || fail "the consumer program failed"
-diff -u examples/consumer/expected.txt "$work/consumer-parent.out" >&2 \
-  || fail "the consumer program built on the parent's install prints other than expected"
+consumer consumer-parent "$work/parent-none-prefix"
 
 parent_build parent-debug -DCMAKE_BUILD_TYPE=Debug
 optimisation "$work/parent-debug" none

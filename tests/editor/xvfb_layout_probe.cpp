@@ -151,6 +151,19 @@ const std::vector<std::tuple<int, int, std::string>> editor_captions = {
 
 std::string id_of(int dialog, int field) { return std::to_string(dialog) + ":" + std::to_string(field); }
 
+// The plain text of a label as it is shown.
+std::string label_text(Widget w) {
+  XmString label_string = nullptr;
+  XtVaGetValues(w, XmNlabelString, &label_string, nullptr);
+  char* plain = label_string ? static_cast<char*>(XmStringUnparse(label_string, nullptr, XmCHARSET_TEXT,
+                                                                  XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL))
+                             : nullptr;
+  const std::string shown = plain ? plain : "";
+  XtFree(plain);
+  if (label_string) XmStringFree(label_string);
+  return shown;
+}
+
 void check_caption(const std::string& what, Widget w, const std::string& text) {
   // The caption as the back end shows it (a label may be broken into lines).
   XmString shown = nullptr;
@@ -501,14 +514,7 @@ void check_grid_columns() {
   }
   Widget first = cells.front();
   // The heading as it is shown.
-  XmString label_string = nullptr;
-  XtVaGetValues(heading, XmNlabelString, &label_string, nullptr);
-  char* plain = label_string ? static_cast<char*>(XmStringUnparse(label_string, nullptr, XmCHARSET_TEXT,
-                                                                  XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL))
-                             : nullptr;
-  const std::string shown = plain ? plain : "";
-  XtFree(plain);
-  if (label_string) XmStringFree(label_string);
+  const std::string shown = label_text(heading);
   const std::pair<const char*, size_t> columns[] = {{"Atom Type", 13}, {"x/a", 39}, {"y/b", 54}, {"z/c", 69},
                                                     {"Mult", 84}};
   const int tolerance = 4;
@@ -678,14 +684,7 @@ void check_grid_scrolled() {
     XtVaGetValues(XtParent(XtParent(cells.front())), XmNx, &scrolled, nullptr);
     ++checked;
     if (scrolled >= 0) fault("the grid did not scroll sideways on a click into its scroll bar");
-    XmString label_string = nullptr;
-    XtVaGetValues(heading, XmNlabelString, &label_string, nullptr);
-    char* plain = label_string ? static_cast<char*>(XmStringUnparse(label_string, nullptr, XmCHARSET_TEXT,
-                                                                    XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL))
-                               : nullptr;
-    const std::string shown = plain ? plain : "";
-    XtFree(plain);
-    if (label_string) XmStringFree(label_string);
+    const std::string shown = label_text(heading);
     const std::string text = vendrag_procedures::detail::model_row_text(1);
     const std::pair<const char*, size_t> columns[] = {{"x/a", 39}, {"y/b", 54}, {"z/c", 69}, {"Mult", 84}};
     for (const auto& [word, end] : columns) {
