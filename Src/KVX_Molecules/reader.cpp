@@ -234,6 +234,7 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
     fail(mess, name);
     return false;
   }
+  if (src.strict && !only_numbers(line, static_cast<int32_t>(K), "molecule " + trimmed(name))) return false;
   std::copy_n(vet.begin(), K, out.begin());
   return true;
 }
@@ -430,6 +431,13 @@ bool read_placement(const line_source& src, molecule_record& mol) {
   if (nw != 8) {
     fail(mess_place, name);
     return false;
+  }
+  for (int w = 1; w <= 6; ++w) {
+    const std::string word = trimmed(dire.at1(w));
+    if (src.strict && !number_form(word)) {
+      fail(refused_word(word) + " (the placement of molecule " + trimmed(name) + ")");
+      return false;
+    }
   }
   for (int part = 0; part < 2; ++part) {
     const int w = 3 * part + 1;

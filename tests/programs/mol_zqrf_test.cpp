@@ -1077,6 +1077,12 @@ INSTANTIATE_TEST_SUITE_P(
                    water_cell + "MOLEX 5 water C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
                    {" => x.kvxf, line 5: the file ends where atom 2 of molecule water belongs: the block holds 1 "
                     "of its 5 atom lines\n => The file is not converted"}},
+        fault_case{"two decimal points in a MOLEX placement",
+                   water_cell + "MOLEX 1 water C\n0.25 0.2.5 0.25 0 0 0 P N\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 3: \"0.2.5\" cannot be read as a number (the placement of molecule water)"}},
+        fault_case{"two decimal points in a MOLEX code line",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 1.1.0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 4: \"1.1.0\" cannot be read as a number (molecule water)"}},
         fault_case{"a fraction as a Z-matrix reference atom", framed_zwater(zh1, "H2 H 0.9572 104.52 0 1.5 2 0"),
                    1, {" => x.kvxf, line 5: \"1.5\" is not a whole number (reference atom N1 of atom H2 of "
                        "molecule water)\n    H2 H 0.9572 104.52 0 1.5 2 0\n"}},
