@@ -75,22 +75,10 @@ v3 steps_of(const f3& t) {
 }
 bool divisible(const v3& v, int32_t by) { return v[0] % by == 0 && v[1] % by == 0 && v[2] % by == 0; }
 
-// The order of a proper rotation from its trace; 0 for none.
-int proper_order(const i3& r) {
-  switch (trace(r)) {
-    case 3: return 1;
-    case -1: return 2;
-    case 0: return 3;
-    case 1: return 4;
-    case 2: return 6;
-    default: return 0;
-  }
-}
-
 // Whether r is the proper rotation of order n about u, turning
 // counter-clockwise seen from u's tip when n is 3 or more.
 bool rotation_about(const i3& r, int n, const v3& u) {
-  if (det(r) != 1 || proper_order(r) != n || times(r, u) != u) return false;
+  if (axes_rotation(r) != n || times(r, u) != u) return false;
   if (n < 3) return true;
   for (const v3& x : {v3{1, 0, 0}, v3{0, 1, 0}, v3{0, 0, 1}}) {
     const v3 y = times(r, x);

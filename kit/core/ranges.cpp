@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "KVX_Base/texts.h"
 #include "kit/core/internal.h"
 
 namespace kit::core {
@@ -56,22 +57,16 @@ std::string range_text(const field& f) {
   return lo + " to " + hi;
 }
 
-std::string trimmed_text(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return std::string();
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 std::string correction_notice(const field& f, const std::string& typed, bool refused) {
   const std::string range = range_text(f);
   if (refused) {
     const std::string form = f.kind == field_kind::integer ? "a whole number" : "a number";
-    return "\"" + trimmed_text(typed) + "\" is not " + form + (range.empty() ? "" : " (" + range + ")") +
+    return "\"" + kvx_base::trimmed(typed) + "\" is not " + form + (range.empty() ? "" : " (" + range + ")") +
            ": set back to " + f.text;
   }
-  return trimmed_text(typed) + " is out of range (" + range + "): set to " + f.text;
+  return kvx_base::trimmed(typed) + " is out of range (" + range + "): set to " + f.text;
 }
 
 std::pair<long long, long long> integer_bounds(const field& f) {

@@ -180,8 +180,7 @@ bool user_enter(int d, int id) {
     notify(change::field, d, id);
     return true;
   }
-  if (f->kind != field_kind::text && f->kind != field_kind::integer && f->kind != field_kind::real)
-    return false;
+  if (!takes_typing(*f)) return false;
   clear_notice();
   settle(*f);
   notify(change::field, d, id);
