@@ -213,21 +213,24 @@ void deallocate_atoms_cell(atoms_in_cell_record& cell_atoms);
 // the atoms to copy is refused with err_atmd and nothing is copied.
 void atoms_cell_to_list(const atoms_in_cell_record& cell_atoms, atom_list_record& atoms);
 void atom_list_to_cell(const atom_list_record& atoms, atoms_in_cell_record& cell_atoms);
-// The active atoms of a list with their distinct images in the conventional
-// cell (conventional true) or in a primitive cell (false).
+// The active atoms of a list with their distinct images (one site by
+// same_site) in the conventional cell (conventional true) or in a primitive
+// cell (false); an image falling on a kept one adds its occ there.
 void atlist1_extencell_atlist2(const spacegroup_record& spg, const atom_list_record& atoms,
                                atom_list_record& expanded, bool conventional);
 
 // ---------------------------------------------------------------------------
 // Equivalent atoms
 
-// The distinct images of every atom in the conventional cell; with a unit,
-// also listed there with their Cartesian coordinates.
+// The distinct images of every atom in the conventional cell (one site by
+// same_site of the symmetry module, across the cell edges too); with a
+// unit, also listed there with their Cartesian coordinates.
 void set_atom_equiv_list(const spacegroup_record& spg, const crystal_cell_record& cell,
                          const atom_list_record& atoms, atom_equiv_list_record& equiv,
                          std::optional<int32_t> unit = std::nullopt);
-// The images of every atom written one after the other into cell_atoms;
-// each atom's mult receives its number of images. An image beyond the
+// The images of every atom written one after the other into cell_atoms
+// (one site by same_site, centring copies one in a primitive cell); each
+// atom's mult receives its number of images. An image beyond the
 // arrays of cell_atoms stops the call with err_atmd.
 void multi(int32_t unit, bool print, bool conventional, const spacegroup_record& spg,
            atom_list_record& atoms, atoms_in_cell_record& cell_atoms);

@@ -244,12 +244,14 @@ struct point_list_record {
 void allocate_point_list(int32_t n, point_list_record& pl, int32_t& ier);
 // Frees the arrays; np keeps its value.
 void deallocate_point_list(point_list_record& pl);
-// Orbit numbers 1, 2, ... of points 1 .. np under the group, in the order
-// of each orbit's first point.
+// Orbit numbers 1, 2, ... of points 1 .. np under the group (images one
+// point by same_site with the centring vectors), in the order of each
+// orbit's first point.
 void set_orbits_inlist(const kvx_crystallographic_symmetry::spacegroup_record& spg,
                        point_list_record& pl);
 // Every distinct lattice repeat of the points in one cell of the new
-// lattice (rows of trans: the new basis; orig: the new origin), named
+// lattice (rows of trans: the new basis; orig: the new origin; repeats one
+// point by same_site, so a matrix typed to four decimals keeps one), named
 // "<name>_<serial>". ifail: 0 done, 1 singular trans (npl untouched), 2 npl
 // full (np the points stored).
 void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,

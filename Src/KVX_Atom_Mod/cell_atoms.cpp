@@ -140,28 +140,6 @@ void atom_list_to_cell(const atom_list_record& atoms, atoms_in_cell_record& cell
   }
 }
 
-namespace {
-
-// In a primitive cell two images are one site when they differ by a lattice
-// vector of the group: a whole-cell vector or one of the group's centring
-// vectors plus a whole-cell vector (each component within epss of an
-// integer). This is the test multi applies through the centring letter,
-// taken here from the group's own centring vectors.
-bool same_primitive_site(const vec3<float>& u, const vec3<float>& y, const spacegroup_record& spg) {
-  namespace cs = kvx_crystallographic_symmetry;
-  const vec3<float> v{u[0] - y[0], u[1] - y[1], u[2] - y[2]};
-  if (cs::lattice_trans(v, "P")) return true;
-  const int32_t n = std::min<int32_t>(spg.num_lattice, spg.lattice_trans.cols());
-  for (int32_t c = 1; c < n; ++c) {
-    const vec3<float> w{spg.lattice_trans(0, c) - v[0], spg.lattice_trans(1, c) - v[1],
-                        spg.lattice_trans(2, c) - v[2]};
-    if (cs::lattice_trans(w, "P")) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void atlist1_extencell_atlist2(const spacegroup_record& spg, const atom_list_record& atoms,
                                atom_list_record& expanded, bool conventional) {
   namespace mg = kvx_math_general;
@@ -185,8 +163,7 @@ void atlist1_extencell_atlist2(const spacegroup_record& spg, const atom_list_rec
         const vec3<float> y = mg::modulo_lat(cs::applyso(spg.symop[static_cast<size_t>(o - 1)], x0));
         bool found = false;
         for (size_t l = 0; l < pos.size(); ++l) {
-          if (mg::equal_vector_r(pos[l], y, 3) ||
-              (!conventional && same_primitive_site(pos[l], y, spg))) {
+          if (cs::same_site(pos[l], y, spg, !conventional)) {
             work[where[l]].occ += atom.occ;
             found = true;
             break;

@@ -1,7 +1,7 @@
 // Equivalent atoms: the distinct images of every atom of a list, kept as an
 // equivalent-atom list or written into an atoms-in-cell record, with their
 // listings.
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,7 @@ void set_atom_equiv_list(const spacegroup_record& spg, const crystal_cell_record
           mg::modulo_lat(cs::applyso(spg.symop[static_cast<size_t>(j - 1)], pos[0]));
       bool dup = false;
       for (const vec3<float>& u : pos) {
-        if (std::fabs(y[0] - u[0]) + std::fabs(y[1] - u[1]) + std::fabs(y[2] - u[2]) < 0.002f) {
+        if (cs::same_site(u, y, spg, false)) {
           dup = true;
           break;
         }
@@ -119,7 +119,6 @@ void multi(int32_t unit, bool print, bool conventional, const spacegroup_record&
   atoms_in_cell_record& c = cell_atoms;
   if (print) title(unit, conventional ? kConvTitle : kPrimTitle, conventional ? kConvRule : kPrimRule);
   const int32_t nop = detail::operators_for_cell(spg, conventional);
-  const std::string lattice = conventional ? std::string("P") : spg.lattice_char;
   const size_t room = std::min({c.labels.size(), detail::columns(c.xyz, 3), c.charge.size(),
                                 c.moment.size()});
   const size_t n = detail::held(atoms);
@@ -160,7 +159,7 @@ void multi(int32_t unit, bool print, bool conventional, const spacegroup_record&
       const vec3<float> y = mg::modulo_lat(cs::applyso(spg.symop[static_cast<size_t>(j - 1)], x0));
       bool dup = false;
       for (const vec3<float>& u : kept) {
-        if (cs::lattice_trans({u[0] - y[0], u[1] - y[1], u[2] - y[2]}, lattice)) {
+        if (cs::same_site(u, y, spg, !conventional)) {
           dup = true;
           break;
         }

@@ -181,8 +181,8 @@ void set_new_asymunit(const spacegroup_record& spg, const atom_equiv_list_record
                          q[k - 1][2] + t[2] - origin[2]}));
         bool near = false;
         for (int32_t m = 1; m <= np && !near; ++m)
-          near = std::fabs(pl.x(0, m - 1) - y[0]) + std::fabs(pl.x(1, m - 1) - y[1]) +
-                     std::fabs(pl.x(2, m - 1) - y[2]) <= 0.002f;
+          near = kvx_crystallographic_symmetry::same_site(
+              {pl.x(0, m - 1), pl.x(1, m - 1), pl.x(2, m - 1)}, y);
         if (near) continue;
         ++np;
         for (int c = 0; c < 3; ++c) pl.x(c, np - 1) = y[c];

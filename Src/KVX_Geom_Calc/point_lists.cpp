@@ -82,8 +82,7 @@ void set_orbits_inlist(const spacegroup_record& spg, point_list_record& pl) {
       for (int32_t k = 1; k <= np; ++k) {
         if (pl.orbit[k - 1] != 0) continue;
         const vec3<float> xk = point(pl, k);
-        if (kvx_crystallographic_symmetry::lattice_trans(
-                {xk[0] - y[0], xk[1] - y[1], xk[2] - y[2]}, spg.lattice_char))
+        if (kvx_crystallographic_symmetry::same_site(xk, y, spg, true))
           pl.orbit[k - 1] = counter;
       }
     }
@@ -143,8 +142,7 @@ void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,
           bool repeat = false;
           for (int32_t p = c; p >= 1 && !repeat; --p) {
             const vec3<float> q = point(npl, p);
-            repeat = kvx_crystallographic_symmetry::lattice_trans(
-                {q[0] - xn[0], q[1] - xn[1], q[2] - xn[2]}, "P");
+            repeat = kvx_crystallographic_symmetry::same_site(q, xn);
           }
           if (repeat) continue;
           if (c >= room) {

@@ -1,8 +1,6 @@
 // Orbits of points, site multiplicities, stabilizers and the splitting of an
 // orbit into the orbits of a subgroup.
 #include <algorithm>
-#include <cmath>
-#include <string>
 #include <vector>
 
 #include "KVX_Math_Gen.h"
@@ -25,38 +23,41 @@ int op_count(const spacegroup_record& spg) {
   return std::clamp(spg.multip, 0, static_cast<int>(spg.symop.size()));
 }
 
-// Sets epss for the call and gives the caller's value back however the
-// call ends.
-class epss_keeper {
- public:
-  explicit epss_keeper(float eps) : saved_(kvx_math_general::epss) {
-    kvx_math_general::set_epsg(eps);
-  }
-  ~epss_keeper() { kvx_math_general::set_epsg(saved_); }
-  epss_keeper(const epss_keeper&) = delete;
-  epss_keeper& operator=(const epss_keeper&) = delete;
-
- private:
-  float saved_;
-};
-
-// Number of distinct positions of x (centring copies taken as one), times
-// the number of centring vectors.
-int32_t multiplicity(const f3& x, const spacegroup_record& spg) {
-  epss_keeper keep(0.001f);
+// Distinct positions of x: x itself, then the reduced images under the
+// operators 2 to multip that are no site already listed (by same_site, the
+// centring copies one only with by_centring); ops receives the operator of
+// each.
+std::vector<f3> distinct_images(const f3& x, const spacegroup_record& spg, bool by_centring,
+                                std::vector<int32_t>* ops = nullptr) {
   std::vector<f3> list{x};
+  if (ops) ops->assign(1, 1);
   const int n = op_count(spg);
   for (int k = 2; k <= n; ++k) {
     const f3 y = image(spg, k, x);
     bool known = false;
     for (const f3& p : list)
-      if (lattice_trans(diff(p, y), spg.lattice_char)) {
+      if (same_site(p, y, spg, by_centring)) {
         known = true;
         break;
       }
-    if (!known) list.push_back(y);
+    if (known) continue;
+    list.push_back(y);
+    if (ops) ops->push_back(k);
   }
-  return static_cast<int32_t>(list.size()) * spg.num_lattice;
+  return list;
+}
+
+void to_columns(const std::vector<f3>& pos, Mat<float>& orb) {
+  const int mult = static_cast<int>(pos.size());
+  orb = Mat<float>(3, mult);
+  for (int j = 0; j < mult; ++j)
+    for (int i = 0; i < 3; ++i) orb(i, j) = pos[static_cast<size_t>(j)][static_cast<size_t>(i)];
+}
+
+// Number of distinct positions of x (centring copies taken as one), times
+// the number of centring vectors.
+int32_t multiplicity(const f3& x, const spacegroup_record& spg) {
+  return static_cast<int32_t>(distinct_images(x, spg, true).size()) * spg.num_lattice;
 }
 
 }  // namespace
@@ -74,33 +75,14 @@ float get_occ_site(const vec3<float>& x, const spacegroup_record& spg) {
 void get_orbit(const vec3<float>& x, const spacegroup_record& spg, int32_t& mult,
                Mat<float>& orb, std::vector<int32_t>* ptr, std::optional<bool> by_centring,
                std::optional<bool> half_box) {
-  const std::string letter = by_centring ? spg.lattice_char : std::string("P");
-  std::vector<f3> pos{x};
-  std::vector<int32_t> ops{1};
-  const int n = op_count(spg);
-  for (int k = 2; k <= n; ++k) {
-    const f3 y = image(spg, k, x);
-    bool known = false;
-    for (const f3& p : pos) {
-      const f3 d = diff(p, y);
-      if (lattice_trans(d, spg.lattice_char) && lattice_trans(d, letter)) {
-        known = true;
-        break;
-      }
-    }
-    if (!known) {
-      pos.push_back(y);
-      ops.push_back(k);
-    }
-  }
+  std::vector<int32_t> ops;
+  std::vector<f3> pos = distinct_images(x, spg, by_centring.has_value(), &ops);
   if (half_box)
     for (f3& p : pos)
       for (float& c : p)
         if (c >= 0.5f) c -= 1.0f;
   mult = static_cast<int32_t>(pos.size());
-  orb = Mat<float>(3, mult);
-  for (int j = 0; j < mult; ++j)
-    for (int i = 0; i < 3; ++i) orb(i, j) = pos[static_cast<size_t>(j)][static_cast<size_t>(i)];
+  to_columns(pos, orb);
   if (ptr) *ptr = ops;
 }
 
@@ -114,17 +96,16 @@ void get_stabilizer(const vec3<float>& x, const spacegroup_record& spg, int32_t&
   const int n = op_count(spg);
   for (int k = 2; k <= n; ++k) {
     const f3 y = applyso(spg.symop[static_cast<size_t>(k - 1)], x);
+    if (!same_site(y, x, spg, false)) continue;
     const f3 d = diff(y, x);
     entry e{{}, k};
     bool ok = true;
-    float s = 0.0f;
     for (int i = 0; i < 3; ++i) {
       bool good = false;
       e.t[static_cast<size_t>(i)] = -kvx_base::nint(d[static_cast<size_t>(i)], &good);
       ok = ok && good;
-      s += std::fabs(d[static_cast<size_t>(i)] + static_cast<float>(e.t[static_cast<size_t>(i)]));
     }
-    if (ok && s <= 0.0004f) found.push_back(e);
+    if (ok) found.push_back(e);
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const entry& a, const entry& b) { return a.t < b.t; });
@@ -142,23 +123,11 @@ void get_stabilizer(const vec3<float>& x, const spacegroup_record& spg, int32_t&
 void get_suborbits(const vec3<float>& x, const spacegroup_record& spg,
                    const std::vector<int32_t>& ptr, int32_t& mult, Mat<float>& orb,
                    std::vector<int32_t>& ind, std::optional<bool> primitive) {
-  const std::string letter = primitive ? std::string("P") : spg.lattice_char;
-  std::vector<f3> pos{x};
+  const bool by_centring = !primitive.has_value();
+  const std::vector<f3> pos = distinct_images(x, spg, by_centring);
   const int n = op_count(spg);
-  for (int k = 2; k <= n; ++k) {
-    const f3 y = image(spg, k, x);
-    bool known = false;
-    for (const f3& p : pos)
-      if (lattice_trans(diff(p, y), letter)) {
-        known = true;
-        break;
-      }
-    if (!known) pos.push_back(y);
-  }
   mult = static_cast<int32_t>(pos.size());
-  orb = Mat<float>(3, mult);
-  for (int j = 0; j < mult; ++j)
-    for (int i = 0; i < 3; ++i) orb(i, j) = pos[static_cast<size_t>(j)][static_cast<size_t>(i)];
+  to_columns(pos, orb);
   ind.assign(static_cast<size_t>(mult), 0);
   int32_t s = 1;
   for (int l = 0; l < mult; ++l) {
@@ -170,7 +139,7 @@ void get_suborbits(const vec3<float>& x, const spacegroup_record& spg,
       const f3 y = image(spg, k, pos[static_cast<size_t>(l)]);
       for (int h = 0; h < mult; ++h) {
         if (ind[static_cast<size_t>(h)] != 0) continue;
-        if (lattice_trans(diff(pos[static_cast<size_t>(h)], y), letter)) {
+        if (same_site(pos[static_cast<size_t>(h)], y, spg, by_centring)) {
           ind[static_cast<size_t>(h)] = s;
           break;
         }

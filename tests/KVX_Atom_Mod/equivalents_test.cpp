@@ -131,11 +131,11 @@ TEST(EquivalentAtoms, ReductionAndComparisonDiffer) {
   EXPECT_EQ(c.xyz(1, 0), 1.5f);
   EXPECT_EQ(c.xyz(0, 1), 0.25f);  // later images reduced
 
-  // 0.000001 and its inverse 0.999999 are two images without wrapping and
-  // one lattice-equivalent image in multi.
+  // 0.000001 and its inverse 0.999999 are one site across the cell edge,
+  // for both.
   list = list_of({atom("O1", {0.000001f, 0.0f, 0.0f})});
   set_atom_equiv_list(g, orthogonal_cell(), list, eq);
-  EXPECT_EQ(eq.atoms[0].mult, 2);
+  EXPECT_EQ(eq.atoms[0].mult, 1);
   multi(6, false, true, g, list, c);
   EXPECT_EQ(list.atoms[0].mult, 1);
   EXPECT_EQ(c.atom_count, 1);

@@ -170,10 +170,15 @@ TEST(Orbits, OrbitWithAndWithoutCentring) {
   get_orbit(x, g, mult, orb, nullptr, false);  // a flag acts by presence
   EXPECT_EQ(mult, 4);
 
-  // Tolerance of get_orbit is epss as it stands.
+  // get_orbit takes images as one site as get_multip_pos does, whatever
+  // epss holds: (0.0004, 0, 0) is the centre of P -1 (its image 0.0008 away).
   const spacegroup_record p = group("P -1");
   get_orbit({0.0004f, 0, 0}, p, mult, orb);
+  EXPECT_EQ(mult, 1);
+  kvx_math_general::set_epsg(0.01f);
+  get_orbit({0.004f, 0, 0}, p, mult, orb);
   EXPECT_EQ(mult, 2);
+  kvx_math_general::set_epsg_default();
 
   // half_box: components >= 0.5 move down once, x included and unreduced.
   get_orbit({1.7f, 0.49f, 0.5f}, p, mult, orb, &ptr, std::nullopt, true);
@@ -273,6 +278,38 @@ TEST(Suborbits, SplittingByASubgroup) {
   EXPECT_EQ(mult, 4);
   get_suborbits(x, c, {1, 0}, mult, orb, ind, true);
   EXPECT_EQ(mult, 8);
+}
+
+TEST(SameSite, WholeCellsCentringAndTolerance) {
+  const spacegroup_record p = group("P -1");
+  const spacegroup_record c = group("C 1 2/m 1");
+  struct pair {
+    V a, b;
+    bool whole, centred;  // one site by whole cells; with C centring too
+  };
+  const pair pairs[] = {
+      {{0.1f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}, true, true},
+      {{0.99997f, 0.5f, 0.5f}, {0.00003f, 0.5f, 0.5f}, true, true},  // across the edge
+      {{1.3f, -0.8f, 2.5f}, {0.3f, 0.2f, 0.5f}, true, true},
+      {{0.3336f, 0, 0}, {0.3333f, 0, 0}, true, true},       // 0.0003 apart
+      {{0.1009f, 0, 0}, {0.1f, 0, 0}, true, true},          // 0.0009 apart
+      {{0.1011f, 0, 0}, {0.1f, 0, 0}, false, false},        // 0.0011 apart
+      {{0.6f, 0.7f, 0.3f}, {0.1f, 0.2f, 0.3f}, false, true},  // (1/2, 1/2, 0)
+      {{0.6004f, 0.6996f, 0.3f}, {0.1f, 0.2f, 1.3f}, false, true},
+      {{0.6f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}, false, false},
+      {{NAN, 0, 0}, {0.0f, 0, 0}, false, false},
+  };
+  for (const pair& q : pairs) {
+    EXPECT_EQ(same_site(q.a, q.b), q.whole) << q.a[0] << " " << q.a[1] << " " << q.a[2];
+    EXPECT_EQ(same_site(q.a, q.b, p, true), q.whole);
+    EXPECT_EQ(same_site(q.a, q.b, c, false), q.whole);
+    EXPECT_EQ(same_site(q.a, q.b, c, true), q.centred) << q.a[0] << " " << q.a[1];
+  }
+  // The tolerance is its own: epss does not move it.
+  kvx_math_general::set_epsg(0.01f);
+  EXPECT_FALSE(same_site({0.105f, 0, 0}, {0.1f, 0, 0}));
+  kvx_math_general::set_epsg_default();
+  EXPECT_TRUE(same_site({0.1005f, 0, 0}, {0.1f, 0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The one test of whether two images of a point are one site.
+#include <cmath>
+#include <algorithm>
+
+#include "KVX_Symmetry/internal.h"
+
+namespace kvx_crystallographic_symmetry {
+
+namespace {
+
+// Each component of v within site_tolerance of an integer (NaN and
+// infinities are not).
+bool whole_cells(const vec3<float>& v) {
+  for (float c : v) {
+    const float off = std::fabs(c - std::nearbyint(c));
+    if (!(off <= site_tolerance)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool same_site(const vec3<float>& a, const vec3<float>& b) {
+  return whole_cells({a[0] - b[0], a[1] - b[1], a[2] - b[2]});
+}
+
+bool same_site(const vec3<float>& a, const vec3<float>& b, const spacegroup_record& spg,
+               bool by_centring) {
+  const vec3<float> v{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  if (whole_cells(v)) return true;
+  if (!by_centring) return false;
+  const int n = std::min<int>(spg.num_lattice, spg.lattice_trans.cols());
+  if (spg.lattice_trans.rows() < 3) return false;
+  for (int c = 1; c < n; ++c)
+    if (whole_cells({v[0] - spg.lattice_trans(0, c), v[1] - spg.lattice_trans(1, c),
+                     v[2] - spg.lattice_trans(2, c)}))
+      return true;
+  return false;
+}
+
+}  // namespace kvx_crystallographic_symmetry
