@@ -44,68 +44,71 @@ int free_components(const std::array<int32_t, 6>& codes) {
   return static_cast<int>(distinct.size());
 }
 
+// Every routine on one site (a failed assertion ends this site only).
+void check_site(const site& s) {
+  SCOPED_TRACE(std::string(s.group) + " " + s.note);
+  const spacegroup_record g = group(s.group);
+  ASSERT_EQ(g.multip, s.mult * s.order);
+  const int primitive_images = s.mult / g.num_lattice;
+
+  EXPECT_EQ(cs::get_multip_pos(s.x, g), s.mult);
+  EXPECT_FLOAT_EQ(cs::get_occ_site(s.x, g), static_cast<float>(s.mult) / g.multip);
+
+  int32_t mult = 0;
+  Mat<float> orb;
+  cs::get_orbit(s.x, g, mult, orb);
+  EXPECT_EQ(mult, s.mult);
+  cs::get_orbit(s.x, g, mult, orb, nullptr, true);
+  EXPECT_EQ(mult, primitive_images);
+
+  int32_t order = 0;
+  std::vector<int32_t> ptr;
+  Mat<float> atr;
+  cs::get_stabilizer(s.x, g, order, ptr, atr);
+  EXPECT_EQ(order, s.order);
+
+  std::array<float, 6> u = {0.011f, 0.013f, 0.017f, 0.002f, 0.003f, 0.005f};
+  std::array<int32_t, 6> codes{};
+  std::array<float, 6> multipliers = {1, 1, 1, 1, 1, 1};
+  int32_t last = 0;
+  get_atom_2nd_tensor_ctr(s.x, u, g, last, codes, multipliers);
+  EXPECT_EQ(free_components(codes), s.free_u);
+
+  atom_record a;
+  a.label = "A1";
+  a.chem_symbol = "A";
+  a.x = s.x;
+  a.occ = static_cast<float>(s.mult) / g.multip;  // the site occupancy
+  atom_list_record list = list_of({a});
+
+  atom_equiv_list_record eq;
+  set_atom_equiv_list(g, crystal_cell_record{}, list, eq);
+  ASSERT_EQ(eq.atoms.size(), 1u);
+  EXPECT_EQ(eq.atoms[0].mult, s.mult);
+
+  atoms_in_cell_record c;
+  allocate_atoms_cell(1, g.multip, 1.0f, c);
+  multi(6, false, true, g, list, c);
+  EXPECT_EQ(list.atoms[0].mult, s.mult);
+  EXPECT_EQ(c.atom_count, s.mult);
+  multi(6, false, false, g, list, c);
+  EXPECT_EQ(list.atoms[0].mult, primitive_images);
+
+  // Each image collects the site's order of operators: occupancy 1 each,
+  // in the conventional cell and in a primitive one.
+  atom_list_record cell;
+  atlist1_extencell_atlist2(g, list, cell, true);
+  ASSERT_EQ(cell.atom_count, s.mult);
+  for (const atom_record& img : cell.atoms) EXPECT_NEAR(img.occ, 1.0f, 1e-5f) << img.label;
+  atlist1_extencell_atlist2(g, list, cell, false);
+  ASSERT_EQ(cell.atom_count, primitive_images);
+  for (const atom_record& img : cell.atoms) EXPECT_NEAR(img.occ, 1.0f, 1e-5f) << img.label;
+}
+
 }  // namespace
 
 TEST(SiteTolerance, EveryRoutineGivesTheSameSite) {
-  for (const site& s : kSites) {
-    SCOPED_TRACE(std::string(s.group) + " " + s.note);
-    const spacegroup_record g = group(s.group);
-    ASSERT_EQ(g.multip, s.mult * s.order);
-    const int primitive_images = s.mult / g.num_lattice;
-
-    EXPECT_EQ(cs::get_multip_pos(s.x, g), s.mult);
-    EXPECT_FLOAT_EQ(cs::get_occ_site(s.x, g), static_cast<float>(s.mult) / g.multip);
-
-    int32_t mult = 0;
-    Mat<float> orb;
-    cs::get_orbit(s.x, g, mult, orb);
-    EXPECT_EQ(mult, s.mult);
-    cs::get_orbit(s.x, g, mult, orb, nullptr, true);
-    EXPECT_EQ(mult, primitive_images);
-
-    int32_t order = 0;
-    std::vector<int32_t> ptr;
-    Mat<float> atr;
-    cs::get_stabilizer(s.x, g, order, ptr, atr);
-    EXPECT_EQ(order, s.order);
-
-    std::array<float, 6> u = {0.011f, 0.013f, 0.017f, 0.002f, 0.003f, 0.005f};
-    std::array<int32_t, 6> codes{};
-    std::array<float, 6> multipliers = {1, 1, 1, 1, 1, 1};
-    int32_t last = 0;
-    get_atom_2nd_tensor_ctr(s.x, u, g, last, codes, multipliers);
-    EXPECT_EQ(free_components(codes), s.free_u);
-
-    atom_record a;
-    a.label = "A1";
-    a.chem_symbol = "A";
-    a.x = s.x;
-    a.occ = static_cast<float>(s.mult) / g.multip;  // the site occupancy
-    atom_list_record list = list_of({a});
-
-    atom_equiv_list_record eq;
-    set_atom_equiv_list(g, crystal_cell_record{}, list, eq);
-    ASSERT_EQ(eq.atoms.size(), 1u);
-    EXPECT_EQ(eq.atoms[0].mult, s.mult);
-
-    atoms_in_cell_record c;
-    allocate_atoms_cell(1, g.multip, 1.0f, c);
-    multi(6, false, true, g, list, c);
-    EXPECT_EQ(list.atoms[0].mult, s.mult);
-    EXPECT_EQ(c.atom_count, s.mult);
-    multi(6, false, false, g, list, c);
-    EXPECT_EQ(list.atoms[0].mult, primitive_images);
-
-    // Each image collects the site's order of operators: occupancy 1 each,
-    // in the conventional cell and in a primitive one.
-    atom_list_record cell;
-    atlist1_extencell_atlist2(g, list, cell, true);
-    ASSERT_EQ(cell.atom_count, s.mult);
-    for (const atom_record& img : cell.atoms) EXPECT_NEAR(img.occ, 1.0f, 1e-5f) << img.label;
-    atlist1_extencell_atlist2(g, list, cell, false);
-    ASSERT_EQ(cell.atom_count, primitive_images);
-    for (const atom_record& img : cell.atoms) EXPECT_NEAR(img.occ, 1.0f, 1e-5f) << img.label;
-  }
+  for (const site& s : kSites) check_site(s);
 }
 
 // Quartz: the images of Si at z = 1/3 written 0.3333 fall at 0.99997 and
