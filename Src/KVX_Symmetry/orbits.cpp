@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "KVX_Math_Gen.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {

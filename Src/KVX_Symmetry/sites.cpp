@@ -1,6 +1,6 @@
 // The one test of whether two images of a point are one site.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "KVX_Symmetry/internal.h"
 
@@ -8,10 +8,15 @@ namespace kvx_crystallographic_symmetry {
 
 namespace {
 
-// Each component of v within site_tolerance of an integer (NaN and
-// infinities are not).
+// A difference of 2^31 cells or more counts no cells (none fit int32), as in
+// the lattice-translation tests.
+constexpr float kNoWholeCells = 2147483648.0f;
+
+// Each component of v within site_tolerance of an integer (NaN, infinities
+// and magnitudes of 2^31 or more are not).
 bool whole_cells(const vec3<float>& v) {
   for (float c : v) {
+    if (!(std::fabs(c) < kNoWholeCells)) return false;
     const float off = std::fabs(c - std::nearbyint(c));
     if (!(off <= site_tolerance)) return false;
   }

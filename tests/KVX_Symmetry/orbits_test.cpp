@@ -298,6 +298,7 @@ TEST(SameSite, WholeCellsCentringAndTolerance) {
       {{0.6004f, 0.6996f, 0.3f}, {0.1f, 0.2f, 1.3f}, false, true},
       {{0.6f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}, false, false},
       {{NAN, 0, 0}, {0.0f, 0, 0}, false, false},
+      {{1e10f, 0, 0}, {0.0f, 0, 0}, false, false},  // no whole number of cells
   };
   for (const pair& q : pairs) {
     EXPECT_EQ(same_site(q.a, q.b), q.whole) << q.a[0] << " " << q.a[1] << " " << q.a[2];
