@@ -203,7 +203,8 @@ void fix_orient_cartesian(molecule_record& molecule, molecule_record* new_molecu
 // the positions of N1, N2, N3, and back. The torsion is positive when the
 // atom lies on the side of the plane N1 N2 N3 towards which
 // (xN2 - xN1) x (xN3 - xN2) points; a measured torsion within 0.001 of
-// -180 is given as 180. Degenerate geometry is not checked here.
+// -180 is given as 180. Any torsion is taken: t and t +- 360 place the atom
+// alike. Degenerate geometry is not checked here.
 void get_cartesian_from_z(const vec3<float>& z, vec3<float>& x, const vec3<float>& xn1,
                           const vec3<float>& xn2, const vec3<float>& xn3);
 void get_z_from_cartesian(vec3<float>& z, const vec3<float>& x, const vec3<float>& xn1,

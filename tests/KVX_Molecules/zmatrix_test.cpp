@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "KVX_Base/texts.h"
 #include "KVX_Molecules.h"
 #include "conv_test_util.h"
 
@@ -44,13 +45,36 @@ TEST(ZmatrixHelpers, PlacementAgainstTheClosedForm) {
     vec3<double> want = closed_form(r.d, std::fabs(r.a), r.t);
     expect_near3(x, want, r.tol, std::to_string(r.t));
   }
-  // 200 acts like 160, 270 like 90, 360 like 0, -200 like -160.
-  const float same[][2] = {{200, 160}, {270, 90}, {360, 0}, {-200, -160}};
-  for (const auto& p : same) {
-    vec3<float> a{}, b{};
-    get_cartesian_from_z({1.3f, 100, p[0]}, a, n1, n2, n3);
-    get_cartesian_from_z({1.3f, 100, p[1]}, b, n1, n2, n3);
-    expect_near3(a, {b[0], b[1], b[2]}, 1e-6, std::to_string(p[0]));
+}
+
+TEST(ZmatrixHelpers, TorsionsOfAnyValuePlaceAsTheirValueWithinAHalfTurn) {
+  // t and t +- 360 are one torsion: 270 is -90 (the atom below the plane
+  // of N1 N2 N3, at negative z here), not +90. Near 0 and 180 the placement
+  // strays from the closed form by the rounding of its square-root form
+  // (3e-4 of d at 0 here), alike for t and t +- 360.
+  struct row {
+    float t;        // as written
+    float t_std;    // the same torsion within -180..180
+    double tol;     // of the closed form
+    double tol_t;   // of the torsion measured back
+  };
+  const row rows[] = {{270, -90, 2e-6, 2e-3},  {200, -160, 2e-6, 2e-3}, {359, -1, 3e-6, 2e-3},
+                      {-200, 160, 2e-6, 2e-3}, {-270, 90, 2e-6, 2e-3},  {630, -90, 2e-6, 2e-3},
+                      {-359, 1, 3e-6, 2e-3},   {719, -1, 3e-6, 2e-3},   {360, 0, 4e-4, 0.03},
+                      {540, 180, 4e-4, 0.03}};
+  const float d = 1.3f, a = 100;
+  for (const row& r : rows) {
+    const std::string what = std::to_string(r.t);
+    vec3<float> x{}, same{};
+    get_cartesian_from_z({d, a, r.t}, x, n1, n2, n3);
+    get_cartesian_from_z({d, a, r.t_std}, same, n1, n2, n3);
+    EXPECT_EQ(x, same) << what;
+    expect_near3(x, closed_form(d, a, r.t_std), r.tol, what);
+    // Measured back: the torsion within -180..180.
+    vec3<float> z{};
+    get_z_from_cartesian(z, x, n1, n2, n3);
+    EXPECT_LE(std::fabs(z[2]), 180.0f) << what;
+    EXPECT_NEAR(std::remainder(z[2] - r.t_std, 360.0f), 0.0f, r.tol_t) << what;
   }
 }
 
