@@ -217,6 +217,8 @@ void fractional_to_cartesian(molecule_record& molecule, const crystal_cell_recor
                              molecule_record* new_molecule = nullptr);
 void cartesian_to_fractional(molecule_record& molecule, const crystal_cell_record& cell,
                              molecule_record* new_molecule = nullptr);
+// Refuses, naming the atom, an atom whose reference atoms coincide or lie
+// on one line (they give no plane to count its torsion from).
 void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecule = nullptr);
 // Builds the connectivity of the input itself when it has none (the
 // distance limits go to that search) and may so reorder its atoms, also
