@@ -30,8 +30,9 @@ std::string label_of(const molecule_record& m, int32_t i) {
 // References N1, N2, N3 span no plane when the sine of their angle at N2
 // is below this: within 0.006 degrees of a straight line. Coordinates
 // placed on a straight line in single precision (a linear group built from
-// a bond angle of 180) stray from it by sines of about 1e-6, so they are
-// caught with room to spare, while any angle a structure shows passes.
+// a bond angle of 180) stray from it by sines of 1e-7 to 1e-6 (coordinates
+// up to 30 A), so they are caught with room to spare, while any angle a
+// structure shows passes.
 constexpr float on_line_sine = 1.0e-4f;
 
 // Why the references of an atom cannot carry a local frame (the message),
