@@ -38,13 +38,12 @@ void get_cartesian_from_z(const vec3<float>& z, vec3<float>& x, const vec3<float
   const float ca = kvx_math_general::cosd_sp(a);
   const float s2 = 1.0f - ca * ca;
   const float sa = std::sqrt(std::fabs(s2));
-  // Within -180..180 the sine of the torsion has the torsion's sign, so it
-  // enters through its cosine and its sign (0 counts as +). This form, not
-  // d sin(a) sin(t), is kept: coordinates of existing files stay the same
-  // to the last printed digit.
+  // The torsion enters by its own cosine and sine: a sine rebuilt from the
+  // cosine loses its digits near 0 and 180 (3e-4 of d out of the plane at
+  // t = 0 with a = 100).
   const float ct = kvx_math_general::cosd_sp(t);
-  const float sigma = t < 0.0f ? -1.0f : 1.0f;
-  const vec3<float> r{d * ca, sa * ct * d, sigma * d * std::sqrt(std::fabs(s2 - ct * ct * (sa * sa)))};
+  const float st = kvx_math_general::sind_sp(t);
+  const vec3<float> r{d * ca, d * sa * ct, d * sa * st};
 
   const vec3<float> b = sub(xn2, xn1);
   const vec3<float> e1 = scaled(b, norm(b));

@@ -50,8 +50,8 @@ TEST(ZmatrixHelpers, PlacementAgainstTheClosedForm) {
 TEST(ZmatrixHelpers, TorsionsOfAnyValuePlaceAsTheirValueWithinAHalfTurn) {
   // t and t +- 360 are one torsion: 270 is -90 (the atom below the plane
   // of N1 N2 N3, at negative z here), not +90. Near 0 and 180 the placement
-  // strays from the closed form by the rounding of its square-root form
-  // (3e-4 of d at 0 here), alike for t and t +- 360.
+  // keeps the atom in the plane (a sine rebuilt from the cosine put it 3e-4
+  // of d out of it at 0 here).
   struct row {
     float t;        // as written
     float t_std;    // the same torsion within -180..180
@@ -60,8 +60,8 @@ TEST(ZmatrixHelpers, TorsionsOfAnyValuePlaceAsTheirValueWithinAHalfTurn) {
   };
   const row rows[] = {{270, -90, 2e-6, 2e-3},  {200, -160, 2e-6, 2e-3}, {359, -1, 3e-6, 2e-3},
                       {-200, 160, 2e-6, 2e-3}, {-270, 90, 2e-6, 2e-3},  {630, -90, 2e-6, 2e-3},
-                      {-359, 1, 3e-6, 2e-3},   {719, -1, 3e-6, 2e-3},   {360, 0, 4e-4, 0.03},
-                      {540, 180, 4e-4, 0.03}};
+                      {-359, 1, 3e-6, 2e-3},   {719, -1, 3e-6, 2e-3},   {360, 0, 2e-6, 2e-3},
+                      {540, 180, 2e-6, 2e-3}};
   const float d = 1.3f, a = 100;
   for (const row& r : rows) {
     const std::string what = std::to_string(r.t);
