@@ -208,7 +208,8 @@ void p1_dist(float dmax, const kvx_crystal_metrics::crystal_cell_record& cell,
 
 // Distance between two fractional points and its standard deviation from
 // theirs and from the cell's (derm: derivatives of the cell's Cartesian
-// frame).
+// frame). Coincident points have no standard deviation: they give 0 and 0
+// and set the error pair (which is not cleared on success).
 void distance_and_sigma(const kvx_crystal_metrics::crystal_cell_record& cell,
                         const kvx_crystal_metrics::deriv_orth_cell_array& derm,
                         const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,

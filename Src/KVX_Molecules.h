@@ -203,7 +203,8 @@ void fix_orient_cartesian(molecule_record& molecule, molecule_record* new_molecu
 // the positions of N1, N2, N3, and back. The torsion is positive when the
 // atom lies on the side of the plane N1 N2 N3 towards which
 // (xN2 - xN1) x (xN3 - xN2) points; a measured torsion within 0.001 of
-// -180 is given as 180. Degenerate geometry is not checked here.
+// -180 is given as 180. Any torsion is taken: t and t +- 360 place the atom
+// alike. Degenerate geometry is not checked here.
 void get_cartesian_from_z(const vec3<float>& z, vec3<float>& x, const vec3<float>& xn1,
                           const vec3<float>& xn2, const vec3<float>& xn3);
 void get_z_from_cartesian(vec3<float>& z, const vec3<float>& x, const vec3<float>& xn1,
@@ -216,6 +217,8 @@ void fractional_to_cartesian(molecule_record& molecule, const crystal_cell_recor
                              molecule_record* new_molecule = nullptr);
 void cartesian_to_fractional(molecule_record& molecule, const crystal_cell_record& cell,
                              molecule_record* new_molecule = nullptr);
+// Refuses, naming the atom, an atom whose reference atoms coincide or lie
+// on one line (they give no plane to count its torsion from).
 void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecule = nullptr);
 // Builds the connectivity of the input itself when it has none (the
 // distance limits go to that search) and may so reorder its atoms, also

@@ -130,6 +130,16 @@ void convert(int32_t& ierr, int32_t code, F&& f) {
   if (kmc::err_molec) ierr = code;
 }
 
+// The failure of molecule i's last conversion, in the output file and on
+// the screen.
+void error_report(int32_t i) {
+  const std::string mess = kvx_base::trimmed(kmc::err_molec_mess);
+  write_rec(unit_out, rec().slash().a(" => ERROR for Molecule #").i(i, 2));
+  write_rec(unit_out, rec().a("   ").a(mess).slash());
+  message_rec(rec().slash().a(" => ERROR for Molecule #").i(i, 2));
+  message_rec(rec().a("    ").a(mess).slash());
+}
+
 void convert_framed(int32_t i) {
   molecule_record& m = mol[static_cast<size_t>(i - 1)];
   int32_t ierr = 0;
@@ -159,13 +169,7 @@ void convert_framed(int32_t i) {
     return;  // the reader stores no other kind
   }
 
-  if (kmc::err_molec) {
-    const std::string mess = kvx_base::trimmed(kmc::err_molec_mess);
-    write_rec(unit_out, rec().slash().a(" => ERROR for Molecule #").i(i, 2));
-    write_rec(unit_out, rec().a("   ").a(mess).slash());
-    message_rec(rec().slash().a(" => ERROR for Molecule #").i(i, 2));
-    message_rec(rec().a("    ").a(mess).slash());
-  }
+  if (kmc::err_molec) error_report(i);
   for (const molecule_record* form : {&moln, &molf, &molc, &molz}) check_finite(*form, i);
 
   write_rec(unit_out, rec().slash().a(" => OUTPUT MOLECULE #").i(i, 2));
@@ -198,6 +202,10 @@ void convert_unframed(int32_t i) {
     kmc::zmatrix_to_spherical(m, &moln);
     kmc::init_err_molec();
     kmc::zmatrix_to_cartesian(m, &molc);
+    // A Z-matrix that cannot be built (reference atoms that coincide or
+    // lie on one line) is named, not listed as an empty Cartesian form
+    // without a word.
+    if (kmc::err_molec) error_report(i);
     for (const molecule_record* form : {&m, &moln, &molc}) check_finite(*form, i);
     kmc::write_molecule(m, unit_out);
     kmc::write_molecule(moln, unit_out);

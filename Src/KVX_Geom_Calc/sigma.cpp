@@ -25,9 +25,13 @@ using kvx_crystal_metrics::crystal_cell_record;
 using kvx_crystal_metrics::deriv_orth_cell_array;
 using kvx_crystallographic_symmetry::spacegroup_record;
 
-void distance_and_sigma(const crystal_cell_record& cell, const deriv_orth_cell_array& derm,
-                        const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
-                        const vec3<float>& s1, float& dis, float& s) {
+namespace {
+
+// The distance and its standard deviation, with no report: coincident
+// points give 0 and 0 (the listings below pass over such a pair).
+void propagate(const crystal_cell_record& cell, const deriv_orth_cell_array& derm,
+               const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
+               const vec3<float>& s1, float& dis, float& s) {
   const mat3<float>& m = cell.Cr_Orth_cel;
   vec3<float> xf{}, xc{};
   for (int i = 0; i < 3; ++i) xf[i] = x1[i] - x0[i];
@@ -57,7 +61,24 @@ void distance_and_sigma(const crystal_cell_record& cell, const deriv_orth_cell_a
     const float d = df[i + 3] * s0[i];
     sum += c * c + d * d;
   }
-  s = std::sqrt(sum) / dis;
+  s = dis == 0.0f ? 0.0f : std::sqrt(sum) / dis;
+}
+
+}  // namespace
+
+// Coincident points are refused. The standard deviation of a distance is
+// propagated through its derivatives, the unit vector from one point to the
+// other; at a distance of zero that vector has no direction, so the formula
+// has no limit (it depends on the side the points are approached from
+// unless the errors happen to be isotropic in space), and even then a
+// length cannot scatter symmetrically about zero. No value would be sound.
+void distance_and_sigma(const crystal_cell_record& cell, const deriv_orth_cell_array& derm,
+                        const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
+                        const vec3<float>& s1, float& dis, float& s) {
+  propagate(cell, derm, x0, x1, s0, s1, dis, s);
+  if (dis == 0.0f)
+    kvx_base::set_error(err_geom, err_geom_mess,
+                        " => Coincident points: a zero distance has no standard deviation");
 }
 
 namespace {
@@ -171,7 +192,7 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
               const vec3<float> x1{xx[0] + tn[0], xx[1] + tn[1], xx[2] + tn[2]};
               if (!s.passes(x1)) continue;
               float dd = 0.0f, sdd = 0.0f;
-              distance_and_sigma(cell, derm, xo, x1, so, ss, dd, sdd);
+              propagate(cell, derm, xo, x1, so, ss, dd, sdd);
               if (!(dd >= 0.001f && dd <= dmax)) continue;
               if (++lk > max_coor) {
                 fits = false;
@@ -236,8 +257,8 @@ void calc_dist_angle_sigma(float dmax, float dangl, const crystal_cell_record& c
         const std::string nam2 =
             display_name(atoms.atoms[t.neighbour_index(kk - 1, i - 1) - 1].label);
         float d3 = 0.0f, s3 = 0.0f;
-        distance_and_sigma(cell, derm, n_xyz[jj - 1], n_xyz[kk - 1], n_sigma[jj - 1],
-                           n_sigma[kk - 1], d3, s3);
+        propagate(cell, derm, n_xyz[jj - 1], n_xyz[kk - 1], n_sigma[jj - 1], n_sigma[kk - 1], d3,
+                  s3);
         if (d3 < 1.0e-4f) continue;
         const float ang1 = kvx_math_general::acosd_sp(0.5f * (d1 / d2 + d2 / d1 - d3 * d3 / d1 / d2));
         const float ang2 = kvx_math_general::acosd_sp(0.5f * (d3 / d2 + d2 / d3 - d1 * d1 / d3 / d2));

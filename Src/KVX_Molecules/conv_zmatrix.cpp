@@ -27,6 +27,28 @@ std::string label_of(const molecule_record& m, int32_t i) {
   return static_cast<size_t>(i) <= m.atom_label.size() ? m.atom_label[i - 1] : std::string();
 }
 
+// References N1, N2, N3 span no plane when the sine of their angle at N2
+// is below this: within 0.006 degrees of a straight line. Coordinates
+// placed on a straight line in single precision (a linear group built from
+// a bond angle of 180) stray from it by sines of 1e-7 to 1e-6 (coordinates
+// up to 30 A), so they are caught with room to spare, while any angle a
+// structure shows passes.
+constexpr float on_line_sine = 1.0e-4f;
+
+// Why the references of an atom cannot carry a local frame (the message),
+// or nothing when they can.
+std::string_view frame_fault(const vec3<float>& xn1, const vec3<float>& xn2,
+                             const vec3<float>& xn3) {
+  const vec3<float> b = sub(xn2, xn1);
+  const vec3<float> c = sub(xn3, xn2);
+  const float lb = norm(b);
+  const float lc = norm(c);
+  if (!(lb > 0.0f && lc > 0.0f)) return msg::z2c_coincident;
+  const float lw = norm(kvx_math_3d::cross_product_sp(b, c));
+  if (!(lw > on_line_sine * lb * lc)) return msg::z2c_on_line;
+  return {};
+}
+
 }  // namespace
 
 void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecule) {
@@ -66,6 +88,11 @@ void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecu
                 for (int32_t k : r)
                   if (k < 1 || k >= i) usable = false;
                 if (!usable) continue;
+                const std::string_view fault = frame_fault(x[r[0] - 1], x[r[1] - 1], x[r[2] - 1]);
+                if (!fault.empty()) {
+                  fail_atom(fault, label_of(work, i));
+                  return false;
+                }
                 vec3<float> ri{};
                 get_cartesian_from_z(x[i - 1], ri, x[r[0] - 1], x[r[1] - 1], x[r[2] - 1]);
                 if (!finite(ri)) {

@@ -47,6 +47,8 @@ inline constexpr std::string_view z2c_kind =
 inline constexpr std::string_view z2c_count = "Error in Zmatrix_to_Cartesian: Not atoms are defined";
 inline constexpr std::string_view z2c_on_line =
     "Error in Zmatrix_to_Cartesian: the reference atoms are on one line for atom: ";
+inline constexpr std::string_view z2c_coincident =
+    "Error in Zmatrix_to_Cartesian: two reference atoms coincide for atom: ";
 inline constexpr std::string_view c2z_kind =
     "Error in Cartesian_to_Zmatrix: the input molecule is not in Cartesian coordinates";
 inline constexpr std::string_view c2z_count = "Error in Cartesian_to_Zmatrix: Not atoms are defined";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KVX_Atom_Mod.h"
+#include "KVX_Base/texts.h"
 #include "KVX_Base/units.h"
 #include "KVX_Cryst_Types.h"
 #include "KVX_Geom_Calc.h"
@@ -80,6 +81,72 @@ TEST(DistanceAndSigma, PropagatesCellAndCoordinateErrorsInEveryFrame) {
                        {0.001f, 0.002f, 0.001f}, {0.002f, 0.001f, 0.003f}, dis, s);
     EXPECT_NEAR(dis, d, 1e-5);
     EXPECT_NEAR(s, sigma, 2e-3 * sigma) << "frame " << (frame ? *frame : 'C');
+  }
+}
+
+// Coincident points: the distance is 0 and has no standard deviation (its
+// derivative, the unit vector between the points, has no direction), so
+// the error pair says so and no value that is not a number is given. Points
+// 0.0005 A apart along a still get the limit along a: with the direction
+// cosines of a, b and c on a, (5, 6 cos 95, 7 cos 100), and the cell terms
+// of the order of the distance,
+// s^2 = 25 (1e-6 + 4e-6) + 0.27346 (4e-6 + 1e-6) + 1.47753 (1e-6 + 9e-6).
+TEST(DistanceAndSigma, CoincidentPointsAreRefusedWithoutANumberThatIsNot) {
+  crystal_cell_record cell;
+  kvx_crystal_metrics::set_crystal_cell({5, 6, 7}, {85, 100, 95}, cell, 'A',
+                                        kvx_base::vec3<float>{0.001f, 0.002f, 0.003f},
+                                        kvx_base::vec3<float>{0.01f, 0.02f, 0.015f});
+  kvx_crystal_metrics::deriv_orth_cell_array derm{};
+  kvx_crystal_metrics::get_deriv_orth_cell(cell, derm, cell.cart_type);
+  const kvx_base::vec3<float> x0{0.1f, 0.2f, 0.3f};
+  const kvx_base::vec3<float> s0{0.001f, 0.002f, 0.001f}, s1{0.002f, 0.001f, 0.003f}, none{0, 0, 0};
+  for (bool with_errors : {true, false}) {
+    SCOPED_TRACE(with_errors ? "with errors" : "without errors");
+    init_err_geom();
+    float dis = -1, s = -1;
+    distance_and_sigma(cell, derm, x0, x0, with_errors ? s0 : none, with_errors ? s1 : none, dis, s);
+    EXPECT_EQ(dis, 0.0f);
+    EXPECT_EQ(s, 0.0f);
+    EXPECT_TRUE(err_geom);
+    EXPECT_EQ(kvx_base::trimmed(err_geom_mess),
+              " => Coincident points: a zero distance has no standard deviation");
+  }
+
+  init_err_geom();
+  const double want = std::sqrt(25 * 5e-6 + 0.27346 * 5e-6 + 1.47753 * 1e-5);  // 0.011880
+  float dis = 0, s = 0;
+  distance_and_sigma(cell, derm, x0, {x0[0] + 1e-4f, x0[1], x0[2]}, s0, s1, dis, s);
+  EXPECT_FALSE(err_geom);
+  EXPECT_NEAR(dis, 5e-4, 1e-6);
+  EXPECT_NEAR(s, want, 1e-3 * want);
+}
+
+// Two atoms of the list on one place: the listing passes over their zero
+// distance (and the zero side of the angle their images would make at a
+// third atom) without a failure.
+TEST(DistanceAndSigma, ListingPassesOverAtomsOnOnePlace) {
+  crystal_cell_record cell;
+  kvx_crystal_metrics::set_crystal_cell({3, 3, 3}, {90, 90, 90}, cell);
+  spacegroup_record spg;
+  kvx_crystallographic_symmetry::set_spacegroup("P 1", spg);
+  atom_list_record atoms;
+  kvx_atom_typedef::allocate_atom_list(3, atoms);
+  const char* labels[] = {"C1", "O1", "O2"};
+  for (int k = 0; k < 3; ++k) {
+    atoms.atoms[k].label = labels[k];
+    atoms.atoms[k].x = {k == 0 ? 0.0f : 0.5f, 0.0f, 0.0f};
+    atoms.atoms[k].x_std = {0.001f, 0.001f, 0.001f};
+  }
+  calc_dist_angle_sigma(1.6f, 1.6f, cell, spg, atoms);
+  EXPECT_FALSE(err_geom) << err_geom_mess;
+  // C1: O1 and O2 on either side; O1 and O2: C1 on either side, not each
+  // other.
+  ASSERT_EQ(coord_info.neighbour_count[0], 4);
+  EXPECT_EQ(coord_info.neighbour_count[1], 2);
+  EXPECT_EQ(coord_info.neighbour_count[2], 2);
+  for (int m = 0; m < 4; ++m) {
+    EXPECT_FLOAT_EQ(coord_info.neighbour_distance(m, 0), 1.5f);
+    EXPECT_TRUE(std::isfinite(coord_info.neighbour_sigma(m, 0)));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "KVX_Base/texts.h"
 #include "KVX_Molecules.h"
 #include "conv_test_util.h"
 
@@ -44,13 +45,36 @@ TEST(ZmatrixHelpers, PlacementAgainstTheClosedForm) {
     vec3<double> want = closed_form(r.d, std::fabs(r.a), r.t);
     expect_near3(x, want, r.tol, std::to_string(r.t));
   }
-  // 200 acts like 160, 270 like 90, 360 like 0, -200 like -160.
-  const float same[][2] = {{200, 160}, {270, 90}, {360, 0}, {-200, -160}};
-  for (const auto& p : same) {
-    vec3<float> a{}, b{};
-    get_cartesian_from_z({1.3f, 100, p[0]}, a, n1, n2, n3);
-    get_cartesian_from_z({1.3f, 100, p[1]}, b, n1, n2, n3);
-    expect_near3(a, {b[0], b[1], b[2]}, 1e-6, std::to_string(p[0]));
+}
+
+TEST(ZmatrixHelpers, TorsionsOfAnyValuePlaceAsTheirValueWithinAHalfTurn) {
+  // t and t +- 360 are one torsion: 270 is -90 (the atom below the plane
+  // of N1 N2 N3, at negative z here), not +90. Near 0 and 180 the placement
+  // keeps the atom in the plane (a sine rebuilt from the cosine put it 3e-4
+  // of d out of it at 0 here).
+  struct row {
+    float t;        // as written
+    float t_std;    // the same torsion within -180..180
+    double tol;     // of the closed form
+    double tol_t;   // of the torsion measured back
+  };
+  const row rows[] = {{270, -90, 2e-6, 2e-3},  {200, -160, 2e-6, 2e-3}, {359, -1, 3e-6, 2e-3},
+                      {-200, 160, 2e-6, 2e-3}, {-270, 90, 2e-6, 2e-3},  {630, -90, 2e-6, 2e-3},
+                      {-359, 1, 3e-6, 2e-3},   {719, -1, 3e-6, 2e-3},   {360, 0, 2e-6, 2e-3},
+                      {540, 180, 2e-6, 2e-3}};
+  const float d = 1.3f, a = 100;
+  for (const row& r : rows) {
+    const std::string what = std::to_string(r.t);
+    vec3<float> x{}, same{};
+    get_cartesian_from_z({d, a, r.t}, x, n1, n2, n3);
+    get_cartesian_from_z({d, a, r.t_std}, same, n1, n2, n3);
+    EXPECT_EQ(x, same) << what;
+    expect_near3(x, closed_form(d, a, r.t_std), r.tol, what);
+    // Measured back: the torsion within -180..180.
+    vec3<float> z{};
+    get_z_from_cartesian(z, x, n1, n2, n3);
+    EXPECT_LE(std::fabs(z[2]), 180.0f) << what;
+    EXPECT_NEAR(std::remainder(z[2] - r.t_std, 360.0f), 0.0f, r.tol_t) << what;
   }
 }
 
@@ -178,6 +202,66 @@ TEST(ZmatrixToCartesian, CollinearReferencesAreRefused) {
             "Error in Zmatrix_to_Cartesian: the reference atoms are on one line for atom: H4                  ");
   EXPECT_TRUE(same_record(m, before));
   expect_empty(out);
+}
+
+// References that span no plane: coincident atoms, atoms on one line, and
+// atoms on one line but for the last bit of a single-precision coordinate
+// (a linear group built with a bond angle of 180). The atom placed from
+// them is named; nothing is delivered and no coordinate is left that is
+// not a number. A bend of 0.1 degree still spans a plane.
+TEST(ZmatrixToCartesian, ReferencesWithoutAPlaneAreRefusedByTheAtom) {
+  const std::string on_line = "Error in Zmatrix_to_Cartesian: the reference atoms are on one line for atom: ";
+  const std::string coincide = "Error in Zmatrix_to_Cartesian: two reference atoms coincide for atom: ";
+  struct row {
+    const char* what;
+    float d2;                  // distance of atom 2 from atom 1
+    vec3<float> z3, z4;        // Z-matrix values of atoms 3 and 4
+    vec3<int32_t> refs3, refs4, refs5;
+    std::string message;       // empty: the molecule is built
+  };
+  const row rows[] = {
+      // Atom 3 straight on from atom 1 (its sine of 180 is 1.2e-16, not 0).
+      {"3 in line through 1", 1.2f, {1.06f, 180, 0}, {1.0f, 110, 60}, {1, 2, 0}, {3, 1, 2}, {4, 3, 1},
+       on_line + "A4"},
+      // Atom 4 straight on from atom 3: 3, 4 and then 2 in line up to rounding.
+      {"linear group", 1.5f, {1.3f, 110, 0}, {1.16f, 180, 0}, {2, 1, 0}, {3, 2, 1}, {4, 3, 2},
+       on_line + "A5"},
+      // Atom 2 at distance 0: atoms 1 and 2 coincide.
+      {"N1 on N2", 0.0f, {1.3f, 110, 0}, {1.0f, 110, 60}, {1, 2, 0}, {1, 2, 3}, {4, 1, 3},
+       coincide + "A4"},
+      // N2 and N3 the same atom.
+      {"N2 is N3", 1.5f, {1.3f, 110, 0}, {1.0f, 110, 60}, {2, 1, 0}, {3, 1, 1}, {4, 3, 1},
+       coincide + "A4"},
+      // A bend of 0.1 degree at atom 2 between atoms 1 and 3.
+      {"bent by 0.1", 1.5f, {1.3f, 179.9f, 0}, {1.0f, 110, 60}, {2, 1, 0}, {3, 2, 1}, {4, 3, 2}, ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    molecule_record m =
+        make_molecule('Z', {{0, 0, 0}, {r.d2, 0, 0}, r.z3, r.z4, {1.1f, 109.5f, 120}});
+    set_refs(m, {{0, 0, 0}, {1, 0, 0}, r.refs3, r.refs4, r.refs5});
+    const molecule_record before = m;
+    molecule_record out;
+    init_err_molec();
+    zmatrix_to_cartesian(m, &out);
+    EXPECT_TRUE(same_record(m, before));
+    if (r.message.empty()) {
+      EXPECT_FALSE(err_molec) << err_molec_mess;
+      ASSERT_EQ(out.atom_count, 5);
+      for (const vec3<float>& x : out.coords)
+        for (float v : x) EXPECT_TRUE(std::isfinite(v));
+      continue;
+    }
+    EXPECT_TRUE(err_molec);
+    EXPECT_EQ(kvx_base::trimmed(err_molec_mess), r.message);
+    expect_empty(out);
+    // In place too: the molecule stays as it was.
+    molecule_record in_place = before;
+    init_err_molec();
+    zmatrix_to_cartesian(in_place);
+    EXPECT_TRUE(err_molec);
+    EXPECT_TRUE(same_record(in_place, before));
+  }
 }
 
 // ------------------------------------------------------ Cartesian to Z-matrix

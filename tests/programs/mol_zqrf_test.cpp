@@ -690,6 +690,39 @@ TEST(MolZqrf, WithoutACellTheMoleculeIsTakenAsAZMatrix) {
   expect_nums(out.at(cart + 5), 55, 12, 5, {0.96 * std::cos(a), 0.96 * std::sin(a), 0});
 }
 
+// A Z-matrix atom placed from reference atoms on one line (here a linear
+// group: N4 straight on from C3, so C3, N4 and C2 line up but for rounding)
+// has no plane to count its torsion from. With or without a frame the run
+// names the atom in an ERROR report on the screen and in the file, and
+// lists no Cartesian coordinates that are not numbers.
+TEST(MolZqrf, ZMatrixAtomWithoutAPlaneIsNamed) {
+  const std::string atoms =
+      "MOLE 5 lin Z\n"
+      "C1 C\n"
+      "C2 C 1.2\n"
+      "C3 C 1.3 110 0  2 1 0\n"
+      "N4 N 1.16 180 0  3 2 1\n"
+      "H5 H 1.0 110 60  4 3 2\n";
+  const std::string frame =
+      "XYZ_FRAME  0.5462272 0.2745098 0.2023940   0.6340744 0.3224908 0.0867471   "
+      "0.6000000 0.2000000 0.1000000\n";
+  const std::string msg = "Error in Zmatrix_to_Cartesian: the reference atoms are on one line for atom: H5";
+  for (bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed, with a cell" : "no frame, no cell");
+    sandbox box;
+    box.write("lin.kvxf", framed ? "CELL 8 10 12 90 90 90\n" + atoms + frame : atoms);
+    const run_result r = box.run({"lin.kvxf"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.screen.find("\n\n => ERROR for Molecule # 1\n    " + msg + "\n\n"), std::string::npos)
+        << r.screen;
+    const std::vector<std::string> out = box.lines("lin.zqrf");
+    const int err = find_line(out, " => ERROR for Molecule # 1");
+    ASSERT_GT(err, 0);
+    EXPECT_EQ(out[err + 1], "   " + msg);
+    for (const std::string& line : out) EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+  }
+}
+
 // Without a cell a framed molecule cannot be placed (its frame would be
 // built from a zero matrix): the run is refused by the molecule's name and
 // writes nothing. A CELL line that the cell routine rejects counts as none.
