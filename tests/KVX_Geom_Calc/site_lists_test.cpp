@@ -7,18 +7,14 @@
 #include "KVX_Atom_Mod.h"
 #include "KVX_Geom_Calc.h"
 #include "KVX_Symmetry.h"
+#include "../KVX_Atom_Mod/symmetry_fixtures.h"
 
 namespace {
 
 using namespace kvx_geometry_calc;
 using kvx_crystallographic_symmetry::spacegroup_record;
 
-spacegroup_record group(const char* symbol) {
-  spacegroup_record g;
-  kvx_crystallographic_symmetry::set_spacegroup(symbol, g);
-  EXPECT_FALSE(kvx_crystallographic_symmetry::err_symm) << symbol;
-  return g;
-}
+using atom_fixtures::group;
 
 // Hexagonal to rhombohedral (obverse) axes: a_R = (2/3, 1/3, 1/3),
 // b_R = (-1/3, 1/3, 1/3), c_R = (-1/3, -2/3, 1/3). The hexagonal lattice is
