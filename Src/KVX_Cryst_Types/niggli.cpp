@@ -81,13 +81,16 @@ struct basis_rows {
     for (int64_t& x : t[i]) x = -x;
   }
   // Row i less s times row j (steps 4 to 6: c - s b, c - s a, b - s a).
+  // Rows already too large are no longer followed (no overflow).
   void subtract(int i, int j, float s) {
+    if (too_large) return;
     const int64_t k = s < 0.0f ? -1 : 1;
     for (int n = 0; n < 3; ++n) t[i][n] -= k * t[j][n];
     check();
   }
   // Step 7: c' = a + b + c.
   void add_ab_to_c() {
+    if (too_large) return;
     for (int n = 0; n < 3; ++n) t[2][n] += t[0][n] + t[1][n];
     check();
   }
@@ -100,9 +103,10 @@ struct basis_rows {
 // or all negative), except one whose cosine lies within single-precision
 // rounding of zero (its sign says nothing); when the reversals wanted are
 // odd in number, the value nearest zero (such a negligible one first) keeps
-// its sign instead. That value lies within eps of zero (an odd number of
-// reversals only arises when one of them does), so T G T^t then differs
-// from the reduced metric by less than 2 eps in that element alone.
+// its sign instead. An odd number arises only when a value lies within eps
+// of zero or is negligible, and the one kept is such a value, so T G T^t
+// then differs from the reduced metric in that element alone, by less than
+// 2 eps (by rounding only, for a negligible one).
 void sign_step(const gruber& g, bool positive, basis_rows& m) {
   const float x[3] = {g.xi, g.eta, g.zeta};
   const float a = std::sqrt(g.A), b = std::sqrt(g.B), c = std::sqrt(g.C);
