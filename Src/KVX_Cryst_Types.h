@@ -190,7 +190,10 @@ void get_transfm_matrix(const crystal_cell_record& cella,
                         bool& ok, std::optional<float> tol = std::nullopt);
 
 // ---------------------------------------------------------------------------
-// Niggli reduction. Optional outputs are produced only when given.
+// Niggli reduction. Optional outputs are produced only when given. trans
+// (with reduced_cell, or in the input forms) is the product of the steps of
+// the reduction: integers, determinant +1, rows giving the reduced axes in
+// terms of the input axes, so that G_reduced = trans G trans^t.
 
 void niggli_cell_nigglimat(niggli_matrix& n_mat,
                            std::array<float, 5>* normalised_form = nullptr,

@@ -340,7 +340,10 @@ bool hexagonal_cell(conv_work& w, float ltol, crystal_cell_record& cell, std::st
         break;
       }
     }
-  if (ia == 0) return false;  // the message stays as it was
+  if (ia == 0) {
+    message = "The a-b axes of a hexagonal cell were not found: no two axes of equal length at 120 degrees!";
+    return false;
+  }
   int ic = 0;
   for (int k = 1; k <= 7 && ic == 0; ++k) {
     const vec3<float> uk = w.unit(k);

@@ -361,9 +361,11 @@ struct search_match {
 // The rank grows with each row's v, and the lists of rows are in increasing
 // v: once the rank of a row with the first rows left in the other lists
 // passes the best so far, neither it nor the rows after it in its list can
-// win. (The cuts by rank made bench row niggli_trans 1.6x faster, measured
-// on rows formed one by one; the cosine test makes the centred cells' row
-// niggli_trans/centred 1.6x faster: 5.8 against 9.3 us, peer 2.3 us.)
+// win. (Measured while the Niggli reduction still found its transformation
+// by this search: the cuts by rank made bench row niggli_trans 1.6x faster,
+// measured on rows formed one by one; the cosine test made the centred
+// cells' row niggli_trans/centred 1.6x faster: 5.8 against 9.3 us, peer
+// 2.3 us.)
 search_match first_match(const fitting_rows& f, const vec3<float>& tcell, const vec3<float>& tang,
                          float tol, const vec3<float>* target_cos) {
   const float deg = 0.017453292f;
@@ -426,10 +428,11 @@ search_match first_match(const fitting_rows& f, const vec3<float>& tcell, const 
 // in a match: only rows of fitting length are combined, and of the matching
 // combinations the one first in the search order is kept.
 // The bounds on the rows' lengths, the rows formed side by side and the
-// pre-test on the angles' cosines make a Niggli reduction with its
-// transformation (bench row niggli_trans) 2.8x faster than the plain
-// combination of the rows of fitting length: 22 against 62 us for the bench's
-// 50 cells. The bounds and the side-by-side rows alone give 2.5x.
+// pre-test on the angles' cosines made a Niggli reduction with its
+// transformation (bench row niggli_trans, while the reduction still used this
+// search) 2.8x faster than the plain combination of the rows of fitting
+// length: 22 against 62 us for the bench's 50 cells. The bounds and the
+// side-by-side rows alone gave 2.5x.
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, const vec3<float>& tang,
                            float tol, mat3<float>& trm, search_trial* decisive,
                            const vec3<float>* target_cos) {

@@ -1,8 +1,8 @@
 // Niggli reduction (Krivy-Gruber) of a lattice given as its Niggli matrix,
 // as cell parameters, as a cell record or as three lattice vectors.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -26,28 +26,16 @@ niggli_matrix matrix_of_metric(const mat3<float>& gd) {
   return {{{gd[0][0], gd[1][1], gd[2][2]}, {gd[1][2], gd[0][2], gd[0][1]}}};
 }
 
-// A cell whose Cartesian frame passed the test by which set_crystal_cell
-// refuses a cell: its lengths, its angles as the cell record holds them
-// (below 1e-5 read as 90), and the trig values formed from these.
-struct tested_frame {
-  vec3<float> len{};
-  vec3<float> ang{};
-  cell_trig t{};
-};
-
 // The direct metric that set_crystal_cell would store for these parameters,
 // without the rest of the record: false (gd untouched) for a cell whose
-// Cartesian frame cannot be inverted, which set_crystal_cell refuses. A
-// frame that passes is noted in `frame`.
-bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>& gd,
-                    tested_frame& frame) {
+// Cartesian frame cannot be inverted, which set_crystal_cell refuses.
+bool metric_of_cell(const vec3<float>& len, const vec3<float>& angl, mat3<float>& gd) {
   vec3<float> ang = angl;
   for (float& a : ang)
     if (a < 1.0e-5f) a = 90.0f;
   const cell_trig t = frame_trig_of(ang);
   if (!frame_invertible(len, t)) return false;
   gd = metrics_from(len, t);
-  frame = {len, ang, t};
   return true;
 }
 
@@ -57,29 +45,96 @@ struct reduced_params_out {
   vec3<float> ang{};
 };
 
-// A cell whose metric is known: its parameters as given, the metric that
-// metric_of_cell gave for them and the frame it tested.
-struct known_metric {
-  vec3<float> len{};
-  vec3<float> ang{};
-  mat3<float> gd{};
-  tested_frame frame{};
-};
-
-bool same_bits(const vec3<float>& u, const vec3<float>& v) {
-  for (int i = 0; i < 3; ++i)
-    if (std::bit_cast<uint32_t>(u[i]) != std::bit_cast<uint32_t>(v[i])) return false;
-  return true;
-}
-
 // The six numbers of the reduction: A, B, C and xi = 2D, eta = 2E, zeta = 2F.
 struct gruber {
   float A, B, C, xi, eta, zeta;
 };
 
+// Integers beyond 2^24 have no exact single-precision value: a
+// transformation with such an entry cannot be handed back.
+constexpr int64_t exact_integer_limit = int64_t{1} << 24;
+
+// The basis of the reduction, as rows of integers giving each of its axes
+// in terms of the input axes. Every step of the reduction is a change of
+// basis of determinant +1, applied here to the rows; their product takes
+// the input cell to the reduced one.
+struct basis_rows {
+  std::array<std::array<int64_t, 3>, 3> t = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  bool too_large = false;  // an entry left the exact single-precision range
+
+  void check() {
+    for (const auto& r : t)
+      for (int64_t x : r)
+        if (x > exact_integer_limit || x < -exact_integer_limit) too_large = true;
+  }
+  // Step 1 (A with B, xi with eta): a' = -b, b' = -a, c' = -c.
+  void swap_ab() {
+    std::swap(t[0], t[1]);
+    negate(0), negate(1), negate(2);
+  }
+  // Step 2 (B with C, eta with zeta): a' = -a, b' = -c, c' = -b.
+  void swap_bc() {
+    std::swap(t[1], t[2]);
+    negate(0), negate(1), negate(2);
+  }
+  void negate(int i) {
+    for (int64_t& x : t[i]) x = -x;
+  }
+  // Row i less s times row j (steps 4 to 6: c - s b, c - s a, b - s a).
+  // Rows already too large are no longer followed (no overflow).
+  void subtract(int i, int j, float s) {
+    if (too_large) return;
+    const int64_t k = s < 0.0f ? -1 : 1;
+    for (int n = 0; n < 3; ++n) t[i][n] -= k * t[j][n];
+    check();
+  }
+  // Step 7: c' = a + b + c.
+  void add_ab_to_c() {
+    if (too_large) return;
+    for (int n = 0; n < 3; ++n) t[2][n] += t[0][n] + t[1][n];
+    check();
+  }
+};
+
+// Step 3 on the basis. Reversing axis n changes the sign of the two values
+// that hold it, so with the three reversals of determinant +1 value n
+// (xi, eta, zeta) changes its sign exactly when axis n (a, b, c) is
+// reversed. Each value is given the sign the step asks for (all positive,
+// or all negative), except one whose cosine lies within single-precision
+// rounding of zero (its sign says nothing); when the reversals wanted are
+// odd in number, the value nearest zero (such a negligible one first) keeps
+// its sign instead. An odd number arises only when a value lies within eps
+// of zero or is negligible, and the one kept is such a value, so T G T^t
+// then differs from the reduced metric in that element alone, by less than
+// 2 eps (by rounding only, for a negligible one).
+void sign_step(const gruber& g, bool positive, basis_rows& m) {
+  const float x[3] = {g.xi, g.eta, g.zeta};
+  const float a = std::sqrt(g.A), b = std::sqrt(g.B), c = std::sqrt(g.C);
+  const float scale[3] = {b * c, a * c, a * b};
+  const float negligible = 4.0f * std::numeric_limits<float>::epsilon();
+  bool reverse[3];
+  float weight[3];
+  int odd = 0;
+  for (int n = 0; n < 3; ++n) {
+    const bool tiny = std::fabs(x[n]) <= negligible * scale[n];
+    reverse[n] = !tiny && (positive ? x[n] < 0.0f : x[n] > 0.0f);
+    weight[n] = tiny ? 0.0f : std::fabs(x[n]);
+    odd ^= reverse[n] ? 1 : 0;
+  }
+  if (odd) {
+    int keep = 0;
+    for (int n = 1; n < 3; ++n)
+      if (weight[n] < weight[keep]) keep = n;
+    reverse[keep] = !reverse[keep];
+  }
+  for (int n = 0; n < 3; ++n)
+    if (reverse[n]) m.negate(n);
+}
+
 // The passes of the reduction, comparisons within eps; false when the pass
-// limit is reached first.
-bool reduce_passes(gruber& g, float eps) {
+// limit is reached first. When m is given, each step is applied to its
+// rows too.
+bool reduce_passes(gruber& g, float eps, basis_rows* m) {
   float& A = g.A;
   float& B = g.B;
   float& C = g.C;
@@ -96,15 +151,19 @@ bool reduce_passes(gruber& g, float eps) {
     if (gt(A, B) || (approx(A, B) && gt(std::fabs(xi), std::fabs(eta)))) {
       std::swap(A, B);
       std::swap(xi, eta);
+      if (m) m->swap_ab();
     }
     // 2
     if (gt(B, C) || (approx(B, C) && gt(std::fabs(eta), std::fabs(zeta)))) {
       std::swap(B, C);
       std::swap(eta, zeta);
+      if (m) m->swap_bc();
       continue;
     }
     // 3
-    if (s3(xi) * s3(eta) * s3(zeta) == 1) {
+    const bool positive = s3(xi) * s3(eta) * s3(zeta) == 1;
+    if (m) sign_step(g, positive, *m);
+    if (positive) {
       xi = std::fabs(xi);
       eta = std::fabs(eta);
       zeta = std::fabs(zeta);
@@ -120,6 +179,7 @@ bool reduce_passes(gruber& g, float eps) {
       C = B + C - s * xi;
       eta = eta - s * zeta;
       xi = xi - 2.0f * s * B;
+      if (m) m->subtract(2, 1, s);
       continue;
     }
     // 5
@@ -129,6 +189,7 @@ bool reduce_passes(gruber& g, float eps) {
       C = A + C - s * eta;
       xi = xi - s * zeta;
       eta = eta - 2.0f * s * A;
+      if (m) m->subtract(2, 0, s);
       continue;
     }
     // 6
@@ -138,6 +199,7 @@ bool reduce_passes(gruber& g, float eps) {
       B = A + B - s * zeta;
       xi = xi - s * eta;
       zeta = zeta - 2.0f * s * A;
+      if (m) m->subtract(1, 0, s);
       continue;
     }
     // 7
@@ -148,6 +210,7 @@ bool reduce_passes(gruber& g, float eps) {
       const float xi0 = xi;
       xi = 2.0f * B + xi0 + zeta;
       eta = 2.0f * A + eta + zeta;
+      if (m) m->add_ab_to_c();
       continue;
     }
     // 8
@@ -161,15 +224,13 @@ bool reduce_passes(gruber& g, float eps) {
 // with the one test set_crystal_cell makes on them (the Cartesian frame must
 // be invertible) and the error state that test leaves: the same values and
 // the same error as the record would give. The transformation needs one of
-// the two. `known` may hold the metric of the cell the matrix came from.
-// These devices (no record where none is wanted, the given cell's metric and
-// frame reused, the frame tested without inverting it, the reduced cell's
-// cosines handed to the search) make a Niggli reduction with its
-// transformation (bench row niggli_trans) 1.9x faster than building every
-// cell as a record: 22 against 42 us for the bench's 50 cells.
+// the two; it is the product of the reduction's own steps.
+// niggli_cell_params without reduced_cell builds no record at all (neither
+// of the given cell, see metric_of_cell, nor of the reduced one): bench row
+// niggli_trans 1.9x faster than building both records, 12.9 against 24.9 us
+// for the bench's 50 cells (peer 9.7 us).
 void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
-            crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans,
-            const known_metric* known = nullptr) {
+            crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans) {
   init_err_crys();
   float A = n_mat[0][0], B = n_mat[0][1], C = n_mat[0][2];
   float xi = 2.0f * n_mat[1][0], eta = 2.0f * n_mat[1][1], zeta = 2.0f * n_mat[1][2];
@@ -188,31 +249,11 @@ void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
   }
   const float eps = 1.0e-4f * std::pow(A * B * C, 1.0f / 6.0f);
 
-  // Metric of the cell as given, through its parameters (zero when they
-  // give no cell).
-  mat3<float> given_metric{};
-  tested_frame given_frame;
-  bool given_ok = false;
-  if (trans) {
-    const vec3<float> l = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
-    const vec3<float> an = {acosd(xi / (2.0f * l[1] * l[2])), acosd(eta / (2.0f * l[0] * l[2])),
-                            acosd(zeta / (2.0f * l[0] * l[1]))};
-    // Parameters that come back bit for bit as those of a known metric give
-    // that metric again (metric_of_cell is a pure function of them, and the
-    // inversion's error state it leaves is the one it left then).
-    if (known && same_bits(l, known->len) && same_bits(an, known->ang)) {
-      given_metric = known->gd;
-      given_frame = known->frame;
-      given_ok = true;
-    } else if (metric_of_cell(l, an, given_metric, given_frame)) {
-      given_ok = true;
-    } else {
-      kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
-    }
-  }
-
+  // The basis is followed only when the transformation is handed back.
+  const bool want_trans = trans && (record || params);
+  basis_rows rows;
   gruber g = {A, B, C, xi, eta, zeta};
-  const bool done = reduce_passes(g, eps);
+  const bool done = reduce_passes(g, eps, want_trans ? &rows : nullptr);
   A = g.A, B = g.B, C = g.C, xi = g.xi, eta = g.eta, zeta = g.zeta;
 
   n_mat[0] = {A, B, C};
@@ -222,49 +263,33 @@ void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
                         " The limit of iterations in Niggli_Cell_NiggliMat has been reached!");
     return;
   }
+  if (want_trans && rows.too_large) {
+    kvx_base::set_error(err_crys, err_crys_mess,
+                        " The transformation to the Niggli cell has entries beyond single precision!");
+    return;
+  }
 
   if (normalised_form) *normalised_form = {A / C, B / C, xi / C, eta / C, zeta / C};
   if (!record && !params) return;
   const vec3<float> cel = {std::sqrt(A), std::sqrt(B), std::sqrt(C)};
   vec3<float> ang = {acosd(xi / (2.0f * cel[1] * cel[2])), acosd(eta / (2.0f * cel[0] * cel[2])),
                      acosd(zeta / (2.0f * cel[0] * cel[1]))};
-  // The cosines of the reduced angles, when formed here, also serve the
-  // search.
-  vec3<float> cosines{};
-  bool have_cosines = false;
   if (record) {
     set_crystal_cell(cel, ang, *record);
     ang = record->ang;
   } else {
     // As set_crystal_cell: the error state cleared, the angles below 1e-5
-    // read as 90, and the frame of the default kind tested. A reduced cell
-    // that is bit for bit the given one (a cell reduced already) has passed
-    // that test, and the inversion's error state is still the one that
-    // passing test left.
+    // read as 90, and the frame of the default kind tested.
     init_err_crys();
     for (float& a : ang)
       if (a < 1.0e-5f) a = 90.0f;
-    cell_trig t{};
-    if (given_ok && same_bits(cel, given_frame.len) && same_bits(ang, given_frame.ang)) {
-      t = given_frame.t;
-    } else {
-      t = frame_trig_of(ang);
-      if (!frame_invertible(cel, t)) kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
-    }
-    cosines = {t.ca, t.cb, t.cg};
-    have_cosines = true;
+    if (!frame_invertible(cel, frame_trig_of(ang)))
+      kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
   }
   if (params) *params = {cel, ang};
-  if (!trans) return;
-  if (err_crys) return;
-  mat3<float> trm{};
-  if (search_transformation(given_metric, cel, ang, 0.3f, trm, nullptr,
-                            have_cosines ? &cosines : nullptr))
-    *trans = trm;
-  else
-    *trans = identity;
-  // The search builds trial cells; the reduced cell itself was sound.
-  init_err_crys();
+  if (!want_trans || err_crys) return;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) (*trans)[i][j] = static_cast<float>(rows.t[i][j]);
 }
 
 }  // namespace
@@ -280,13 +305,11 @@ void niggli_cell_abc(std::array<float, 6>& params, std::array<float, 5>* normali
   const float a = params[0], b = params[1], c = params[2];
   niggli_matrix n = {{{a * a, b * b, c * c},
                       {b * c * cosd(params[3]), c * a * cosd(params[4]), a * b * cosd(params[5])}}};
-  // A record is built only for a caller who wants it; the parameters come
-  // from the reduced matrix.
   crystal_cell_record work;
-  reduced_params_out cell_only;
-  reduce(n, normalised_form, reduced_cell ? &work : nullptr, &cell_only, trans);
+  reduce(n, normalised_form, &work, nullptr, trans);
   if (err_crys) return;
   if (reduced_cell) *reduced_cell = work;
+  // The parameters come from the reduced matrix.
   vec3<float> len{}, ang{};
   reduced_params(n, len, ang);
   params = {len[0], len[1], len[2], ang[0], ang[1], ang[2]};
@@ -301,22 +324,20 @@ void niggli_cell_params(float& a, float& b, float& c, float& alpha, float& beta,
     return;
   }
   mat3<float> gd{};
-  tested_frame frame;
-  if (!metric_of_cell({a, b, c}, {alpha, beta, gamma}, gd, frame)) {
+  if (!metric_of_cell({a, b, c}, {alpha, beta, gamma}, gd)) {
     kvx_base::set_error(err_crys, err_crys_mess, " Bad cell parameters ");
     return;
   }
   niggli_matrix n = matrix_of_metric(gd);
-  const known_metric given = {{a, b, c}, {alpha, beta, gamma}, gd, frame};
   if (reduced_cell) {
     crystal_cell_record work;
-    reduce(n, normalised_form, &work, nullptr, trans, &given);
+    reduce(n, normalised_form, &work, nullptr, trans);
     if (err_crys) return;
     *reduced_cell = work;
   } else {
     // Only the parameters of the reduced cell are wanted: no record.
     reduced_params_out out;
-    reduce(n, normalised_form, nullptr, &out, trans, &given);
+    reduce(n, normalised_form, nullptr, &out, trans);
     if (err_crys) return;
     a = out.cell[0];
     b = out.cell[1];
@@ -352,8 +373,7 @@ void niggli_cell_vect(const vec3<float>& vec_a, const vec3<float>& vec_b,
   niggli_matrix n = {{{dot(vec_a, vec_a), dot(vec_b, vec_b), dot(vec_c, vec_c)},
                       {dot(vec_b, vec_c), dot(vec_c, vec_a), dot(vec_a, vec_b)}}};
   crystal_cell_record work;
-  reduced_params_out cell_only;
-  reduce(n, normalised_form, reduced_cell ? &work : nullptr, &cell_only, trans);
+  reduce(n, normalised_form, &work, nullptr, trans);
   if (err_crys) return;
   if (reduced_cell) *reduced_cell = work;
 }

@@ -3,12 +3,40 @@
 #include <cstdlib>
 
 #include "KVX_Base/numeric.h"
+#include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
 #include "KVX_Cryst_Types/internal.h"
 
 namespace kvx_crystal_metrics {
 
 using namespace detail;
+
+namespace {
+
+// New axes whose determinant is at most this fraction of the product of
+// their lengths (the largest determinant axes of those lengths can have,
+// reached when they are mutually perpendicular) span no cell. Integer and
+// centring matrices lie far above it (1 for the centring matrices, 0.87 for
+// the rhombohedral one, 0.007 for c' = 100a + 100b + c), while the
+// determinant of dependent axes, rounded in single precision, stays below
+// 1e-6 of the bound.
+constexpr double singular_ratio = 1.0e-4;
+
+// Whether the new axes (the columns of s) are dependent or nearly so.
+bool singular_axes(const mat3<float>& s) {
+  double d = 0.0, bound = 1.0;
+  for (int j = 0; j < 3; ++j) {
+    const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+    d += static_cast<double>(s[0][j]) *
+         (static_cast<double>(s[1][j1]) * s[2][j2] - static_cast<double>(s[1][j2]) * s[2][j1]);
+    double len2 = 0.0;
+    for (int i = 0; i < 3; ++i) len2 += static_cast<double>(s[i][j]) * s[i][j];
+    bound *= std::sqrt(len2);
+  }
+  return bound == 0.0 || std::fabs(d) <= singular_ratio * bound;
+}
+
+}  // namespace
 
 void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat,
                          crystal_cell_record& celln, std::optional<std::string_view> kind) {
@@ -19,6 +47,13 @@ void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat
     columns = (k == "it" || k == "IT");
   }
   const mat3<float> s = columns ? mat : transpose(mat);
+  // Dependent axes give no cell: refused, celln left as it was. A negative
+  // determinant (a left-handed set of axes) still gives its cell.
+  if (singular_axes(s)) {
+    init_err_crys();
+    kvx_base::set_error(err_crys, err_crys_mess, " Singular transformation matrix");
+    return;
+  }
   const mat3<float> gn = mat_mul(mat_mul(transpose(s), cell.GD), s);
   vec3<float> len{}, ang{};
   for (int i = 0; i < 3; ++i) len[i] = std::sqrt(gn[i][i]);

@@ -187,7 +187,8 @@ TEST(ConventionalCell, RefusedAxisSets) {
   const refuse_case cases[] = {
       {none, std::nullopt, "Wrong number of two-fold axes!   0", true},
       {four, std::nullopt, "Wrong number of two-fold axes!   4", true},
-      {hex, std::nullopt, nullptr, true},
+      {hex, std::nullopt,
+       "The a-b axes of a hexagonal cell were not found: no two axes of equal length at 120 degrees!", true},
       {axes_of({5, 5, 5}, {90, 90, 90}), 0.0f, "Pseudo-cubic but tolerance too small ... ", true},
       {hand_axes({{1, 0, 0}, {0, 1, 0}, {1, 1, 1}}), std::nullopt,
        "Trigonal/Rhombohedral test failed! Supply only one two-fold axis", false},
@@ -335,4 +336,24 @@ TEST(TransfmMatrix, FirstMatchInEnumerationOrder) {
   EXPECT_FALSE(ok);
   get_transfm_matrix(o, make({4.2f, 5, 7}, {90, 90, 90}), trm, ok, 0.1f);
   EXPECT_FALSE(ok);
+}
+
+// Every refusal names its reason. A pseudo-hexagonal C-centred orthorhombic
+// lattice (a and b 7.41 and 7.62 A at 119.09 degrees) has seven axes within
+// 3 degrees, but no two of them of equal length at 120 degrees.
+TEST(ConventionalCell, RefusalOfPseudoHexagonalLatticeSaysWhy) {
+  const twofold_axes_record t = axes_of({7.40812f, 7.62443f, 10.88051f}, {90.03f, 90.02f, 119.09f});
+  ASSERT_EQ(t.n_axes, 7);
+  const crystal_cell_record untouched = make({9, 9, 9}, {90, 90, 90});
+  crystal_cell_record cell = untouched;
+  mat3<int32_t> tr{};
+  std::string message;
+  bool ok = true;
+  get_conventional_cell(t, cell, tr, message, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(message, "The a-b axes of a hexagonal cell were not found: no two axes of equal length at 120 degrees!");
+  EXPECT_EQ(cell.cell, untouched.cell);
+  // With lengths allowed to differ by 0.25 A the pair is found.
+  get_conventional_cell(t, cell, tr, message, ok, 0.25f);
+  EXPECT_TRUE(ok) << message;
 }

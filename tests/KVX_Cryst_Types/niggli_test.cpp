@@ -23,14 +23,18 @@ TEST(Niggli, KnownReductions) {
     mat3<float> trans;
   };
   // (3, 5, 5, 53.1301) and (3, 15.5242, 14.9314) are the orthorhombic
-  // 3 x 4 x 5 cell with b replaced by a + b and by 5a + b.
+  // 3 x 4 x 5 cell with b replaced by a + b and by 5a + b. The
+  // transformation is the product of the steps taken: b and c exchanged
+  // (a' = -a, b' = -c, c' = -b); a and c reversed (gamma made obtuse), then
+  // b - a in place of the edge a + b, and b - 5a in place of 5a + b; none
+  // for a cell that is reduced already.
   const niggli_case cases[] = {
       {{3, 5, 4, 90, 90, 90}, {3, 4, 5, 90, 90, 90}, {{{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}}},
-      {{5, 5, 5, 90, 90, 90}, {5, 5, 5, 90, 90, 90}, {{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}},
+      {{5, 5, 5, 90, 90, 90}, {5, 5, 5, 90, 90, 90}, identity},
       {{3, 5, 5, 90, 90, 53.1301f}, {3, 4, 5, 90, 90, 90}, {{{-1, 0, 0}, {-1, 1, 0}, {0, 0, -1}}}},
-      {{5, 5, 8, 90, 90, 120}, {5, 5, 8, 90, 90, 120}, {{{-1, -1, 0}, {0, 1, 0}, {0, 0, -1}}}},
-      {{4, 4, 4, 60, 60, 60}, {4, 4, 4, 60, 60, 60}, {{{-1, 0, 0}, {-1, 0, 1}, {-1, 1, 0}}}},
-      {{3, 15.5242f, 5, 90, 90, 14.9314f}, {3, 4, 5, 90, 90, 90}, identity},
+      {{5, 5, 8, 90, 90, 120}, {5, 5, 8, 90, 90, 120}, identity},
+      {{4, 4, 4, 60, 60, 60}, {4, 4, 4, 60, 60, 60}, identity},
+      {{3, 15.5242f, 5, 90, 90, 14.9314f}, {3, 4, 5, 90, 90, 90}, {{{-1, 0, 0}, {-5, 1, 0}, {0, 0, -1}}}},
   };
   for (const auto& k : cases) {
     std::array<float, 6> p = k.in;

@@ -54,12 +54,11 @@ TEST(ChangeSettingCell, RowsOrColumnsOfTheMatrix) {
 
 TEST(ChangeSettingCell, SingularMatrixIsReportedNotANaNCell) {
   const crystal_cell_record c = make({5, 6, 7}, {90, 90, 90});
-  crystal_cell_record n;
+  crystal_cell_record n = make({1, 2, 3}, {90, 90, 90});
   change_setting_cell(c, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}}, n);
-  EXPECT_EQ(n.cell[2], 0.0f);
-  EXPECT_EQ(n.ang[0], 90.0f);
+  EXPECT_EQ(n.cell, (vec3<float>{1, 2, 3}));
   EXPECT_TRUE(err_crys);
-  EXPECT_EQ(err_crys_mess, " Bad cell parameters ");
+  EXPECT_EQ(err_crys_mess, " Singular transformation matrix");
 }
 
 TEST(GetBasisFromUvw, ZoneBases) {
@@ -129,4 +128,46 @@ TEST(GetBasisFromUvw, ExtremeIndices) {
   get_basis_from_uvw(3, {std::numeric_limits<int32_t>::max(), 1, 1}, c, z, ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(z.basis_1, (vec3<int32_t>{0, 1, -1}));
+}
+
+// New axes that span no volume are refused and the output cell is left as
+// it was; a left-handed set of axes (negative determinant) gives its cell.
+TEST(ChangeSettingCell, DependentAxesRefusedLeftHandedAccepted) {
+  const crystal_cell_record c = make({8, 9, 10}, {90, 100, 90});
+  struct singular_case {
+    mat3<float> m;
+    std::optional<std::string_view> kind;
+    bool refused;
+  };
+  const singular_case cases[] = {
+      {{{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, std::nullopt, true},  // c' = a' + b'
+      {{{{1, 0, 1}, {0, 1, 1}, {0, 0, 0}}}, "IT", true},          // columns: c' = a' + b'
+      // Rows typed to four decimals, the third the sum of the first two.
+      {{{{0.6667f, 0.3333f, 0.3333f}, {-0.3333f, 0.3333f, 0.3333f}, {0.3334f, 0.6666f, 0.6666f}}},
+       std::nullopt, true},
+      {{{{1, 0, 0}, {0, 1, 0}, {1, 1, 1.0e-5f}}}, std::nullopt, true},  // 7e-6 of the bound
+      {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, std::nullopt, true},
+      {{{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}}, std::nullopt, false},        // determinant -1
+      {{{{1, 0, 0}, {0, 1, 0}, {100, 100, 1}}}, std::nullopt, false},    // 0.007 of the bound
+      {{{{0.6667f, 0.3333f, 0.3333f}, {-0.3333f, 0.3333f, 0.3333f}, {-0.3333f, -0.6667f, 0.3333f}}},
+       std::nullopt, false},  // hexagonal to rhombohedral
+  };
+  for (const auto& k : cases) {
+    crystal_cell_record n = make({1, 2, 3}, {90, 90, 90});
+    change_setting_cell(c, k.m, n, k.kind);
+    EXPECT_EQ(err_crys, k.refused) << err_crys_mess;
+    if (k.refused) {
+      EXPECT_EQ(err_crys_mess, " Singular transformation matrix");
+      EXPECT_EQ(n.cell, (vec3<float>{1, 2, 3}));
+      EXPECT_EQ(n.ang, (vec3<float>{90, 90, 90}));
+    }
+  }
+  // The left-handed axes b, a, c: lengths 9, 8, 10, alpha' = beta = 100.
+  crystal_cell_record n;
+  change_setting_cell(c, {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}}, n);
+  EXPECT_FALSE(err_crys);
+  EXPECT_NEAR(n.cell[0], 9.0, 1e-5);
+  EXPECT_NEAR(n.cell[1], 8.0, 1e-5);
+  EXPECT_NEAR(n.ang[0], 100.0, 1e-3);
+  EXPECT_NEAR(n.ang[1], 90.0, 1e-3);
 }
