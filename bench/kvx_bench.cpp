@@ -521,6 +521,43 @@ void niggli_trans(benchmark::State& state, const std::string& group) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cells.size()));
 }
 
+// What a caller of get_transfm_matrix does: the transformation from each
+// cell (or those of one group of cells.txt) to its Niggli-reduced cell. The
+// two cell records are built before timing. Where no matrix with entries
+// -2..2 reaches the reduced cell, the search runs through all candidates;
+// such cells are timed too, as a caller cannot know beforehand. Counters:
+// reached, the cells for which a matrix was found; check, a weighted sum of
+// the matrices found, so that two builds can be seen to give the same.
+void transfm_matrix(benchmark::State& state, const std::string& group) {
+  const std::vector<std::array<float, 6>> cells = cells_of(group);
+  std::vector<cm::crystal_cell_record> from(cells.size()), to(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const auto& c = cells[i];
+    cm::set_crystal_cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, from[i]);
+    float a = c[0], b = c[1], cc = c[2], al = c[3], be = c[4], ga = c[5];
+    cm::niggli_cell_params(a, b, cc, al, be, ga, nullptr, &to[i]);
+  }
+  kvx_base::mat3<float> trm{};
+  bool ok = false;
+  int reached = 0;
+  double check = 0.0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cm::get_transfm_matrix(from[i], to[i], trm, ok);
+    reached += ok;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) check += (1 + i) * (1 + 3 * r + k) * trm[r][k];
+  }
+  state.counters["reached"] = reached;
+  state.counters["check"] = check;
+  for (auto _ : state)
+    for (size_t i = 0; i < cells.size(); ++i) {
+      cm::get_transfm_matrix(from[i], to[i], trm, ok);
+      benchmark::DoNotOptimize(trm);
+      benchmark::DoNotOptimize(ok);
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cells.size()));
+}
+
 // The other forms of the reduction, without and with the transformation.
 void niggli_forms(benchmark::State& state, int form, bool with_trans) {
   const auto& cells = inputs().cells;
@@ -708,6 +745,10 @@ void register_korvex() {
   benchmark::RegisterBenchmark("kvx/niggli_trans", niggli_trans, std::string())->Unit(benchmark::kMicrosecond);
   for (const std::string& g : inputs().group_names)
     benchmark::RegisterBenchmark(("kvx/niggli_trans/" + g).c_str(), niggli_trans, g)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("kvx/transfm_matrix", transfm_matrix, std::string())->Unit(benchmark::kMicrosecond);
+  for (const std::string& g : inputs().group_names)
+    benchmark::RegisterBenchmark(("kvx/transfm_matrix/" + g).c_str(), transfm_matrix, g)
+        ->Unit(benchmark::kMicrosecond);
   static const char* form_names[] = {"params", "abc", "nigglimat", "type", "vect"};
   for (int f = 0; f < 5; ++f)
     for (bool t : {false, true})
@@ -769,6 +810,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 "and the ratios Korvex / %s of the minima and of the medians. Row kinds:\n"
                 "  op_read, op_write, hall_ops (Hall symbol -> full operator list), ops_by_symbol (H-M symbol\n"
                 "  -> full operator list), niggli_trans: the same work on both sides;\n"
+                "  transfm_matrix: get_transfm_matrix from each cell to its Niggli-reduced cell (Korvex only);\n"
                 "  record_texts: Korvex's whole record (set_spacegroup) vs the peer's look-up, full list and texts;\n"
                 "  record_vs_lookup/*: whole record vs look-up (Korvex does far more work: special positions,\n"
                 "  table refills, classification);\n"

@@ -2,9 +2,7 @@
 // cell of a centred cell, and the search for a small integer
 // transformation between two cells.
 #include <array>
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "KVX_Base/texts.h"
 #include "KVX_Cryst_Types.h"
@@ -198,57 +196,6 @@ float distance(const vec3<float>& len, const vec3<float>& ang, const vec3<float>
          std::fabs(ang[0] - tang[0]) + std::fabs(ang[1] - tang[1]) + std::fabs(ang[2] - tang[2]);
 }
 
-// Bounds of the squared length q of a row that fits some target: a row fits
-// target i when |sqrt(q) - t_i| < tol. As the rounded square root and the
-// rounded difference are monotone, a fitting q lies within the rounding of
-// the square root of (t_i - tol)^2 ... (t_i + tol)^2; bounds widened by a
-// relative 1e-5 (far more than that rounding) let the rows of no target be
-// passed over on q alone. A target that nothing can fit (tol or t_i not a
-// number) adds no range.
-void squared_length_range(const vec3<float>& tcell, float tol, float& qlo, float& qhi) {
-  qlo = std::numeric_limits<float>::infinity();
-  qhi = -qlo;
-  for (int i = 0; i < 3; ++i) {
-    const double t = tcell[i], dt = tol;
-    const double hi = (t + dt) * (t + dt) * (1.0 + 1.0e-5);
-    const double lo = t - dt > 0.0 ? (t - dt) * (t - dt) * (1.0 - 1.0e-5)
-                                   : -std::numeric_limits<double>::infinity();
-    if (!(lo <= hi)) continue;
-    qlo = std::min(qlo, static_cast<float>(lo));
-    qhi = std::max(qhi, static_cast<float>(hi));
-  }
-}
-
-// Whole groups of rows are passed over by the lattice's geometry. A row with
-// first entry x lies on the plane x a + <b, c>, so its squared length is at
-// least x^2 det(gd) / c11 (c11 = gd22 gd33 - gd23^2); a row (0, y, z) is at
-// least y^2 c11 / gd33 long. The squared lengths formed here round at most
-// four times in sums bounded by 36 max gd_ii, so they lie within 1e-4 max
-// gd_ii of the exact ones; a group whose bound, less that and a relative
-// 1e-7 (the bound's own rounding in double precision, for a metric away from
-// singular), is still above qlimit has no row in range. The bounds are used
-// only for a positive definite gd that is not nearly singular; otherwise
-// nothing is passed over.
-struct group_bounds {
-  double plane_d2 = 0.0, line_d2 = 0.0;
-  double qlimit = std::numeric_limits<double>::infinity();
-};
-
-group_bounds bounds_of(const mat3<float>& gd, float qhi) {
-  group_bounds b;
-  const double g11 = gd[0][0], g22 = gd[1][1], g33 = gd[2][2];
-  const double g12 = gd[0][1], g13 = gd[0][2], g23 = gd[1][2];
-  const double c11 = g22 * g33 - g23 * g23;
-  const double det = g11 * c11 - g12 * (g12 * g33 - g13 * g23) + g13 * (g12 * g23 - g13 * g22);
-  if (g11 > 0.0 && g22 > 0.0 && g33 > 0.0 && c11 > 1.0e-6 * g22 * g33 &&
-      det > 1.0e-6 * g11 * g22 * g33 && std::isfinite(det)) {
-    b.plane_d2 = det / c11 * (1.0 - 1.0e-7);
-    b.line_d2 = c11 / g33 * (1.0 - 1.0e-7);
-    b.qlimit = static_cast<double>(qhi) + 1.0e-4 * std::max({g11, g22, g33});
-  }
-  return b;
-}
-
 // The rows that can take part in a match: for each target i the rows whose
 // length lies within tol of t_i, in increasing v, with their metric
 // products (only these entries of rm are formed).
@@ -259,79 +206,34 @@ struct fitting_rows {
 };
 
 // Row v and row 124 - v are opposite vectors: the same length, and products
-// of opposite sign (exactly, as negation does not round). The products v gd
-// of rows 0 ... 62 (those ending with the entries (0, 0, 0)) are formed in
-// the order of M gd M^T, (x gd(1,k) + y gd(2,k)) + z gd(3,k), with the first
-// two terms summed once for each (x, y); the length is sqrt(v gd v^T). The
-// rows up to 62 are tested, and the opposite row of each fitting one fits
-// too.
+// of opposite sign (exactly, as negation does not round). Only the rows 0 ...
+// 62 (up to (0, 0, 0)) are formed, their products v gd in the order of
+// M gd M^T, (x gd(1,k) + y gd(2,k)) + z gd(3,k), with the first two terms
+// summed once for each (x, y); the opposite row of each fitting one fits
+// too. (Forming each of the 125 rows by itself makes bench row
+// transfm_matrix 1.6x slower: 78.6 against 48.8 us.)
 void find_fitting_rows(const mat3<float>& gd, const vec3<float>& tcell, float tol, fitting_rows& out) {
-  float qlo = 0.0f, qhi = 0.0f;
-  squared_length_range(tcell, tol, qlo, qhi);
-  const group_bounds bound = bounds_of(gd, qhi);
-  // The products of a row entry with a row of gd (exact for entries -2..2),
-  // each formed once: gk[j][e + 2][k] = e gd(j,k) for the first two rows of
-  // gd; those with the third row are laid out by entry, gz[k][e + 2], padded
-  // to eight lanes, so that the five rows of one (x, y) are formed side by
-  // side, each lane by the same operations in the same order as alone.
-  alignas(32) static constexpr float entry[8] = {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f};
-  float gk[2][5][3];
-  for (int j = 0; j < 2; ++j)
-    for (int e = 0; e < 5; ++e)
-      for (int k = 0; k < 3; ++k) gk[j][e][k] = entry[e] * gd[j][k];
-  alignas(32) float gz[3][8];
-  for (int k = 0; k < 3; ++k)
-    for (int e = 0; e < 8; ++e) gz[k][e] = entry[e] * gd[2][k];
-
   std::array<row_metric, n_rows>& rm = out.rm;
   int low[3][n_rows / 2 + 1];
   int nlow[3] = {0, 0, 0};
   int v = 0;
-  for (int x = 0; x <= 2; ++x) {
-    const int ny = x < 2 ? 5 : 3;
-    const double fx = entry[x];
-    if (fx * fx * bound.plane_d2 > bound.qlimit) {
-      v += 5 * ny;
-      continue;
-    }
-    for (int y = 0; y < ny; ++y) {
-      const double fy = entry[y];
-      if (x == 2 && fy * fy * bound.line_d2 > bound.qlimit) {
-        v += 5;
-        continue;
-      }
-      const float xy[3] = {gk[0][x][0] + gk[1][y][0], gk[0][x][1] + gk[1][y][1],
-                           gk[0][x][2] + gk[1][y][2]};
-      const float f0 = entry[x], f1 = entry[y];
-      alignas(32) float q[8];  // lanes 5 ... 7 unused
-      alignas(32) int32_t in_range[8];
-      int32_t any = 0;
-      for (int z = 0; z < 8; ++z) {
-        q[z] = (xy[0] + gz[0][z]) * f0 + (xy[1] + gz[1][z]) * f1 + (xy[2] + gz[2][z]) * entry[z];
-        in_range[z] = (q[z] >= qlo) & (q[z] <= qhi);
-        any |= in_range[z];
-      }
-      const int nz = x < 2 || y < 2 ? 5 : 3;
-      if (!any) {
-        v += nz;
-        continue;
-      }
-      for (int z = 0; z < nz; ++z, ++v) {
-        if (!in_range[z]) continue;
+  for (int x = -2; x <= 0; ++x)
+    for (int y = -2; y <= (x < 0 ? 2 : 0); ++y) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const vec3<float> xy = {fx * gd[0][0] + fy * gd[1][0], fx * gd[0][1] + fy * gd[1][1],
+                              fx * gd[0][2] + fy * gd[1][2]};
+      for (int z = -2; z <= (x < 0 || y < 0 ? 2 : 0); ++z, ++v) {
+        const float fz = static_cast<float>(z);
         row_metric& r = rm[static_cast<size_t>(v)];
-        r.p = {xy[0] + gz[0][z], xy[1] + gz[1][z], xy[2] + gz[2][z]};
-        r.len = std::sqrt(q[z]);
-        const bool fits0 = std::fabs(r.len - tcell[0]) < tol;
-        const bool fits1 = std::fabs(r.len - tcell[1]) < tol;
-        const bool fits2 = std::fabs(r.len - tcell[2]) < tol;
-        low[0][nlow[0]] = v, nlow[0] += fits0;
-        low[1][nlow[1]] = v, nlow[1] += fits1;
-        low[2][nlow[2]] = v, nlow[2] += fits2;
-        if ((fits0 || fits1 || fits2) && v < n_rows / 2)
+        r.p = {xy[0] + fz * gd[2][0], xy[1] + fz * gd[2][1], xy[2] + fz * gd[2][2]};
+        r.len = std::sqrt(product(r, v));
+        bool fits = false;
+        for (int i = 0; i < 3; ++i)
+          if (std::fabs(r.len - tcell[i]) < tol) low[i][nlow[i]++] = v, fits = true;
+        if (fits && v < n_rows / 2)
           rm[static_cast<size_t>(n_rows - 1 - v)] = {{-r.p[0], -r.p[1], -r.p[2]}, r.len};
       }
     }
-  }
   // The fitting rows up to 62, then their opposite rows, in increasing v.
   for (size_t i = 0; i < 3; ++i) {
     int n = 0;
@@ -349,67 +251,38 @@ struct search_match {
   vec3<float> len{}, ang{};
 };
 
-// Combines the fitting rows into matrices of determinant 1 and keeps the
-// first whose cell lies within tol of the target. Each angle term alone must
-// also stay below tol. The cosine of a fitting angle lies within (tol +
-// margin) radians of the target's, so pairs of rows farther off are passed
-// over before the exact test (the margin covers the rounding of the
-// single-precision arc cosine). The target cosines a caller gives come from
-// the same angles through cosd, within 1e-7 of these: well inside the margin
-// of 1e-6. The tests only pass candidates over; each is a pure function of
-// the three rows, so their order does not change which candidates remain.
-// The rank grows with each row's v, and the lists of rows are in increasing
-// v: once the rank of a row with the first rows left in the other lists
-// passes the best so far, neither it nor the rows after it in its list can
-// win. (Measured while the Niggli reduction still found its transformation
-// by this search: the cuts by rank made bench row niggli_trans 1.6x faster,
-// measured on rows formed one by one; the cosine test made the centred
-// cells' row niggli_trans/centred 1.6x faster: 5.8 against 9.3 us, peer
-// 2.3 us.)
+// Combines the fitting rows into matrices of determinant 1 (the cross
+// product of the first two rows with the third) and keeps the first whose
+// cell lies within tol of the target. The rank grows with each row's v, and
+// the lists of rows are in increasing v: once the rank of a row with the
+// first rows left in the other lists passes the best so far, neither it nor
+// the rows after it in its list can win. (These cuts make bench row
+// transfm_matrix/centred 1.8x faster, 16.1 against 29.6 us, and the whole
+// row transfm_matrix 1.5x, 48.8 against 74.6 us.)
 search_match first_match(const fitting_rows& f, const vec3<float>& tcell, const vec3<float>& tang,
-                         float tol, const vec3<float>* target_cos) {
-  const float deg = 0.017453292f;
-  const float window = (tol + 1.0e-3f) * deg + 1.0e-6f;
-  vec3<float> tcos{};
-  if (target_cos)
-    tcos = *target_cos;
-  else
-    for (int i = 0; i < 3; ++i) tcos[i] = static_cast<float>(std::cos(static_cast<double>(tang[i]) * deg));
+                         float tol) {
   const auto& rm = f.rm;
-  auto may_fit = [&](int ra, int rb, int i) {
-    const float x = product(rm[ra], rb) / (rm[ra].len * rm[rb].len);
-    // Near 0 degrees the angle is read as 90; outside [-1, 1] it is clamped.
-    if (!(std::fabs(x) < 0.99f)) return true;
-    return std::fabs(x - tcos[i]) <= window;
-  };
   search_match best;
-  const int n1 = f.nfit[1] == 0 || f.nfit[2] == 0 ? 0 : f.nfit[0];
-  std::array<int, n_rows> fit13;
-  for (int i1 = 0; i1 < n1; ++i1) {
-    const int r1 = f.fit[0][i1];
+  if (f.nfit[1] == 0 || f.nfit[2] == 0) return best;
+  for (int i1 = 0; i1 < f.nfit[0]; ++i1) {
+    const int r1 = f.fit[0][static_cast<size_t>(i1)];
     if (best.rank >= 0 && search_rank(r1, f.fit[1][0], f.fit[2][0]) > best.rank) break;
     const vec3<int32_t>& a = row_vector(r1);
-    int n13 = 0;
-    for (int i3 = 0; i3 < f.nfit[2]; ++i3)
-      if (may_fit(r1, f.fit[2][i3], 1)) fit13[static_cast<size_t>(n13++)] = f.fit[2][i3];
-    if (n13 == 0) continue;
     for (int i2 = 0; i2 < f.nfit[1]; ++i2) {
-      const int r2 = f.fit[1][i2];
-      if (best.rank >= 0 && search_rank(r1, r2, fit13[0]) > best.rank) break;
-      if (!may_fit(r1, r2, 2)) continue;
+      const int r2 = f.fit[1][static_cast<size_t>(i2)];
+      if (best.rank >= 0 && search_rank(r1, r2, f.fit[2][0]) > best.rank) break;
       const vec3<int32_t>& b = row_vector(r2);
       const vec3<int32_t> c12 = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
                                  a[0] * b[1] - a[1] * b[0]};
-      if (c12[0] == 0 && c12[1] == 0 && c12[2] == 0) continue;
-      for (int i3 = 0; i3 < n13; ++i3) {
-        const int r3 = fit13[static_cast<size_t>(i3)];
+      for (int i3 = 0; i3 < f.nfit[2]; ++i3) {
+        const int r3 = f.fit[2][static_cast<size_t>(i3)];
         const vec3<int32_t>& c = row_vector(r3);
         if (c12[0] * c[0] + c12[1] * c[1] + c12[2] * c[2] != 1) continue;
         const int32_t rank = search_rank(r1, r2, r3);
         if (best.rank >= 0 && rank > best.rank) break;
-        if (!may_fit(r2, r3, 0)) continue;
         vec3<float> len{}, ang{};
-        trial_params(rm[r1], rm[r2], rm[r3], r2, r3, len, ang);
+        trial_params(rm[static_cast<size_t>(r1)], rm[static_cast<size_t>(r2)], rm[static_cast<size_t>(r3)],
+                     r2, r3, len, ang);
         if (!(tol > distance(len, ang, tcell, tang))) continue;
         best = {rank, r1, r2, r3, len, ang};
       }
@@ -426,19 +299,18 @@ search_match first_match(const fitting_rows& f, const vec3<float>& tcell, const 
 // target wins. The distance is a sum of non-negative terms, so a row whose
 // length alone is tol or more away from its target length cannot take part
 // in a match: only rows of fitting length are combined, and of the matching
-// combinations the one first in the search order is kept.
-// The bounds on the rows' lengths, the rows formed side by side and the
-// pre-test on the angles' cosines made a Niggli reduction with its
-// transformation (bench row niggli_trans, while the reduction still used this
-// search) 2.8x faster than the plain combination of the rows of fitting
-// length: 22 against 62 us for the bench's 50 cells. The bounds and the
-// side-by-side rows alone gave 2.5x.
+// combinations the one first in the search order is kept. (Bench row
+// transfm_matrix, get_transfm_matrix from each bench cell to its reduced
+// cell: 48.8 us, against 242 us when every row is formed by itself and
+// every triple of fitting rows is tried with its whole determinant. Bounds
+// on the rows' lengths, a pre-test on the angles' cosines and rows formed
+// eight side by side each made this row less than 1.5x faster: 1.4x, 1.3x
+// and 1.1x.)
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell, const vec3<float>& tang,
-                           float tol, mat3<float>& trm, search_trial* decisive,
-                           const vec3<float>* target_cos) {
+                           float tol, mat3<float>& trm, search_trial* decisive) {
   fitting_rows rows_in_range;
   find_fitting_rows(gd, tcell, tol, rows_in_range);
-  const search_match best = first_match(rows_in_range, tcell, tang, tol, target_cos);
+  const search_match best = first_match(rows_in_range, tcell, tang, tol);
   if (best.rank >= 0) {
     trm = float_matrix(best.r1, best.r2, best.r3);
     if (decisive) decisive->len = best.len, decisive->ang = best.ang;

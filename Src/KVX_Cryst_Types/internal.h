@@ -102,11 +102,9 @@ struct search_trial {
 // Search over the integer matrices with entries -2..2 and determinant 1 for
 // the first one taking the cell of metric gd onto the target parameters
 // within tol. On success trm holds it; otherwise trm holds the last
-// candidate of the search order. target_cos may give the cosines of tang
-// as cosd forms them (they only narrow a pre-test; the result is the same).
+// candidate of the search order.
 bool search_transformation(const mat3<float>& gd, const vec3<float>& tcell,
                            const vec3<float>& tang, float tol, mat3<float>& trm,
-                           search_trial* decisive = nullptr,
-                           const vec3<float>* target_cos = nullptr);
+                           search_trial* decisive = nullptr);
 
 }  // namespace kvx_crystal_metrics::detail

@@ -1,7 +1,7 @@
-// The transformation search behind get_transfm_matrix and the Niggli
-// transformation, against a plain walk through all 5^9 candidate matrices
-// in the search order: the same first match (or the same last candidate
-// when nothing matches) for a thousand random cells and four tolerances.
+// The transformation search behind get_transfm_matrix, against a plain walk
+// through all 5^9 candidate matrices in the search order: the same first
+// match (or the same last candidate when nothing matches) for a thousand
+// random cells and four tolerances.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,22 +144,16 @@ TEST(TransformationSearch, SameFirstMatchAsTheWalkThroughEveryCandidate) {
 
 namespace {
 
-// The cosines of the target angles as the reduction hands them to the
-// search (through cosd); they must not change its result.
 void expect_same_search_as_walk(const crystal_cell_record& from, const vec3<float>& tcell,
                                 const vec3<float>& tang, float tol, bool& matched) {
-  mat3<float> slow{}, plain{}, with_cos{};
+  mat3<float> slow{}, fast{};
   const bool s = walk_all(from.GD, tcell, tang, tol, slow);
-  const bool p = detail::search_transformation(from.GD, tcell, tang, tol, plain);
-  const vec3<float> tcos = {detail::cosd(tang[0]), detail::cosd(tang[1]), detail::cosd(tang[2])};
-  const bool c = detail::search_transformation(from.GD, tcell, tang, tol, with_cos, nullptr, &tcos);
+  const bool f = detail::search_transformation(from.GD, tcell, tang, tol, fast);
   const std::string where = std::to_string(from.cell[0]) + " " + std::to_string(from.cell[1]) + " " +
                             std::to_string(from.cell[2]) + " " + std::to_string(from.ang[0]) + " " +
                             std::to_string(from.ang[1]) + " " + std::to_string(from.ang[2]);
-  EXPECT_EQ(p, s) << where;
-  EXPECT_EQ(plain, slow) << where;
-  EXPECT_EQ(c, s) << where;
-  EXPECT_EQ(with_cos, slow) << where;
+  EXPECT_EQ(f, s) << where;
+  EXPECT_EQ(fast, slow) << where;
   matched = s;
 }
 
