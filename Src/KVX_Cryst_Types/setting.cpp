@@ -36,6 +36,14 @@ bool singular_axes(const mat3<float>& s) {
   return bound == 0.0 || std::fabs(d) <= singular_ratio * bound;
 }
 
+bool all_finite(const vec3<float>& v) {
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+bool all_finite(const mat3<float>& m) {
+  return all_finite(m[0]) && all_finite(m[1]) && all_finite(m[2]);
+}
+
 }  // namespace
 
 void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat,
@@ -46,6 +54,18 @@ void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat
     const std::string_view k = kind->substr(0, 2);
     columns = (k == "it" || k == "IT");
   }
+  // Every refusal leaves celln as it was.
+  if (!all_finite(mat)) {
+    init_err_crys();
+    kvx_base::set_error(err_crys, err_crys_mess,
+                        " Transformation matrix with an entry that is not a finite number");
+    return;
+  }
+  if (!all_finite(cell.cell) || !all_finite(cell.ang) || !all_finite(cell.GD)) {
+    init_err_crys();
+    kvx_base::set_error(err_crys, err_crys_mess, " Cell parameters that are not finite numbers");
+    return;
+  }
   const mat3<float> s = columns ? mat : transpose(mat);
   // Dependent axes give no cell: refused, celln left as it was. A negative
   // determinant (a left-handed set of axes) still gives its cell.
@@ -55,6 +75,14 @@ void change_setting_cell(const crystal_cell_record& cell, const mat3<float>& mat
     return;
   }
   const mat3<float> gn = mat_mul(mat_mul(transpose(s), cell.GD), s);
+  // Finite axes whose metric overflows single precision span no cell that
+  // can be held: an entry of 4e18 on an edge of 5 A gives a squared length
+  // of 4e38, above the 3.4e38 that single precision reaches.
+  if (!all_finite(gn)) {
+    init_err_crys();
+    kvx_base::set_error(err_crys, err_crys_mess, " New cell beyond single precision");
+    return;
+  }
   vec3<float> len{}, ang{};
   for (int i = 0; i < 3; ++i) len[i] = std::sqrt(gn[i][i]);
   // An angle at a zero-length axis is taken as 0 (stored as 90), so that

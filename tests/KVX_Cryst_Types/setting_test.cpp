@@ -171,3 +171,48 @@ TEST(ChangeSettingCell, DependentAxesRefusedLeftHandedAccepted) {
   EXPECT_NEAR(n.ang[0], 100.0, 1e-3);
   EXPECT_NEAR(n.ang[1], 90.0, 1e-3);
 }
+
+// A matrix entry or a cell parameter that is not a finite number, and
+// finite axes whose metric overflows single precision, are refused with a
+// message; the output cell is left as it was.
+TEST(ChangeSettingCell, NonFiniteInputRefusedWithAMessage) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const crystal_cell_record good = make({5, 6, 7}, {90, 95, 90});
+  const std::string bad_matrix = " Transformation matrix with an entry that is not a finite number";
+  const std::string bad_cell = " Cell parameters that are not finite numbers";
+  auto with_entry = [](int i, int j, float v) {
+    mat3<float> m = identity;
+    m[i][j] = v;
+    return m;
+  };
+  struct refusal_case {
+    const char* what;
+    crystal_cell_record cell;
+    mat3<float> m;
+    std::optional<std::string_view> kind;
+    std::string message;
+  };
+  const refusal_case cases[] = {
+      {"NaN entry", good, with_entry(1, 2, nan), std::nullopt, bad_matrix},
+      {"+inf entry", good, with_entry(0, 0, inf), std::nullopt, bad_matrix},
+      {"-inf entry, columns", good, with_entry(2, 0, -inf), "IT", bad_matrix},
+      {"NaN length", make({nan, 6, 7}, {90, 95, 90}), identity, std::nullopt, bad_cell},
+      {"+inf length", make({5, inf, 7}, {90, 95, 90}), identity, std::nullopt, bad_cell},
+      {"-inf length", make({5, 6, -inf}, {90, 95, 90}), identity, std::nullopt, bad_cell},
+      {"NaN angle", make({5, 6, 7}, {nan, 95, 90}), identity, std::nullopt, bad_cell},
+      {"+inf angle", make({5, 6, 7}, {90, inf, 90}), identity, std::nullopt, bad_cell},
+      // (4e18 x 5 A)^2 = 4e38 > 3.4e38, the largest single-precision value.
+      {"overflowing axes", good, with_entry(0, 0, 4e18f), std::nullopt,
+       " New cell beyond single precision"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    crystal_cell_record n = make({1, 2, 3}, {90, 90, 90});
+    change_setting_cell(k.cell, k.m, n, k.kind);
+    EXPECT_TRUE(err_crys);
+    EXPECT_EQ(err_crys_mess, k.message);
+    EXPECT_EQ(n.cell, (vec3<float>{1, 2, 3}));
+    EXPECT_EQ(n.ang, (vec3<float>{90, 90, 90}));
+  }
+}
