@@ -43,10 +43,32 @@ std::string_view frame_fault(const vec3<float>& xn1, const vec3<float>& xn2,
   const vec3<float> c = sub(xn3, xn2);
   const float lb = norm(b);
   const float lc = norm(c);
+  // Finite positions whose squared distances pass 3.4e38 (distances from
+  // 1.8e19 on) can be measured no further in single precision.
+  if (!std::isfinite(lb) || !std::isfinite(lc)) return msg::z2c_overflow;
   if (!(lb > 0.0f && lc > 0.0f)) return msg::z2c_coincident;
   const float lw = norm(kvx_math_3d::cross_product_sp(b, c));
-  if (!(lw > on_line_sine * lb * lc)) return msg::z2c_on_line;
+  const float bound = on_line_sine * lb * lc;
+  if (!std::isfinite(lw) || !std::isfinite(bound)) return msg::z2c_overflow;
+  if (!(lw > bound)) return msg::z2c_on_line;
   return {};
+}
+
+// The first atom (of 1 to n) whose Z-matrix values in use are not finite
+// numbers, with the message naming the value, or 0. Atom 1 uses none of
+// its values, atom 2 its distance, atom 3 its distance and bond angle, the
+// others all three (an atom passed over keeps them as its coordinates).
+int32_t first_non_finite(const std::vector<vec3<float>>& z, int32_t n, std::string_view& message) {
+  static constexpr std::string_view what[3] = {msg::z2c_distance, msg::z2c_angle, msg::z2c_torsion};
+  for (int32_t i = 2; i <= n; ++i) {
+    const int used = std::min<int32_t>(i - 1, 3);
+    for (int k = 0; k < used; ++k)
+      if (!std::isfinite(z[i - 1][k])) {
+        message = what[k];
+        return i;
+      }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -57,6 +79,11 @@ void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecu
               using kvx_math_general::cosd_sp;
               using kvx_math_general::sind_sp;
               const int32_t n = atoms_held(work, count);
+              std::string_view fault_value;
+              if (const int32_t bad = first_non_finite(work.coords, n, fault_value)) {
+                fail_atom(fault_value, label_of(work, bad));
+                return false;
+              }
               std::vector<vec3<float>>& x = work.coords;
               std::vector<vec3<int32_t>>& refs = work.connectivity;
               if (n >= 1) {
@@ -95,8 +122,10 @@ void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecu
                 }
                 vec3<float> ri{};
                 get_cartesian_from_z(x[i - 1], ri, x[r[0] - 1], x[r[1] - 1], x[r[2] - 1]);
+                // Finite values and references that span a plane leave
+                // only an overflow to give this.
                 if (!finite(ri)) {
-                  fail_atom(msg::z2c_on_line, label_of(work, i));
+                  fail_atom(msg::z2c_overflow, label_of(work, i));
                   return false;
                 }
                 x[i - 1] = ri;

@@ -49,6 +49,14 @@ inline constexpr std::string_view z2c_on_line =
     "Error in Zmatrix_to_Cartesian: the reference atoms are on one line for atom: ";
 inline constexpr std::string_view z2c_coincident =
     "Error in Zmatrix_to_Cartesian: two reference atoms coincide for atom: ";
+inline constexpr std::string_view z2c_distance =
+    "Error in Zmatrix_to_Cartesian: the distance is not a finite number for atom: ";
+inline constexpr std::string_view z2c_angle =
+    "Error in Zmatrix_to_Cartesian: the bond angle is not a finite number for atom: ";
+inline constexpr std::string_view z2c_torsion =
+    "Error in Zmatrix_to_Cartesian: the torsion angle is not a finite number for atom: ";
+inline constexpr std::string_view z2c_overflow =
+    "Error in Zmatrix_to_Cartesian: the coordinates overflow single precision for atom: ";
 inline constexpr std::string_view c2z_kind =
     "Error in Cartesian_to_Zmatrix: the input molecule is not in Cartesian coordinates";
 inline constexpr std::string_view c2z_count = "Error in Cartesian_to_Zmatrix: Not atoms are defined";

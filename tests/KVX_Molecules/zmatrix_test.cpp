@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -261,6 +263,102 @@ TEST(ZmatrixToCartesian, ReferencesWithoutAPlaneAreRefusedByTheAtom) {
     zmatrix_to_cartesian(in_place);
     EXPECT_TRUE(err_molec);
     EXPECT_TRUE(same_record(in_place, before));
+  }
+}
+
+// A distance, bond angle or torsion that is not a finite number is refused
+// with a message that names the value and the atom, before anything is
+// placed; values the conversion does not use (atom 2's angles, atom 3's
+// torsion) are not looked at. Finite values whose position overflows
+// single precision are named as such.
+TEST(ZmatrixToCartesian, NonFiniteValuesAreRefusedByTheAtom) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string head = "Error in Zmatrix_to_Cartesian: the ";
+  const std::string distance = head + "distance is not a finite number for atom: ";
+  const std::string angle = head + "bond angle is not a finite number for atom: ";
+  const std::string torsion = head + "torsion angle is not a finite number for atom: ";
+  struct row {
+    const char* what;
+    int atom;             // 1-based atom whose value is changed
+    int value;            // 0 distance, 1 bond angle, 2 torsion
+    float v;
+    std::string message;  // empty: the molecule is built
+  };
+  const row rows[] = {
+      {"NaN distance of atom 2", 2, 0, nan, distance + "A2"},
+      {"+inf distance of atom 3", 3, 0, inf, distance + "A3"},
+      {"-inf distance of atom 4", 4, 0, -inf, distance + "A4"},
+      {"NaN bond angle of atom 3", 3, 1, nan, angle + "A3"},
+      {"+inf bond angle of atom 4", 4, 1, inf, angle + "A4"},
+      {"-inf bond angle of atom 5", 5, 1, -inf, angle + "A5"},
+      {"NaN torsion of atom 4", 4, 2, nan, torsion + "A4"},
+      {"+inf torsion of atom 5", 5, 2, inf, torsion + "A5"},
+      {"-inf torsion of atom 4", 4, 2, -inf, torsion + "A4"},
+      // Atom 6 has a zero reference and keeps its values as coordinates.
+      {"NaN distance of an atom passed over", 6, 0, nan, distance + "A6"},
+      {"NaN angle of atom 2, not used", 2, 1, nan, ""},
+      {"-inf torsion of atom 3, not used", 3, 2, -inf, ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    molecule_record m = make_molecule(
+        'Z', {{0, 0, 0}, {1.5f, 0, 0}, {1.3f, 110, 0}, {1.0f, 110, 60}, {1.1f, 109.5f, 120},
+              {1.2f, 100, 30}});
+    set_refs(m, {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 2, 1}, {4, 3, 2}, {5, 0, 3}});
+    m.coords[r.atom - 1][r.value] = r.v;
+    const molecule_record before = m;
+    molecule_record out;
+    init_err_molec();
+    zmatrix_to_cartesian(m, &out);
+    // The input is read only (compared bit for bit: NaN is not equal to itself).
+    EXPECT_EQ(m.coordinate_kind, "Z");
+    ASSERT_EQ(m.coords.size(), before.coords.size());
+    EXPECT_EQ(std::memcmp(m.coords.data(), before.coords.data(),
+                          m.coords.size() * sizeof(m.coords[0])), 0);
+    if (r.message.empty()) {
+      EXPECT_FALSE(err_molec) << err_molec_mess;
+      ASSERT_EQ(out.atom_count, 6);
+      for (int i = 0; i < 5; ++i)
+        for (float v : out.coords[i]) EXPECT_TRUE(std::isfinite(v));
+      continue;
+    }
+    EXPECT_TRUE(err_molec);
+    EXPECT_EQ(kvx_base::trimmed(err_molec_mess), r.message);
+    expect_empty(out);
+  }
+
+  // Finite values that overflow single precision (3.4e38) are named as
+  // such, never as references on one line. Atom 4 at (0, d4, 0) (angle 90,
+  // torsion 0 from atoms 1, 2, 3); atom 5 d5 further on, straight away from
+  // atom 1, at y = d4 + d5. With 1e18 and 3e18 it stands at 4e18 (squared
+  // distances up to 1.6e37 are held); with 1e38 and 3e38 the squared
+  // distance of atom 4 from atom 1, 1e76, and the position, 4e38, are
+  // beyond single precision.
+  struct far_row {
+    float d4, d5;
+    vec3<int32_t> refs5;
+    bool refused;
+  };
+  const far_row far_rows[] = {
+      {1.0e18f, 3.0e18f, {4, 1, 2}, false},
+      {1.0e38f, 3.0e38f, {4, 1, 2}, true},
+  };
+  for (const far_row& f : far_rows) {
+    SCOPED_TRACE(f.d4);
+    molecule_record far = make_molecule(
+        'Z', {{0, 0, 0}, {1.5f, 0, 0}, {1.3f, 110, 0}, {f.d4, 90, 0}, {f.d5, 180, 0}});
+    set_refs(far, {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {1, 2, 3}, f.refs5});
+    init_err_molec();
+    zmatrix_to_cartesian(far);
+    if (!f.refused) {
+      EXPECT_FALSE(err_molec) << err_molec_mess;
+      EXPECT_NEAR(far.coords[4][1], 4.0e18, 4.0e18 * 1e-6);
+      continue;
+    }
+    EXPECT_TRUE(err_molec);
+    EXPECT_EQ(kvx_base::trimmed(err_molec_mess),
+              head + "coordinates overflow single precision for atom: A5");
   }
 }
 
