@@ -72,9 +72,23 @@ void propagate(const crystal_cell_record& cell, const deriv_orth_cell_array& der
 // has no limit (it depends on the side the points are approached from
 // unless the errors happen to be isotropic in space), and even then a
 // length cannot scatter symmetrically about zero. No value would be sound.
+// A coordinate or a standard deviation (of a coordinate or of the cell)
+// that is not a finite number is refused, dis and s left as they were.
 void distance_and_sigma(const crystal_cell_record& cell, const deriv_orth_cell_array& derm,
                         const vec3<float>& x0, const vec3<float>& x1, const vec3<float>& s0,
                         const vec3<float>& s1, float& dis, float& s) {
+  auto finite = [](const vec3<float>& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+  };
+  if (!finite(x0) || !finite(x1)) {
+    kvx_base::set_error(err_geom, err_geom_mess, " => A coordinate is not a finite number");
+    return;
+  }
+  if (!finite(s0) || !finite(s1) || !finite(cell.cell_std) || !finite(cell.ang_std)) {
+    kvx_base::set_error(err_geom, err_geom_mess,
+                        " => A standard deviation is not a finite number");
+    return;
+  }
   propagate(cell, derm, x0, x1, s0, s1, dis, s);
   if (dis == 0.0f)
     kvx_base::set_error(err_geom, err_geom_mess,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,51 @@ TEST(DistanceAndSigma, CoincidentPointsAreRefusedWithoutANumberThatIsNot) {
   EXPECT_FALSE(err_geom);
   EXPECT_NEAR(dis, 5e-4, 1e-6);
   EXPECT_NEAR(s, want, 1e-3 * want);
+}
+
+// A coordinate or a standard deviation that is not a finite number is
+// refused with a message; the distance and its deviation are left as they
+// were, never a value that is not a number.
+TEST(DistanceAndSigma, NonFiniteInputRefusedWithAMessage) {
+  using kvx_base::vec3;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string coordinate = " => A coordinate is not a finite number";
+  const std::string deviation = " => A standard deviation is not a finite number";
+  const vec3<float> x0{0.1f, 0.2f, 0.3f}, x1{0.3f, 0.25f, 0.1f};
+  const vec3<float> s0{0.001f, 0.002f, 0.001f}, s1{0.002f, 0.001f, 0.003f};
+  const vec3<float> cs{0.001f, 0.002f, 0.003f}, as{0.01f, 0.02f, 0.015f};
+  struct refusal_case {
+    const char* what;
+    vec3<float> x0, x1, s0, s1, cell_std, ang_std;
+    std::string message;
+  };
+  const refusal_case cases[] = {
+      {"NaN in x0", {nan, 0.2f, 0.3f}, x1, s0, s1, cs, as, coordinate},
+      {"+inf in x1", x0, {0.3f, inf, 0.1f}, s0, s1, cs, as, coordinate},
+      {"-inf in x0", {0.1f, 0.2f, -inf}, x1, s0, s1, cs, as, coordinate},
+      {"NaN in s0", x0, x1, {0.001f, nan, 0.001f}, s1, cs, as, deviation},
+      {"+inf in s1", x0, x1, s0, {inf, 0.001f, 0.003f}, cs, as, deviation},
+      {"-inf in s0", x0, x1, {0.001f, 0.002f, -inf}, s1, cs, as, deviation},
+      {"NaN in a cell length deviation", x0, x1, s0, s1, {0.001f, nan, 0.003f}, as, deviation},
+      {"+inf in a cell angle deviation", x0, x1, s0, s1, cs, {0.01f, 0.02f, inf}, deviation},
+      {"-inf in a cell length deviation", x0, x1, s0, s1, {-inf, 0.002f, 0.003f}, as, deviation},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    crystal_cell_record cell;
+    kvx_crystal_metrics::set_crystal_cell({5, 6, 7}, {85, 100, 95}, cell, 'A', k.cell_std,
+                                          k.ang_std);
+    kvx_crystal_metrics::deriv_orth_cell_array derm{};
+    kvx_crystal_metrics::get_deriv_orth_cell(cell, derm, cell.cart_type);
+    init_err_geom();
+    float dis = -1, s = -1;
+    distance_and_sigma(cell, derm, k.x0, k.x1, k.s0, k.s1, dis, s);
+    EXPECT_TRUE(err_geom);
+    EXPECT_EQ(kvx_base::trimmed(err_geom_mess), k.message);
+    EXPECT_EQ(dis, -1.0f);
+    EXPECT_EQ(s, -1.0f);
+  }
 }
 
 // Two atoms of the list on one place: the listing passes over their zero
