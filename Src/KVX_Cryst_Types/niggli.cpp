@@ -227,8 +227,11 @@ bool reduce_passes(gruber& g, float eps, basis_rows* m) {
 // the two; it is the product of the reduction's own steps.
 // niggli_cell_params without reduced_cell builds no record at all (neither
 // of the given cell, see metric_of_cell, nor of the reduced one): bench row
-// niggli_trans 1.9x faster than building both records, 12.9 against 24.9 us
-// for the bench's 50 cells (peer 9.7 us).
+// kvx/niggli_trans (the bench's 50 cells, parameters and transformation)
+// 2.0x faster than building both records, medians 11.4 against 23.0 us
+// (peer 8.2 us), measured 2026-12-18 with
+//   taskset -c 2 scripts/bench.sh --benchmark_filter='niggli_trans$'
+//       --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 void reduce(niggli_matrix& n_mat, std::array<float, 5>* normalised_form,
             crystal_cell_record* record, reduced_params_out* params, mat3<float>* trans) {
   init_err_crys();

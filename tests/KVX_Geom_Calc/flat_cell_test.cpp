@@ -219,7 +219,7 @@ void expect_listed(const Params& p) {
 // Volumes 50.2, 10.8 and 4.8 A^3 keep their searches (up to 69741
 // translations per image); 2.2, 1.5 and 0.8 A^3 need 705147, 1974375 and
 // 11684825 and are refused.
-TEST(FlatCellSearch, IssueCellsListedOrRefusedAtOnce) {
+TEST(FlatCellSearch, CellsFlattenedTowardsZeroVolumeListedThenRefusedAtOnce) {
   const FlatCell rows[] = {{40.0, false},  {30.5, false},  {30.1, false},
                            {30.02, true}, {30.01, true}, {30.003, true}};
   for (const FlatCell& row : rows) {
