@@ -1,6 +1,8 @@
 // Input and output file names, from the command line or from two prompts.
 // The extension rules look at the file-name part of a path only (what
 // follows its last "/"); the folder part is kept as given.
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -79,6 +81,10 @@ void getinfo_command() {
     return;
   }
   fildat = complete_input_name(fildat);
+  // An output name that is a device or a pipe (/dev/stdout, /dev/null, a
+  // FIFO) is the output as named: it is written directly.
+  struct stat st {};
+  if (::stat(filout.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
   if (kvx_base::trim_len(filout) == 0) filout = fildat;
   filout = output_name_from(filout);
 }

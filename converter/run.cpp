@@ -2,6 +2,7 @@
 // the report, from a state reset at its start. stop_run leaves it at once
 // with an exit status.
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,10 @@ struct run_stopped {
 using kvx_base::rec;
 using kvx_base::write_line;
 
+// The status of a run whose output file is complete but whose report to
+// standard output could not all be written.
+constexpr int report_lost = 2;
+
 const std::string hyphens = "  " + std::string(70, '-');
 
 // Every variable of the run back to its value at program start.
@@ -52,6 +57,7 @@ void reset_state(const std::vector<std::string>& args) {
   molz = {};
   imol = 0;
   reset_input_lines();
+  std::clearerr(stdout);  // each run tells of its own report
 }
 
 void no_molecule() {
@@ -125,6 +131,13 @@ int steps(std::optional<uint64_t> memory) {
   if (!commit_output()) return 1;
   write_line(screen, " => Program finished ... see output file: " + kvx_base::trimmed(filout));
   close_files();
+  // A standard output closed early (a pipe whose reader is gone) or full:
+  // the output file is complete, the report on the screen is not.
+  if (!kvx_base::unit_write_ok(screen)) {
+    message(" => The report to standard output was lost (it could not all be written); the output file " +
+            kvx_base::trimmed(filout) + " is complete");
+    return report_lost;
+  }
   return 0;
 }
 

@@ -4,10 +4,11 @@
 #  - installs the given build tree into a temporary prefix and checks that
 #    no installed file names the source or build tree;
 #  - compiles every installed header alone against the prefix;
-#  - configures, builds and runs the consumer program examples/consumer/
-#    (the README's, checked to be shown there as it stands), copied outside
-#    the source tree, against the installed package and compares its output
-#    with examples/consumer/expected.txt;
+#  - configures, builds and runs the consumer programs examples/consumer/
+#    (the README's space-group program and its cell, Niggli and distance
+#    program, each checked to be shown there as it stands), copied outside
+#    the source tree, against the installed package and compares their
+#    output with examples/consumer/expected.txt and expected_cell.txt;
 #  - configures (only) a tree without the editor and its tests, with Motif,
 #    X11 and Freetype made unfindable, and checks that its log names none
 #    of them (nor zlib, which only the window kit uses);
@@ -43,7 +44,7 @@ xargs -P 3 -n 1 sh -c 'echo "#include \"$2\"" | c++ -std=c++20 -fsyntax-only -I"
 
 # The README shows the program and its output as they stand in the folder.
 readme=$(< README.md)
-for f in main.cpp expected.txt; do
+for f in main.cpp expected.txt cell_distance.cpp expected_cell.txt; do
   block=$(sed 's/^./    &/' "examples/consumer/$f")
   [[ "$readme" == *"$block"* ]] || fail "README does not show examples/consumer/$f as it stands"
 done
@@ -59,6 +60,9 @@ consumer() {
   "$tree/space_group" > "$tree.out" || fail "the consumer program built against $prefix failed"
   diff -u examples/consumer/expected.txt "$tree.out" >&2 \
     || fail "the consumer program built against $prefix prints other than examples/consumer/expected.txt"
+  "$tree/cell_distance" > "$tree-cell.out" || fail "the cell program built against $prefix failed"
+  diff -u examples/consumer/expected_cell.txt "$tree-cell.out" >&2 \
+    || fail "the cell program built against $prefix prints other than examples/consumer/expected_cell.txt"
 }
 consumer consumer-build "$prefix"
 

@@ -3,13 +3,14 @@
 #   scripts/install-deps.sh               everything scripts/test.sh needs
 #   scripts/install-deps.sh --converter   only what the library and the
 #                                         converter need (a compiler, CMake,
-#                                         Ninja, zlib)
+#                                         Ninja)
 set -euo pipefail
-pkgs=(g++ cmake ninja-build zlib1g-dev)
+pkgs=(g++ cmake ninja-build)
 if [ "${1:-}" != "--converter" ]; then
   pkgs+=(libgtest-dev)
-  # The editor's window (Motif, Xt, X11) and its tests under Xvfb.
-  pkgs+=(libmotif-dev libxt-dev libx11-dev libxft-dev xvfb xdotool x11-utils x11-apps netpbm)
+  # The editor's window (Motif, Xt, X11) and its tests under Xvfb; zlib
+  # for the window kit's images (the library and the converter need none).
+  pkgs+=(zlib1g-dev libmotif-dev libxt-dev libx11-dev libxft-dev xvfb xdotool x11-utils x11-apps netpbm)
   # The window's font (Nimbus Sans, drawn through Xft), and what Manual uses
   # to show the help file: the desktop's opener and a viewer of .chm files.
   pkgs+=(fonts-urw-base35 fontconfig xdg-utils xchm)

@@ -1,29 +1,21 @@
+// The editor's files (.cdr, the start-up file) are saved by the library's
+// atomic save (KVX_Base/atomic_save.h): a temporary file ".<name>.XXXXXX"
+// beside the file, renamed over it when complete; the mode of the file
+// replaced kept (a new file: 0666 less the umask); a link followed to the
+// file it points to; a device or pipe written directly; the temporary file
+// removed by any signal that ends the editor.
 #include "Vendrag_Init/safe_save.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "KVX_Base/atomic_save.h"
 #include "KVX_Base/units.h"
 #include "KVX_String_Util.h"
 
 namespace vendrag_initialize::detail {
 
 namespace {
-
-// Mode of a new file: that of the file replaced, else 0666 less the umask.
-mode_t target_mode(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
 
 // "<what>: <the system's reason>", the reason that of errno as it stands.
 std::string failure(const std::string& what) {
@@ -38,46 +30,46 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// Writes the lines through a free unit to `file`; false with errno set
+// when not all of them reached it.
+bool write_through_unit(const std::string& file, const std::vector<std::string>& lines) {
+  int32_t unit = -1;
+  kvx_string_utilities::get_logunit(unit);
+  errno = 0;
+  if (unit <= 0 || !kvx_base::open_write(unit, file)) return false;
+  bool ok = true;
+  for (const std::string& line : lines) {
+    if (!kvx_base::write_line(unit, line)) {
+      ok = false;
+      break;
+    }
+  }
+  ok = kvx_base::unit_write_ok(unit) && ok;
+  const int err = errno;
+  kvx_base::close_unit(unit);
+  errno = err;
+  return ok;
+}
+
 }  // namespace
 
-// Writes the lines to a new file beside `path` and renames it over `path`.
-// On any failure the new file is removed and false returned.
 bool save_lines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
-  std::string reason;
-  std::string temp = path + ".XXXXXX";
+  kvx_base::atomic_save save;
   errno = 0;
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    if (why) *why = failure(folder_of(path));
+  if (!save.begin(path)) {
+    if (why) *why = failure(errno == EISDIR ? path : folder_of(path));
     return false;
   }
-  bool ok = fchmod(fd, target_mode(path)) == 0;
-  ok = close(fd) == 0 && ok;
-  int32_t unit = -1;
-  if (ok) {
-    kvx_string_utilities::get_logunit(unit);
-    ok = unit > 0 && kvx_base::open_write(unit, temp);
+  if (!write_through_unit(save.write_path(), lines)) {
+    if (why) *why = failure(path);
+    save.discard();
+    return false;
   }
-  if (ok) {
-    errno = 0;
-    for (const std::string& line : lines) {
-      if (!kvx_base::write_line(unit, line)) {
-        ok = false;
-        break;
-      }
-    }
-    ok = kvx_base::unit_write_ok(unit) && ok;
-    kvx_base::close_unit(unit);
+  if (!save.commit()) {
+    if (why) *why = failure(path);
+    return false;
   }
-  if (!ok) reason = failure(path);
-  errno = 0;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    reason = failure(path);
-    ok = false;
-  }
-  if (!ok) unlink(temp.c_str());
-  if (!ok && why) *why = reason;
-  return ok;
+  return true;
 }
 
 }  // namespace vendrag_initialize::detail

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "KVX_Base/atomic_save.h"
 #include "kit/core/internal.h"
 
 namespace kit {
@@ -187,27 +188,18 @@ void WCursorShape(int shape) {
 
 namespace core {
 
+// A text window's file is saved by the library's atomic save
+// (KVX_Base/atomic_save.h): a temporary file ".<name>.XXXXXX" beside it,
+// renamed over it when complete; the mode of the file replaced kept (a new
+// file: 0666 less the umask); a link followed to the file it points to; a
+// device or pipe written directly; the temporary file removed on failure
+// and by any signal that ends the program.
 bool child_save(int handle) {
   model& m = the_model();
   auto it = m.children.find(handle);
   if (it == m.children.end() || !it->second.editable() || it->second.path.empty()) return false;
   const child_window& c = it->second;
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(c.path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  std::string tmp = c.path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < c.text.size()) {
-    const ssize_t n = ::write(fd, c.text.data() + done, c.text.size() - done);
-    if (n <= 0) ok = false; else done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), c.path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  return kvx_base::save_whole_file(c.path, c.text);
 }
 
 }  // namespace core
