@@ -782,16 +782,26 @@ TEST(MolZqrf, FileWithoutMoleculesFailsAndWritesNothing) {
 }
 
 // Eleven blocks: ten are read. A frame line before block 1 belongs to no
-// molecule; molecule 2 takes its first good frame line (lower case, commas,
-// after a bad XYZ_FRAMES line); molecule 10 takes one written without a blank.
+// molecule; molecule 2 takes its first good frame line (lower case, commas
+// closing its numbers, after a bad XYZ_FRAMES line) and passes over the
+// second; molecule 10 takes one written without a blank. Each frame line
+// not used is named in a warning.
 TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
   sandbox box;
   box.copy("eleven_blocks.kvxf");
   const run_result r = box.run({"eleven_blocks.kvxf"});
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.screen.find(" => Number of molecules read: 10\n"), std::string::npos);
+  EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 2: an XYZ_FRAME line before any MOLE "
+                          "block belongs to no molecule: it is not used\n"),
+            std::string::npos)
+      << r.screen;
   EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 8: the XYZ_FRAME line is skipped: "
-                          "its nine numbers cannot be read\n"),
+                          "its nine numbers cannot be read (\"S\" is not a number)\n"),
+            std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 10: a second XYZ_FRAME line for "
+                          "molecule #2 (m2) is not used\n"),
             std::string::npos)
       << r.screen;
   EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 28: only the first 10 molecules are "
@@ -818,29 +828,26 @@ TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
   EXPECT_GT(find_line(out, " => OUTPUT MOLECULE #10"), in10);
 }
 
-// The loader takes the first 132 columns of a line and then drops its
-// leading blanks: an indented frame line loses the number that starts in
-// column 133 and is skipped, while a frame line ending in column 132 keeps
-// all nine numbers.
-TEST(MolZqrf, FrameLinesAreCutAt132ColumnsBeforeTheirBlanksAreDropped) {
+// A frame line is read whole whatever its length: an indented line whose
+// ninth number starts in column 153 keeps it, and the frame line after it
+// is a second one, named and not used.
+TEST(MolZqrf, FrameLinesAreReadWhole) {
   const std::string eight = "0.1 0.1 0.2  0.2 0.1 0.1  0.1 0.1 ";
-  std::string cut = std::string(20, ' ') + "XYZ_FRAME " + eight;
-  cut += std::string(132 - cut.size(), ' ') + "0.3";
-  std::string full = "XYZ_FRAME " + eight;
-  full += std::string(128 - full.size(), ' ') + "0.25";
-  ASSERT_EQ(cut.size(), 135u);
-  ASSERT_EQ(full.size(), 132u);
+  std::string indented = std::string(20, ' ') + "XYZ_FRAME " + eight;
+  indented += std::string(152 - indented.size(), ' ') + "0.3";
+  const std::string second = "XYZ_FRAME " + eight + "0.25";
+  ASSERT_EQ(indented.size(), 155u);
   sandbox box;
   box.write("long.kvxf", "CELL 10 10 10 90 90 90\nMOLE 3 tri F\nA1 C 0.1 0.1 0.25\n"
                          "A2 C 0.25 0.1 0.25\nA3 O 0.25 0.2 0.25\n" +
-                             cut + "\n" + full + "\n");
-  const run_result r = box.run({"long"});
-  ASSERT_EQ(r.status, 0) << r.screen;
-  EXPECT_EQ(r.screen.find("No XYZ_Frame"), std::string::npos) << r.screen;
+                             indented + "\n" + second + "\n");
+  const run_result r = box.run({"long"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, " => Warning: long.kvxf, line 7: a second XYZ_FRAME line for molecule #1 (tri) is not used\n");
   const std::vector<std::string> out = box.lines("long.zqrf");
   const int in = find_line(out, " => INPUT MOLECULE # 1");
   ASSERT_GT(in, 0);
-  expect_nums(out.at(in + 7), 51, 10, 5, {0.1, 0.1, 0.25});
+  expect_nums(out.at(in + 7), 51, 10, 5, {0.1, 0.1, 0.3});
 }
 
 TEST(MolZqrf, TheLastAcceptedCellLineWinsUntilOneIsRejected) {
@@ -1178,6 +1185,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "(\"1,5\" follows them)\n"}},
         fault_case{"a CELL line of numbers and commas", "CELL 7.5, 8, 9, 90, 90, 90 ! a comment\n" +
                    water_block() + water_frame, 0, {}},
+        fault_case{"a decimal comma in a frame line",
+                   water_cell + water_block() + "XYZ_FRAME 0.25 0.25 0.36111 0.38333 1,5 0.25 0.25 0.25 0.25\n", 0,
+                   {" => Warning: x.kvxf, line 6: the XYZ_FRAME line is skipped: its nine numbers cannot be read "
+                    "(\"1,5\" is not a number)\n"}},
+        fault_case{"a frame line written with decimal commas",
+                   water_cell + water_block() + "XYZ_FRAME 0,25 0,25 0,36111 0,38333 0,25 0,25 0,25 0,25 0,25\n",
+                   0, {" => Warning: x.kvxf, line 6: the XYZ_FRAME line is skipped: its nine numbers cannot be "
+                       "read (\"0,25\" is not a number)\n"}},
+        fault_case{"a frame line with a tenth word",
+                   water_cell + water_block() + "XYZ_FRAME 0.25 0.25 0.36111  0.38333 0.25 0.25  0.25 0.25 0.25 0.5\n",
+                   0, {" => Warning: x.kvxf, line 6: the XYZ_FRAME line is skipped: its nine numbers cannot be "
+                       "read (\"0.5\" follows them)\n"}},
+        fault_case{"a frame line before any block", water_frame + water, 0,
+                   {" => Warning: x.kvxf, line 1: an XYZ_FRAME line before any MOLE block belongs to no "
+                    "molecule: it is not used\n"}},
+        fault_case{"a second frame line for one block", water + water_frame, 0,
+                   {" => Warning: x.kvxf, line 7: a second XYZ_FRAME line for molecule #1 (water) is not used\n"}},
+        fault_case{"an atom line after a full block", water_cell + water_block() + "H3 H 0.5 0.5 0\n" + water_frame,
+                   0, {" => Warning: x.kvxf, line 6: the line reads as an atom line, but the block of molecule #1 "
+                       "(water) holds all its atoms: it is not read\n"}},
         fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
                    {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
         fault_case{"frame points that coincide",
