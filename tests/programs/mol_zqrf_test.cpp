@@ -1073,7 +1073,14 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"a number out of range", framed_water("O1 O 0 0 1e39"), 1,
                    {"x.kvxf, line 3: \"1e39\" is out of range (atom O1 of molecule water)"}},
         fault_case{"a word after the numbers", framed_water("O1 O 0 0 0 0 0 0 3.0 1.0 x"),
-                   1, {"x.kvxf, line 3: \"x\" cannot be read as a number"}},
+                   1, {"x.kvxf, line 3: \"x\" is one word more than the line takes (atom O1 of molecule water)"}},
+        fault_case{"an eleventh word that is a number", framed_water("O1 O 0 0 0 0 0 0 3.0 1.0 7"),
+                   1, {" => x.kvxf, line 3: \"7\" is one word more than the line takes (atom O1 of molecule "
+                       "water)\n    O1 O 0 0 0 0 0 0 3.0 1.0 7\n"}},
+        fault_case{"an eleventh word beyond column 150",
+                   framed_water("O1 O 0 0 0 0 0 0 3.0 1.0" + std::string(140, ' ') + "7"),
+                   1, {" => x.kvxf, line 3: \"7\" is one word more than the line takes (atom O1 of molecule "
+                       "water)\n"}},
         fault_case{"too few numbers", framed_water("O1 O 0 0 0", "H1 H 0.9572 0"), 1,
                    {"x.kvxf, line 4: only 2 of the 3 coordinates are given (atom H1 of molecule water)"}},
         fault_case{"a word in a code line",
@@ -1214,6 +1221,33 @@ INSTANTIATE_TEST_SUITE_P(
                    framed_water("O1 O 0 0 0", "H1 H 3e38 3e38 0"), 1,
                    {"x.kvxf, molecule # 1 (water): a coordinate of atom H1 is not a finite number"}}),
     [](const testing::TestParamInfo<fault_case>& info) { return test_name(info.param.what); });
+
+// An atom line is read whole: an occupancy 0.125 that stands in columns
+// 148 to 152 of a 160-character line is 0.125, not 0.1 cut at column 150,
+// and a Biso beyond it is read too.
+TEST(MolZqrf, LongAtomLinesAreReadWhole) {
+  std::string h1 = "H1 H 0.9572 0 0 1 0 0 4.0";
+  h1 += std::string(147 - h1.size(), ' ') + "0.125";
+  h1 += std::string(160 - h1.size(), ' ');
+  ASSERT_EQ(h1.find("0.125"), 147u);
+  ASSERT_EQ(h1.size(), 160u);
+  std::string h2 = "H2 H -0.23999 0.92663 0 1 2 0";
+  h2 += std::string(155 - h2.size(), ' ') + "2.5";
+  sandbox box;
+  box.write("long.kvxf", framed_water("O1 O 0 0 0", h1, h2));
+  const run_result r = box.run({"long"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> out = box.lines("long.zqrf");
+  const int zb = find_line(out, title_z);
+  ASSERT_GT(zb, 0);
+  const int rh1 = zb + 8, rh2 = zb + 12;  // the records of atoms 2 and 3
+  EXPECT_EQ(out.at(rh1).substr(0, 4), "H1  ");
+  expect_num(out.at(rh1), 39, 9, 5, 4.0);    // B
+  expect_num(out.at(rh1), 48, 9, 5, 0.125);  // Occ
+  EXPECT_EQ(out.at(rh2).substr(0, 4), "H2  ");
+  expect_num(out.at(rh2), 39, 9, 5, 2.5);
+  expect_num(out.at(rh2), 48, 9, 5, 1.0);
+}
 
 // Columns separated by tabs give the same output as columns separated by
 // blanks.
