@@ -2,6 +2,7 @@
 // frame of its three points, listed, converted into the three other
 // coordinate kinds, listed again in every form and written as rigid-body
 // blocks; a molecule without a frame is converted and listed only.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -122,6 +123,14 @@ void place_framed(int32_t i) {
   kmc::write_molecule(m, unit_out);
 }
 
+// The torsions of a Z-matrix form in (-180, 180], as every listing and
+// block writes them: a computed torsion of a trans chain comes out as -180.
+void reduce_torsions(molecule_record& z) {
+  if (z.coordinate_kind != "Z") return;
+  const auto n = std::min(static_cast<size_t>(std::max(z.atom_count, 0)), z.coords.size());
+  for (size_t k = 0; k < n; ++k) z.coords[k][2] = kmc::reduced_torsion(z.coords[k][2]);
+}
+
 // Runs one conversion with a clean error pair; a failure leaves its code.
 template <class F>
 void convert(int32_t& ierr, int32_t code, F&& f) {
@@ -170,6 +179,7 @@ void convert_framed(int32_t i) {
   }
 
   if (kmc::err_molec) error_report(i);
+  reduce_torsions(molz);
   for (const molecule_record* form : {&moln, &molf, &molc, &molz}) check_finite(*form, i);
 
   write_rec(unit_out, rec().slash().a(" => OUTPUT MOLECULE #").i(i, 2));
@@ -191,6 +201,7 @@ void convert_unframed(int32_t i) {
     kmc::init_err_molec();
     kmc::fractional_to_zmatrix(m, celda, &molz);
     full_copy(molf, m);
+    reduce_torsions(molz);
     for (const molecule_record* form : {&molf, &molc, &molz}) check_finite(*form, i);
     kmc::write_molecule(molf, unit_out);
     kmc::write_molecule(molc, unit_out);

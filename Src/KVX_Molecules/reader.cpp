@@ -114,17 +114,6 @@ std::string word_fault(const std::string& word, su::line_fault fault) {
   return su::line_fault_text(r, 0);
 }
 
-// A torsion in (-180, 180]: whole turns taken off (720 -> 0, 1000 -> -80,
-// 540 -> 180, -180 -> 180). fmod is exact, and so is the one subtraction
-// of 360 after it, so a torsion within one turn of the range gives the
-// same value as turning it once.
-float reduced_torsion(float t) {
-  float r = std::fmod(t, 360.0f);
-  if (r > 180.0f) r -= 360.0f;
-  if (r <= -180.0f) r += 360.0f;
-  return r + 0.0f;  // no negative zero
-}
-
 // From a file: the numbers of an atom line after its label and symbol (at
 // most eight) into vet, their count in nn; false with the message set,
 // naming the word, when a word is no number or one too many, or when a
@@ -555,6 +544,16 @@ void read_block(const line_source& src, molecule_record& mol) {
 }
 
 }  // namespace
+
+// Whole turns come off exactly: fmod has no rounding, nor has the one
+// subtraction of 360 after it, so a torsion within one turn of the range
+// gives the same value as turning it once.
+float reduced_torsion(float t) {
+  float r = std::fmod(t, 360.0f);
+  if (r > 180.0f) r -= 360.0f;
+  if (r <= -180.0f) r += 360.0f;
+  return r + 0.0f;  // no negative zero
+}
 
 std::string block_keyword(std::string_view line) {
   const std::vector<std::string> words = su::line_words(line);

@@ -1249,6 +1249,40 @@ TEST(MolZqrf, LongAtomLinesAreReadWhole) {
   expect_num(out.at(rh2), 48, 9, 5, 1.0);
 }
 
+// A torsion is listed as it is placed, in (-180, 180]: in the Z-matrix
+// listings of the molecule read and converted, and in the Z-matrix
+// rigid-body block.
+TEST(MolZqrf, TorsionsAreListedWithinOneTurn) {
+  const std::vector<std::pair<const char*, double>> rows = {
+      {"720", 0}, {"-720", 0}, {"1000", -80}, {"540", 180}, {"-180", 180}, {"270", -90}, {"-200", 160}};
+  for (const auto& [given, listed] : rows) {
+    SCOPED_TRACE(given);
+    sandbox box;
+    box.write("t.kvxf", water_cell + "MOLE 4 chain Z\nO1 O\nC2 C 1.5\nC3 C 1.5 109.5 0 2 1\nC4 C 1.5 109.5 " +
+                            given + " 3 2 1\n" + water_frame);
+    const run_result r = box.run({"t"}, "", "", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> out = box.lines("t.zqrf");
+    int listings = 0;
+    bool z_listing = false;
+    for (const std::string& line : out) {
+      if (line.find("=>") != std::string::npos) z_listing = false;  // a listing ends
+      if (line.find("Torsion-Ang") != std::string::npos) z_listing = true;
+      std::istringstream words(line);
+      std::string label, type;
+      double d = 0, a = 0, t = 0;
+      if (!z_listing || !(words >> label >> type >> d >> a >> t) || label != "C4") continue;
+      ++listings;
+      EXPECT_NEAR(t, listed, 0.001) << line;
+    }
+    EXPECT_EQ(listings, 2);  // the molecule as read, and its Z-matrix form
+    const int zb = find_line(out, title_z);
+    ASSERT_GT(zb, 0);
+    EXPECT_EQ(out.at(zb + 16).substr(0, 4), "C4  ");
+    expect_num(out.at(zb + 18), 21, 9, 3, listed);
+  }
+}
+
 // Columns separated by tabs give the same output as columns separated by
 // blanks.
 TEST(MolZqrf, TabsSeparateLikeBlanks) {
