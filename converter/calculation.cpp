@@ -191,9 +191,35 @@ void convert_framed(int32_t i) {
   write_zqrf(ierr);
 }
 
+// The coordinate kind named in words.
+std::string kind_name(const std::string& kind) {
+  if (kind == "C") return "Cartesian";
+  if (kind == "F") return "fractional";
+  if (kind == "S") return "spherical";
+  return "Z-matrix";
+}
+
+// A molecule without a frame is taken as fractional (with a cell) or as a
+// Z-matrix (without one) whatever its kind: another kind is named.
+void warn_kind_taken(int32_t i, const std::string& taken) {
+  const std::string& kind = mol[static_cast<size_t>(i - 1)].coordinate_kind;
+  if (kind == taken) return;
+  message(rec()
+              .a(" => Warning: ")
+              .a(fildat)
+              .a(", molecule #")
+              .i(i, 2)
+              .a(" (")
+              .a(kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name))
+              .a(") has no XYZ_FRAME line: its " + kind_name(kind) + " coordinates are taken as " +
+                 kind_name(taken) + " ones")
+              .str());
+}
+
 void convert_unframed(int32_t i) {
   molecule_record& m = mol[static_cast<size_t>(i - 1)];
   list_directed(" => No XYZ_Frame instruction has been given for molecule #", i);
+  warn_kind_taken(i, cell_read ? "F" : "Z");
   if (cell_read) {
     list_directed(" => Transformation to Z-matrix of molecule #", i);
     kmc::init_err_molec();

@@ -1212,6 +1212,17 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"an atom line after a full block", water_cell + water_block() + "H3 H 0.5 0.5 0\n" + water_frame,
                    0, {" => Warning: x.kvxf, line 6: the line reads as an atom line, but the block of molecule #1 "
                        "(water) holds all its atoms: it is not read\n"}},
+        fault_case{"an unframed Cartesian molecule with a cell", water_cell + water_block(), 0,
+                   {" => Warning: x.kvxf, molecule # 1 (water) has no XYZ_FRAME line: its Cartesian coordinates "
+                    "are taken as fractional ones\n"}},
+        fault_case{"an unframed Z-matrix molecule with a cell",
+                   water_cell + "MOLE 3 w Z\nO1 O\nH1 H 0.9572\nH2 H 0.9572 104.52 0 1 2\n", 0,
+                   {" => Warning: x.kvxf, molecule # 1 (w) has no XYZ_FRAME line: its Z-matrix coordinates are "
+                    "taken as fractional ones\n"}},
+        fault_case{"an unframed spherical molecule without a cell",
+                   "MOLE 3 w S\nO1 O 0 0 0\nH1 H 0.9572 90 0\nH2 H 0.9572 90 104.52\n", 0,
+                   {" => Warning: x.kvxf, molecule # 1 (w) has no XYZ_FRAME line: its spherical coordinates are "
+                    "taken as Z-matrix ones\n"}},
         fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
                    {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
         fault_case{"frame points that coincide",
