@@ -114,24 +114,25 @@ std::string word_fault(const std::string& word, su::line_fault fault) {
   return su::line_fault_text(r, 0);
 }
 
-// From a file: the numbers of an atom line after its label and symbol (at
-// most eight) into vet, their count in nn; false with the message set,
-// naming the word, when a word is no number or one too many, or when a
-// Cartesian, fractional or spherical atom gives one or two coordinates.
-bool whole_atom_numbers(const std::string& rest, const molecule_record& mol, const std::string& atom_of,
-                        std::array<float, n_vet>& vet, int32_t& nn) {
-  constexpr size_t max_numbers = 8;
-  const su::line_numbers r = su::read_line_numbers(rest, 0, 0, max_numbers, su::number_reading::digit_sum);
+// The numbers of a line, at most `max`, into vet (and their integer parts
+// into ivet), their count in n. From a file by the one line reader: every
+// word one number whole, a word that is none or one beyond `max` named with
+// `what` (whose line it is), ivet left 0. From an array by getnum: the
+// numbers up to the first other word, a count beyond `max` left to the
+// caller. False with the message set when a file's line is faulty.
+bool line_values(const line_source& src, std::string_view text, size_t max, const std::string& what,
+                 std::array<float, n_vet>& vet, std::array<int32_t, n_vet>& ivet, int32_t& n) {
+  if (!src.whole_words) {
+    n = numbers(text, vet, ivet);
+    return true;
+  }
+  const su::line_numbers r = su::read_line_numbers(text, 0, 0, max, su::number_reading::digit_sum);
   if (r.fault != su::line_fault::none) {
-    fail(su::line_fault_text(r, 0) + " (" + atom_of + ")");
+    fail(su::line_fault_text(r, 0) + " (" + what + ")");
     return false;
   }
-  nn = static_cast<int32_t>(r.values.size());
+  n = static_cast<int32_t>(r.values.size());
   std::copy(r.values.begin(), r.values.end(), vet.begin());
-  if (mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
-    fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
-    return false;
-  }
   return true;
 }
 
@@ -200,22 +201,11 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
     fail("Error reading Molecule information! ");
     return false;
   }
-  if (src.whole_words) {
-    const su::line_numbers r = su::read_line_numbers(line, 0, K, K, su::number_reading::digit_sum);
-    if (r.fault == su::line_fault::too_few) {
-      fail(mess, name);
-      return false;
-    }
-    if (r.fault != su::line_fault::none) {
-      fail(su::line_fault_text(r, K) + " (molecule " + trimmed(name) + ")");
-      return false;
-    }
-    std::copy_n(r.values.begin(), K, out.begin());
-    return true;
-  }
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
-  if (numbers(line, vet, ivet) != static_cast<int32_t>(K)) {
+  int32_t n = 0;
+  if (!line_values(src, line, K, "molecule " + trimmed(name), vet, ivet, n)) return false;
+  if (n != static_cast<int32_t>(K)) {
     fail(mess, name);
     return false;
   }
@@ -269,17 +259,8 @@ bool read_codes(const line_source& src, molecule_record& mol, size_t k, const st
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
   int32_t nc = 0;
-  if (src.whole_words) {
-    const su::line_numbers r = su::read_line_numbers(line, 0, 0, 5, su::number_reading::digit_sum);
-    if (r.fault != su::line_fault::none) {
-      fail(su::line_fault_text(r, 0) + " (codes of " + atom_of + ")");
-      return false;
-    }
-    nc = static_cast<int32_t>(r.values.size());
-    std::copy(r.values.begin(), r.values.end(), vet.begin());
-  } else {
-    nc = numbers(line, vet, ivet);
-  }
+  constexpr size_t max_codes = 5;
+  if (!line_values(src, line, max_codes, "codes of " + atom_of, vet, ivet, nc)) return false;
   if (nc != 3 && nc != 5) {
     fail(mess_codes, mol.name);
     return false;
@@ -322,14 +303,15 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
 
   const std::string atom_of = "atom " + mol.atom_label[k] + " of molecule " + trimmed(name);
   int32_t nn = 0;
-  if (src.whole_words) {
-    if (!whole_atom_numbers(rest, mol, atom_of, vet, nn)) return false;
-  } else {
-    nn = numbers(rest, vet, ivet);
-    if (nn > 8) {
-      fail("Error reading the atoms in the molecule: ", name);
-      return false;
-    }
+  constexpr size_t max_numbers = 8;
+  if (!line_values(src, rest, max_numbers, atom_of, vet, ivet, nn)) return false;
+  if (nn > static_cast<int32_t>(max_numbers)) {
+    fail("Error reading the atoms in the molecule: ", name);
+    return false;
+  }
+  if (src.whole_words && mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
+    fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
+    return false;
   }
   vec3<float>& x = mol.coords[k];
   x = {0.0f, 0.0f, 0.0f};
