@@ -1127,6 +1127,20 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"two decimal points in a MOLEX placement",
                    water_cell + "MOLEX 1 water C\n0.25 0.2.5 0.25 0 0 0 P N\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
                    {" => x.kvxf, line 3: \"0.2.5\" cannot be read as a number (the placement of molecule water)"}},
+        fault_case{"a MOLE count with a decimal comma", water_cell + "MOLE 3,0 water C\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 2: Error reading the number of atoms in a molecule: \"3,0\" is not a whole "
+                    "number from 1 up (MOLE 3,0 water C)\n    MOLE 3,0 water C\n"}},
+        fault_case{"a MOLEX placement with a ninth word",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P N 0\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 3: \"0\" is one word more than the line takes (the placement of molecule "
+                    "water)\n"}},
+        fault_case{"a MOLEX placement without its thermal word",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 3: the placement line holds 7 of its 8 words"}},
+        fault_case{"a decimal comma in a MOLEX tensor line",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P T\n0 0 0 0 0 0\n0,02 0.02 0.02 0 0 0\n" +
+                       "0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 5: \"0,02\" cannot be read as a number (molecule water)\n"}},
         fault_case{"two decimal points in a MOLEX code line",
                    water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 1.1.0 0\nO1 O 0 0 0\n", 1,
                    {" => x.kvxf, line 4: \"1.1.0\" cannot be read as a number (molecule water)"}},
