@@ -115,7 +115,8 @@ void setnum_std(float value, float std, std::string& text);
 // of a molecule block), or rounded to nearest as list-directed input reads
 // it (CELL and XYZ_FRAME lines). The first takes `-1.5E-3` forms only; the
 // second also a leading "+" and a "D" exponent, and lets a comma that closes
-// a word separate it from the next ("7.5, 8").
+// a word separate it from the next ("7.5, 8"), as do commas between numbers
+// that each have their decimal point ("0.1,0.2,0.4"); "1,5" is no number.
 enum class number_reading { digit_sum, nearest };
 // What stands where a number belongs, or after the numbers.
 enum class line_fault { none, not_a_number, out_of_range, too_few, too_many };

@@ -5,6 +5,7 @@
 // value are kept apart because the printed digits depend on them: the lines
 // of a block sum their digits in single precision (getnum), the CELL and
 // XYZ_FRAME lines round to nearest (list-directed input).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -79,6 +80,26 @@ line_fault nearest_value(std::string_view w, float& value) {
   return line_fault::none;
 }
 
+// The number words a list-directed word holds. Commas separate numbers
+// written without blanks ("0.1,0.2,0.4") only where every part has its
+// decimal point, so that no comma can be read as one: "1,5" (a decimal
+// comma) stays one word, and no number.
+std::vector<std::string_view> list_parts(std::string_view w) {
+  std::string_view body = w;
+  if (body.size() > 1 && body.back() == ',') body.remove_suffix(1);
+  if (body.find(',') == std::string_view::npos) return {w};
+  std::vector<std::string_view> parts;
+  size_t b = 0;
+  while (b <= body.size()) {
+    const size_t e = std::min(body.find(',', b), body.size());
+    const std::string_view part = body.substr(b, e - b);
+    if (part.find('.') == std::string_view::npos) return {w};
+    parts.push_back(part);
+    b = e + 1;
+  }
+  return parts;
+}
+
 }  // namespace
 
 std::vector<std::string> line_words(std::string_view text) {
@@ -108,19 +129,24 @@ line_numbers read_line_numbers(std::string_view text, size_t first, size_t min_c
   line_numbers r;
   r.words = line_words(text);
   for (size_t k = first; k < r.words.size(); ++k) {
-    if (r.values.size() == max_count) {
-      r.fault = line_fault::too_many;
-      r.word = r.words[k];
-      return r;
+    const std::vector<std::string_view> parts =
+        how == number_reading::nearest ? list_parts(r.words[k])
+                                       : std::vector<std::string_view>{r.words[k]};
+    for (const std::string_view part : parts) {
+      if (r.values.size() == max_count) {
+        r.fault = line_fault::too_many;
+        r.word = r.words[k];
+        return r;
+      }
+      float v = 0.0f;
+      const line_fault f = read_number_word(part, how, v);
+      if (f != line_fault::none) {
+        r.fault = f;
+        r.word = r.words[k];
+        return r;
+      }
+      r.values.push_back(v);
     }
-    float v = 0.0f;
-    const line_fault f = read_number_word(r.words[k], how, v);
-    if (f != line_fault::none) {
-      r.fault = f;
-      r.word = r.words[k];
-      return r;
-    }
-    r.values.push_back(v);
   }
   if (r.values.size() < min_count) r.fault = line_fault::too_few;
   return r;

@@ -389,6 +389,30 @@ TEST(ReadLineNumbers, NamesTheWordAtFault) {
   }
 }
 
+// A list-directed line (CELL, XYZ_FRAME) may run numbers together with
+// commas only where no comma can be a decimal comma.
+TEST(ReadLineNumbers, CommasBetweenNumbersWithTheirPoints) {
+  using su::line_fault;
+  const std::vector<line_case> cases = {
+      {"0.1,0.2,0.4, 0.5", 0, 4, 4, line_fault::none, "", {0.1f, 0.2f, 0.4f, 0.5f}},
+      {"0.1,0.2,", 0, 2, 2, line_fault::none, "", {0.1f, 0.2f}},
+      {"0.1,0.2,0.4", 0, 2, 2, line_fault::too_many, "0.1,0.2,0.4", {0.1f, 0.2f}},
+      {"0,25 0,5", 0, 2, 2, line_fault::not_a_number, "0,25", {}},
+      {"0.25 1,5", 0, 2, 2, line_fault::not_a_number, "1,5", {0.25f}},
+      {"0.5,1", 0, 2, 2, line_fault::not_a_number, "0.5,1", {}},
+      {"0.5,,1.5", 0, 2, 2, line_fault::not_a_number, "0.5,,1.5", {}},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const su::line_numbers r =
+        su::read_line_numbers(c.text, c.first, c.min_count, c.max_count, su::number_reading::nearest);
+    EXPECT_EQ(r.fault, c.fault);
+    EXPECT_EQ(r.word, c.word);
+    ASSERT_EQ(r.values.size(), c.values.size());
+    for (size_t k = 0; k < c.values.size(); ++k) EXPECT_FLOAT_EQ(r.values[k], c.values[k]);
+  }
+}
+
 TEST(ReadLineNumbers, FaultTexts) {
   using su::line_fault;
   su::line_numbers r;
