@@ -126,9 +126,11 @@ void set_euler_matrix(std::string_view kind, float a1, float a2, float a3,
 // Reads the next MOLE or MOLEX block from a text file open on `unit`. On
 // success the unit stands just after the block's last line; after a failure
 // it stands just after the line that failed (at the end of the file when the
-// lines ran out). A tab counts as a blank, and a blank line inside the block
-// is skipped. Every word after an atom's label and symbol must be a number
-// in range (or the closing "VARY"), and the atom of a Cartesian, fractional
+// lines ran out). Lines are read whole; a tab counts as a blank, and a blank
+// line inside the block is skipped. Every word after an atom's label and
+// symbol must be a number in range (or the closing "VARY"), at most eight,
+// and every word of a placement, code or tensor line must be one of the
+// numbers the line takes: a word at fault is named. The atom of a Cartesian, fractional
 // or spherical molecule gives its three coordinates or none (the origin); so
 // must the words of a code line. N1 N2 N3 are whole numbers, each 0 or an
 // atom of the molecule (an earlier one in a Z-matrix). A keyword line (see
@@ -140,6 +142,11 @@ void set_euler_matrix(std::string_view kind, float a1, float a2, float a3,
 // molecule is then sized for the lines left only).
 void read_molecule_in_file(int32_t unit, molecule_record& molecule,
                            std::vector<int64_t>* atom_line_ends = nullptr);
+
+// A torsion in degrees brought into (-180, 180] by whole turns: 720 -> 0,
+// 1000 -> -80, 540 -> 180, -180 -> 180. read_molecule_in_file stores the
+// torsions of a Z-matrix so.
+float reduced_torsion(float t);
 
 // The keyword that opens a line of the description file (blank-separated
 // words, left-adjusted), upper-cased: a first word beginning with "MOLE" or

@@ -110,6 +110,38 @@ void getnum_std(std::string_view text, std::span<float> values, std::span<float>
 // value(esd) text such as ' 1.235(2)'; `text`: caller length.
 void setnum_std(float value, float std, std::string& text);
 
+// ---- the words and numbers of a description-file line ----
+// How a number word becomes its value: by the digit sums of getnum (the lines
+// of a molecule block), or rounded to nearest as list-directed input reads
+// it (CELL and XYZ_FRAME lines). The first takes `-1.5E-3` forms only; the
+// second also a leading "+" and a "D" exponent, and lets a comma that closes
+// a word separate it from the next ("7.5, 8"), as do commas between numbers
+// that each have their decimal point ("0.1,0.2,0.4"); "1,5" is no number.
+enum class number_reading { digit_sum, nearest };
+// What stands where a number belongs, or after the numbers.
+enum class line_fault { none, not_a_number, out_of_range, too_few, too_many };
+// The numbers of a line: its words split at blanks and tabs, the comment
+// from the first "!" on removed; every word is one number whole or no
+// number at all (`1,5` and `1.2.3` are words that are no number).
+struct line_numbers {
+  std::vector<std::string> words;
+  std::vector<float> values;  // of the words read as numbers, in order
+  line_fault fault = line_fault::none;
+  std::string word;  // the word at fault (empty for too_few)
+};
+// The words of `text`, split at blanks and tabs, up to the first "!".
+std::vector<std::string> line_words(std::string_view text);
+// One word as one number whole; line_fault::none when it is one.
+line_fault read_number_word(std::string_view word, number_reading how, float& value);
+// From the word `first` (0-based) on, between `min_count` and `max_count`
+// numbers and no other word: the first word that is no number, or the first
+// word beyond `max_count`, is named; too few numbers give too_few.
+line_numbers read_line_numbers(std::string_view text, size_t first, size_t min_count,
+                               size_t max_count, number_reading how);
+// `"1,5" cannot be read as a number`, `"1e39" is out of range`, `"x" is one
+// word more than the line takes`, `only 2 of the 3 numbers are given`.
+std::string line_fault_text(const line_numbers& read, size_t min_count);
+
 // ---- fractions and operator texts ----
 // `text`: caller length.
 void get_fraction_1dig(float value, std::string& text);

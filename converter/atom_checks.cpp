@@ -1,7 +1,8 @@
-// Checks on the atoms of a molecule that the Parts leave to the reader of
-// the output: element symbols unknown to the element table and labels that
-// the rigid-body blocks cut to the same four characters give warnings; a
-// value that is not a finite number stops the run before it reaches the
+// Checks on the atoms of a molecule read from the description file:
+// element symbols unknown to the element table and labels that the
+// rigid-body blocks cut to the same four characters give warnings (status
+// 0); a value that is not a finite number (a coordinate, a Biso, an
+// occupancy, the centre or orientation) stops the run before it reaches the
 // output.
 #include <cmath>
 #include <cstdint>

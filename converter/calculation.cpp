@@ -2,6 +2,7 @@
 // frame of its three points, listed, converted into the three other
 // coordinate kinds, listed again in every form and written as rigid-body
 // blocks; a molecule without a frame is converted and listed only.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -122,6 +123,14 @@ void place_framed(int32_t i) {
   kmc::write_molecule(m, unit_out);
 }
 
+// The torsions of a Z-matrix form in (-180, 180], as every listing and
+// block writes them: a computed torsion of a trans chain comes out as -180.
+void reduce_torsions(molecule_record& z) {
+  if (z.coordinate_kind != "Z") return;
+  const auto n = std::min(static_cast<size_t>(std::max(z.atom_count, 0)), z.coords.size());
+  for (size_t k = 0; k < n; ++k) z.coords[k][2] = kmc::reduced_torsion(z.coords[k][2]);
+}
+
 // Runs one conversion with a clean error pair; a failure leaves its code.
 template <class F>
 void convert(int32_t& ierr, int32_t code, F&& f) {
@@ -170,6 +179,7 @@ void convert_framed(int32_t i) {
   }
 
   if (kmc::err_molec) error_report(i);
+  reduce_torsions(molz);
   for (const molecule_record* form : {&moln, &molf, &molc, &molz}) check_finite(*form, i);
 
   write_rec(unit_out, rec().slash().a(" => OUTPUT MOLECULE #").i(i, 2));
@@ -181,9 +191,35 @@ void convert_framed(int32_t i) {
   write_zqrf(ierr);
 }
 
+// The coordinate kind named in words.
+std::string kind_name(const std::string& kind) {
+  if (kind == "C") return "Cartesian";
+  if (kind == "F") return "fractional";
+  if (kind == "S") return "spherical";
+  return "Z-matrix";
+}
+
+// A molecule without a frame is taken as fractional (with a cell) or as a
+// Z-matrix (without one) whatever its kind: another kind is named.
+void warn_kind_taken(int32_t i, const std::string& taken) {
+  const std::string& kind = mol[static_cast<size_t>(i - 1)].coordinate_kind;
+  if (kind == taken) return;
+  message(rec()
+              .a(" => Warning: ")
+              .a(fildat)
+              .a(", molecule #")
+              .i(i, 2)
+              .a(" (")
+              .a(kvx_base::trimmed(mol[static_cast<size_t>(i - 1)].name))
+              .a(") has no XYZ_FRAME line: its " + kind_name(kind) + " coordinates are taken as " +
+                 kind_name(taken) + " ones")
+              .str());
+}
+
 void convert_unframed(int32_t i) {
   molecule_record& m = mol[static_cast<size_t>(i - 1)];
   list_directed(" => No XYZ_Frame instruction has been given for molecule #", i);
+  warn_kind_taken(i, cell_read ? "F" : "Z");
   if (cell_read) {
     list_directed(" => Transformation to Z-matrix of molecule #", i);
     kmc::init_err_molec();
@@ -191,6 +227,7 @@ void convert_unframed(int32_t i) {
     kmc::init_err_molec();
     kmc::fractional_to_zmatrix(m, celda, &molz);
     full_copy(molf, m);
+    reduce_torsions(molz);
     for (const molecule_record* form : {&molf, &molc, &molz}) check_finite(*form, i);
     kmc::write_molecule(molf, unit_out);
     kmc::write_molecule(molc, unit_out);

@@ -1,15 +1,17 @@
 // Loading the description file: up to ten MOLE/MOLEX blocks, each with the
 // XYZ_FRAME line that may follow it, then the cell from the CELL lines in a
-// second pass over the whole file. A faulty block stops the run with a
-// message naming its line; frame and cell lines that are skipped, and
-// blocks beyond the tenth, are named in warnings. A tab counts as a blank.
+// second pass over the whole file. Lines are read whole, a tab counts as a
+// blank, and the numbers of every line go through the one line reader of
+// the text module. A faulty block stops the run with a message naming its
+// line and word; frame and cell lines that are skipped, frame lines before
+// the first block or after the one used, lines after a block that read as
+// atom lines, and blocks beyond the tenth, are named in warnings.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace kmc = kvx_molecular_crystals;
+namespace su = kvx_string_utilities;
 
-constexpr int line_len = 132;
 // The reader's message when no further block follows: the end of the list.
 constexpr std::string_view mess_no_block = "Molecule not found in file!";
 // The reader's message when the lines ran out inside a block, and the start
@@ -36,8 +38,8 @@ constexpr std::string_view mess_no_block = "Molecule not found in file!";
 constexpr std::string_view mess_lines_ended = "Error reading Molecule information!";
 constexpr std::string_view mess_file_ends = "the file ends";
 
-// Working lines of the loader: the line as read (first 132 characters,
-// tabs as blanks, left-adjusted) and its lower-case copy.
+// Working lines of the loader: the line as read (whole, tabs as blanks,
+// left-adjusted) and its lower-case copy.
 std::string LINE;
 std::string LLINE;
 
@@ -47,7 +49,7 @@ bool next_line() {
   std::string raw;
   if (kvx_base::read_line(unit_in, raw) != kvx_base::read_status::ok) return false;
   std::replace(raw.begin(), raw.end(), '\t', ' ');
-  LINE = kvx_base::adjustl(kvx_base::fit(raw, line_len));
+  LINE = kvx_base::trimmed(kvx_base::adjustl(raw));
   LLINE = kvx_string_utilities::l_case(LINE);
   return true;
 }
@@ -111,61 +113,94 @@ std::string input_reason() {
   refuse(" => The file is not converted ... program interrupted!");
 }
 
-// `count` numbers from the words of `text`, split at blanks (a comma may
-// close a number as a separator: "7.5, 8.0"), and after them nothing but a
-// comment from "!" on. A word with a comma inside (the decimal comma of
-// "1,5") or any other word that is not a number ("8.0a") is never read as
-// numbers. False when the numbers cannot be read so; `why` then says which
-// word is at fault.
-bool clean_numbers(std::string_view text, int count, std::vector<float>& v, std::string& why) {
-  v.clear();
+// The words after a keyword of `skip` characters.
+std::string_view after_keyword(size_t skip) {
+  return skip < LINE.size() ? std::string_view(LINE).substr(skip) : std::string_view();
+}
+
+// `count` numbers after the keyword, read list-directed by the one line
+// reader: separated by blanks (a comma closing a number also separates),
+// each word one number whole, nothing but a comment after them. False when
+// the line is not so; `why` then names the word at fault.
+bool clean_numbers(size_t skip, size_t count, std::vector<float>& v, std::string& why) {
+  const su::line_numbers r =
+      su::read_line_numbers(after_keyword(skip), 0, count, count, su::number_reading::nearest);
+  v = r.values;
   why.clear();
-  std::istringstream in{std::string(text)};
-  std::string word;
-  for (int k = 0; k < count; ++k) {
-    if (!(in >> word)) return false;
-    std::string number = word;
-    if (number.size() > 1 && number.back() == ',') number.pop_back();
-    std::vector<float> one;
-    if (number.find_first_of(",/'\"") != std::string::npos || !kvx_base::read_list(number, one, 1)) {
-      why = " (\"" + word + "\" is not a number)";
-      return false;
-    }
-    v.push_back(one[0]);
+  switch (r.fault) {
+    case su::line_fault::none: return true;
+    case su::line_fault::too_many: why = " (\"" + r.word + "\" follows them)"; break;
+    case su::line_fault::too_few: break;
+    case su::line_fault::out_of_range: why = " (\"" + r.word + "\" is out of range)"; break;
+    case su::line_fault::not_a_number: why = " (\"" + r.word + "\" is not a number)"; break;
   }
-  if (in >> word && word[0] != '!') {
-    why = " (\"" + word + "\" follows them)";
-    return false;
+  return false;
+}
+
+bool frame_line() { return LLINE.compare(0, 9, "xyz_frame") == 0; }
+bool mole_line() { return LLINE.compare(0, 4, "mole") == 0; }
+
+// A line that a block would take as one more atom: a label, an element
+// symbol and one to eight numbers (and perhaps a closing VARY).
+bool reads_as_atom_line() {
+  std::vector<std::string> words = su::line_words(LINE);
+  if (words.size() < 3 || LLINE.compare(0, 3, "cel") == 0) return false;
+  if (kvx_base::upper(words.back()).compare(0, 4, "VARY") == 0) words.pop_back();
+  if (words.size() < 3 || words.size() > 10) return false;
+  for (size_t k = 2; k < words.size(); ++k) {
+    float v = 0.0f;
+    if (su::read_number_word(words[k], su::number_reading::digit_sum, v) != su::line_fault::none)
+      return false;
   }
   return true;
 }
 
-// The XYZ_FRAME line of molecule k (0-based), from where the reader stopped
-// to the next block; a frame line whose nine numbers cannot be read is
-// skipped with a warning.
+void warn(const std::string& text) { message(" => Warning: " + here() + ": " + text); }
+
+// The lines after the block of molecule k (0-based) up to the next block:
+// its XYZ_FRAME line (the first whose nine numbers can be read); a frame
+// line that cannot be read, a second frame line and a line that reads as an
+// atom line are named in warnings and passed over.
 void read_frame(size_t k) {
+  const std::string which = "molecule #" + std::to_string(k + 1) + " (" +
+                            kvx_base::trimmed(mol[k].name) + ")";
   while (next_line()) {
-    if (LLINE.compare(0, 9, "xyz_frame") == 0) {
+    if (frame_line()) {
+      if (fracframe_read[k]) {
+        warn("a second XYZ_FRAME line for " + which + " is not used");
+        continue;
+      }
       std::vector<float> v;
-      if (kvx_base::read_list(std::string_view(LINE).substr(9), v, 9)) {
+      std::string why;
+      if (clean_numbers(9, 9, v, why)) {
         x1[k] = {v[0], v[1], v[2]};
         x2[k] = {v[3], v[4], v[5]};
         x3[k] = {v[6], v[7], v[8]};
         fracframe_read[k] = true;
-        return;
+        continue;
       }
-      message(" => Warning: " + here() + ": the XYZ_FRAME line is skipped: its nine numbers cannot be read");
-    } else if (LLINE.compare(0, 4, "mole") == 0) {
+      warn("the XYZ_FRAME line is skipped: its nine numbers cannot be read" + why);
+    } else if (mole_line()) {
       kvx_base::backspace_unit(unit_in);
       return;
+    } else if (reads_as_atom_line()) {
+      warn("the line reads as an atom line, but the block of " + which +
+           " holds all its atoms: it is not read");
     }
   }
+}
+
+// XYZ_FRAME lines before the first block belong to no molecule.
+void warn_frames_before_blocks() {
+  while (next_line() && !mole_line())
+    if (frame_line()) warn("an XYZ_FRAME line before any MOLE block belongs to no molecule: it is not used");
+  kvx_base::rewind_unit(unit_in);
 }
 
 // After ten molecules: a further block is named, as it is not read.
 void warn_beyond_ten() {
   while (next_line()) {
-    if (LLINE.compare(0, 4, "mole") != 0) continue;
+    if (!mole_line()) continue;
     message(" => Warning: " + here() + ": only the first " + std::to_string(max_mol) +
             " molecules are converted; the block on this line and any after it are not read");
     return;
@@ -173,6 +208,7 @@ void warn_beyond_ten() {
 }
 
 void read_molecules() {
+  warn_frames_before_blocks();
   nmol = 0;
   while (nmol < max_mol) {
     ++nmol;
@@ -201,7 +237,7 @@ void read_cell() {
     if (LLINE.compare(0, 3, "cel") != 0) continue;
     std::vector<float> v;
     std::string why;
-    if (!clean_numbers(std::string_view(LINE).substr(4), 6, v, why)) {
+    if (!clean_numbers(4, 6, v, why)) {
       message(" => Warning: " + here() + ": the CELL line is skipped: its six numbers cannot be read" + why);
       continue;
     }

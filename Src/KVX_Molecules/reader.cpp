@@ -6,19 +6,22 @@
 // word asks for, each with its codes; then one line per atom, each followed
 // by a code line when it closes with "VARY". After the header, lines that
 // start with "!" are skipped and everything from the first "!" on is a
-// comment. Lines are 150 characters.
+// comment.
 //
-// From a file the reading is strict, so that a typing error never passes
-// for a zero and a block is read whole or refused: a tab is a blank and a
-// blank line is skipped like a "!" line; every word of an atom line after
-// its label and symbol (and of a code line) must be a number in range, and
-// a Cartesian, fractional or spherical atom gives its three coordinates or
-// none; the reference atoms N1 N2 N3 are whole numbers naming atoms of the
-// molecule (earlier ones in a Z-matrix); a keyword line (MOLE..., CELL,
-// XYZ_FRAME...) or the end of the file where an atom line belongs ends the
-// block with a message that says how many atom lines it holds. From an
-// array of lines blank lines count and the words after the last number are
-// ignored, as before.
+// A file is read line by line whole, whatever a line's length, so that a
+// typing error never passes for a zero and a block is read whole or
+// refused: a tab is a blank and a blank line is skipped like a "!" line;
+// the numbers of every line (atom, code, placement and tensor lines) go
+// through the one line reader of the text module, which takes a word only
+// when it is one number whole and names the word at fault, a word more
+// than the line takes included; a Cartesian, fractional or spherical atom
+// gives its three coordinates or none; the reference atoms N1 N2 N3 are
+// whole numbers naming atoms of the molecule (earlier ones in a Z-matrix);
+// a keyword line (MOLE..., CELL, XYZ_FRAME...) or the end of the file where
+// an atom line belongs ends the block with a message that says how many
+// atom lines it holds; a torsion is brought into (-180, 180]. From an array
+// of lines (150 characters each) blank lines count and the words after the
+// last number are ignored, as before.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,6 +45,7 @@ namespace {
 using kvx_base::fit;
 using kvx_base::text_array;
 using kvx_base::trimmed;
+namespace su = kvx_string_utilities;
 
 constexpr int line_len = 150;
 constexpr int word_len = 20;
@@ -58,9 +62,12 @@ struct line_source {
   std::function<int64_t(int64_t cap)> lines_left;
   const char* mess_not_found;
   const char* mess_header;
-  bool adjust_torsions;
-  // The strict rules of a file (see the file's head).
-  bool strict = false;
+  // A file: its lines are read by the one line reader, every word whole,
+  // blank lines are skipped, a keyword line ends a block, torsions are
+  // reduced (see the file's head). An array of lines: getnum, as before.
+  bool whole_words = false;
+  // Torsions brought into (-180, 180] (a file).
+  bool adjust_torsions = false;
   // Position after the current line, and where to keep it for each atom
   // line (both optional).
   std::function<int64_t()> position;
@@ -76,7 +83,7 @@ void fail(std::string_view text, std::string_view appended = {}) {
 // Removes the comment: the first "!" and all that follows.
 void strip_comment(std::string& line) {
   const size_t p = line.find('!');
-  if (p != std::string::npos) line = fit(line.substr(0, p), line_len);
+  if (p != std::string::npos) line.erase(p);
 }
 
 // Next line of the block: "!" lines (and, from a file, blank lines) are
@@ -85,7 +92,7 @@ bool block_line(const line_source& src, std::string& line) {
   for (;;) {
     if (!src.next(line)) return false;
     if (line[0] == '!') continue;
-    if (src.strict && kvx_base::trim_len(line) == 0) continue;
+    if (src.whole_words && kvx_base::trim_len(line) == 0) continue;
     strip_comment(line);
     return true;
   }
@@ -99,67 +106,33 @@ int32_t numbers(std::string_view text, std::array<float, n_vet>& vet,
   return n;
 }
 
-// The words of a line, split at blanks.
-std::vector<std::string> blank_words(std::string_view text) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const size_t b = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > b) words.emplace_back(text.substr(b, i - b));
-  }
-  return words;
+// The text of a word's fault: "\"x\" cannot be read as a number", ...
+std::string word_fault(const std::string& word, su::line_fault fault) {
+  su::line_numbers r;
+  r.word = word;
+  r.fault = fault;
+  return su::line_fault_text(r, 0);
 }
 
-// Why a word is no number that getnum takes: a number too large for a
-// 32-bit real, or anything else.
-std::string refused_word(const std::string& word) {
-  const char* b = word.c_str();
-  char* e = nullptr;
-  const double v = std::strtod(b, &e);
-  const bool numeric = e != b && *e == '\0';
-  if (numeric && (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()))
-    return "\"" + word + "\" is out of range";
-  return "\"" + word + "\" cannot be read as a number";
-}
-
-// A word in the one form of a number: an optional "-", digits with at most
-// one decimal point (at least one digit), then optionally "E" (any case),
-// an optional "-" and at least one digit. getnum passes over a second point
-// ("1.2.3" would be 1.23) and takes "-" or "." alone for 0; a file's words
-// must be numbers whole.
-bool number_form(const std::string& word) {
-  size_t i = word.empty() || word[0] != '-' ? 0 : 1;
-  auto digits = [&] {
-    const size_t b = i;
-    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
-    return i - b;
-  };
-  size_t mantissa = digits();
-  if (i < word.size() && word[i] == '.') {
-    ++i;
-    mantissa += digits();
+// The numbers of a line, at most `max`, into vet (and their integer parts
+// into ivet), their count in n. From a file by the one line reader: every
+// word one number whole, a word that is none or one beyond `max` named with
+// `what` (whose line it is), ivet left 0. From an array by getnum: the
+// numbers up to the first other word, a count beyond `max` left to the
+// caller. False with the message set when a file's line is faulty.
+bool line_values(const line_source& src, std::string_view text, size_t max, const std::string& what,
+                 std::array<float, n_vet>& vet, std::array<int32_t, n_vet>& ivet, int32_t& n) {
+  if (!src.whole_words) {
+    n = numbers(text, vet, ivet);
+    return true;
   }
-  if (mantissa == 0) return false;
-  if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
-    ++i;
-    if (i < word.size() && word[i] == '-') ++i;
-    if (digits() == 0) return false;
-  }
-  return i == word.size();
-}
-
-// Strict reading: false (with the message set) when one of the `count`
-// leading numbers of `text` is not a number whole, or a word follows them.
-// `what` names the line's atom.
-bool only_numbers(std::string_view text, int32_t count, const std::string& what) {
-  const std::vector<std::string> words = blank_words(text);
-  for (size_t j = 0; j < words.size(); ++j) {
-    if (j < static_cast<size_t>(count) && number_form(words[j])) continue;
-    fail(refused_word(words[j]) + " (" + what + ")");
+  const su::line_numbers r = su::read_line_numbers(text, 0, 0, max, su::number_reading::digit_sum);
+  if (r.fault != su::line_fault::none) {
+    fail(su::line_fault_text(r, 0) + " (" + what + ")");
     return false;
   }
+  n = static_cast<int32_t>(r.values.size());
+  std::copy(r.values.begin(), r.values.end(), vet.begin());
   return true;
 }
 
@@ -193,7 +166,7 @@ bool whole_references(std::string_view rest, int32_t nn, const std::array<float,
                       const molecule_record& mol, int32_t i, int32_t count, const std::string& atom_of,
                       vec3<int32_t>& refs) {
   constexpr int32_t first_ref = 3;  // N1 is the fourth number
-  const std::vector<std::string> words = blank_words(rest);
+  const std::vector<std::string> words = su::line_words(rest);
   const bool zmatrix = mol.coordinate_kind == "Z";
   const int32_t limit = zmatrix ? i - 1 : count;
   for (int32_t j = 0; j < 3 && first_ref + j < nn; ++j) {
@@ -230,11 +203,12 @@ bool numbers_line(const line_source& src, std::array<float, K>& out, std::string
   }
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
-  if (numbers(line, vet, ivet) != static_cast<int32_t>(K)) {
+  int32_t n = 0;
+  if (!line_values(src, line, K, "molecule " + trimmed(name), vet, ivet, n)) return false;
+  if (n != static_cast<int32_t>(K)) {
     fail(mess, name);
     return false;
   }
-  if (src.strict && !only_numbers(line, static_cast<int32_t>(K), "molecule " + trimmed(name))) return false;
   std::copy_n(vet.begin(), K, out.begin());
   return true;
 }
@@ -247,18 +221,55 @@ bool take_atom_line(const line_source& src, const molecule_record& mol, int32_t 
   // the lines then end before an atom beyond its size.
   const bool room = static_cast<size_t>(i) <= mol.atom_label.size();
   if (!room || !block_line(src, line)) {
-    if (src.strict)
+    if (src.whole_words)
       fail(short_block_message("", mol.name, i - 1, count));
     else
       fail("Error reading Molecule information! ");
     return false;
   }
-  const std::string keyword = src.strict ? block_keyword(line) : std::string();
+  const std::string keyword = src.whole_words ? block_keyword(line) : std::string();
   if (!keyword.empty()) {
     fail(short_block_message(keyword, mol.name, i - 1, count));
     return false;
   }
   if (src.atom_line_ends && src.position) src.atom_line_ends->push_back(src.position());
+  return true;
+}
+
+// The last word of an atom line's numbers part (to find a closing VARY).
+std::string last_word(const line_source& src, const std::string& rest, text_array& atom_words) {
+  if (src.whole_words) {
+    const std::vector<std::string> words = su::line_words(rest);
+    return words.empty() ? std::string() : words.back();
+  }
+  int32_t nw = 0;
+  kvx_string_utilities::getword(rest, atom_words, nw);
+  return nw > 0 ? atom_words.at1(std::min(nw, atom_words.count())) : std::string();
+}
+
+// The code line after atom k (0-based) closing with VARY: three or five
+// codes. False (with the message set) when it cannot be read.
+bool read_codes(const line_source& src, molecule_record& mol, size_t k, const std::string& atom_of) {
+  const char* mess_codes = "Error reading the refinement codes of atoms in the molecule: ";
+  std::string line;
+  if (!block_line(src, line)) {
+    fail(mess_codes, mol.name);
+    return false;
+  }
+  std::array<float, n_vet> vet{};
+  std::array<int32_t, n_vet> ivet{};
+  int32_t nc = 0;
+  constexpr size_t max_codes = 5;
+  if (!line_values(src, line, max_codes, "codes of " + atom_of, vet, ivet, nc)) return false;
+  if (nc != 3 && nc != 5) {
+    fail(mess_codes, mol.name);
+    return false;
+  }
+  for (size_t j = 0; j < 3; ++j) mol.coord_multipliers[k][j] = vet[j];
+  if (nc == 5) {
+    mol.biso_multiplier[k] = vet[3];
+    mol.occupancy_multiplier[k] = vet[4];
+  }
   return true;
 }
 
@@ -270,7 +281,6 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
   std::string line;
   std::array<float, n_vet> vet{};
   std::array<int32_t, n_vet> ivet{};
-  int32_t nw = 0;
   const auto k = static_cast<size_t>(i - 1);
   if (!take_atom_line(src, mol, i, count, line)) return false;
   std::string label(word_len, ' ');
@@ -281,10 +291,8 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
   mol.atom_symbol[k] = trimmed(symbol);
 
   std::string rest = trimmed(line);
-  kvx_string_utilities::getword(rest, atom_words, nw);
-  bool vary = false;
-  if (nw > 0 && kvx_base::upper(atom_words.at1(std::min(nw, atom_words.count())).substr(0, 4)) == "VARY") {
-    vary = true;
+  const bool vary = kvx_base::upper(last_word(src, rest, atom_words).substr(0, 4)) == "VARY";
+  if (vary) {
     const size_t p = rest.rfind(' ');
     if (p == std::string::npos) {
       fail("Error reading Molecule information (II)! ");
@@ -293,24 +301,23 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
     rest = trimmed(rest.substr(0, p + 1));
   }
 
-  const int32_t nn = numbers(rest, vet, ivet);
-  if (nn > 8) {
+  const std::string atom_of = "atom " + mol.atom_label[k] + " of molecule " + trimmed(name);
+  int32_t nn = 0;
+  constexpr size_t max_numbers = 8;
+  if (!line_values(src, rest, max_numbers, atom_of, vet, ivet, nn)) return false;
+  if (nn > static_cast<int32_t>(max_numbers)) {
     fail("Error reading the atoms in the molecule: ", name);
     return false;
   }
-  const std::string atom_of = "atom " + mol.atom_label[k] + " of molecule " + trimmed(name);
-  if (src.strict) {
-    if (!only_numbers(rest, nn, atom_of)) return false;
-    if (mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
-      fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
-      return false;
-    }
+  if (src.whole_words && mol.coordinate_kind != "Z" && (nn == 1 || nn == 2)) {
+    fail("only " + std::to_string(nn) + " of the 3 coordinates are given (" + atom_of + ")");
+    return false;
   }
   vec3<float>& x = mol.coords[k];
   x = {0.0f, 0.0f, 0.0f};
   for (int32_t j = 0; j < std::min(nn, 3); ++j) x[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
   vec3<int32_t> refs = {nn >= 4 ? ivet[3] : 0, nn >= 5 ? ivet[4] : 0, nn >= 6 ? ivet[5] : 0};
-  if (src.strict && !whole_references(rest, nn, vet, mol, i, count, atom_of, refs)) return false;
+  if (src.whole_words && !whole_references(rest, nn, vet, mol, i, count, atom_of, refs)) return false;
   const auto [n1, n2, n3] = refs;
   mol.connectivity[k] = refs;
   mol.biso[k] = nn >= 7 ? vet[6] : 0.5f;
@@ -322,11 +329,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
                      (i > 3 && (n1 == 0 || n2 == 0 || n3 == 0));
   if (mol.coordinate_kind == "Z") {
     if (i == 2 && n1 == 0 && n2 == 0 && n3 == 0) mol.connectivity[k][0] = 1;
-    if (src.adjust_torsions) {
-      // One turn toward -180 .. 180.
-      if (x[2] > 180.0f) x[2] = x[2] - 360.0f;
-      if (x[2] < -180.0f) x[2] = x[2] + 360.0f;
-    }
+    if (src.adjust_torsions) x[2] = reduced_torsion(x[2]);
     if (wrong) {
       fail("The Z-matrix connectivity is wrong: ", rest);
       return false;
@@ -338,25 +341,7 @@ bool read_atom(const line_source& src, molecule_record& mol, int32_t i, int32_t 
   mol.coord_multipliers[k] = {0.0f, 0.0f, 0.0f};
   mol.biso_multiplier[k] = 0.0f;
   mol.occupancy_multiplier[k] = 0.0f;
-  if (vary) {
-    const char* mess_codes = "Error reading the refinement codes of atoms in the molecule: ";
-    if (!block_line(src, line)) {
-      fail(mess_codes, name);
-      return false;
-    }
-    const int32_t nc = numbers(line, vet, ivet);
-    if (src.strict && nc <= 5 && !only_numbers(line, nc, "codes of " + atom_of)) return false;
-    if (nc != 3 && nc != 5) {
-      fail(mess_codes, name);
-      return false;
-    }
-    for (size_t j = 0; j < 3; ++j) mol.coord_multipliers[k][j] = vet[j];
-    if (nc == 5) {
-      mol.biso_multiplier[k] = vet[3];
-      mol.occupancy_multiplier[k] = vet[4];
-    }
-  }
-  return true;
+  return !vary || read_codes(src, mol, k, atom_of);
 }
 
 // The header of the next block: its count in `n` (the molecule sized for
@@ -382,7 +367,11 @@ bool read_header(const line_source& src, molecule_record& mol, int32_t& n, bool&
     return false;
   }
   if (!read_count(dire.at1(2), n) || n < 1) {
-    fail("Error reading the number of atoms in a molecule: ", line);
+    if (src.whole_words)
+      fail("Error reading the number of atoms in a molecule: \"" + trimmed(dire.at1(2)) +
+           "\" is not a whole number from 1 up (" + trimmed(line) + ")");
+    else
+      fail("Error reading the number of atoms in a molecule: ", line);
     return false;
   }
   // Each atom takes a line of its own: a count the lines left cannot hold is
@@ -412,6 +401,36 @@ bool read_header(const line_source& src, molecule_record& mol, int32_t& n, bool&
   return true;
 }
 
+// From a file: the placement line's eight words, `xc yc zc angle1 angle2
+// angle3 rotation thermal`, the first six numbers whole. False with the
+// message set, naming the word, otherwise.
+bool whole_placement(const std::string& line, molecule_record& mol) {
+  constexpr size_t n_words = 8;
+  const std::string where = " (the placement of molecule " + trimmed(mol.name) + ")";
+  const std::vector<std::string> words = su::line_words(line);
+  if (words.size() > n_words) {
+    fail(word_fault(words[n_words], su::line_fault::too_many) + where);
+    return false;
+  }
+  if (words.size() < n_words) {
+    fail("the placement line holds " + std::to_string(words.size()) +
+         " of its 8 words: xc yc zc angle1 angle2 angle3 rotation thermal" + where);
+    return false;
+  }
+  for (size_t w = 0; w < 6; ++w) {
+    float v = 0.0f;
+    const su::line_fault f = su::read_number_word(words[w], su::number_reading::digit_sum, v);
+    if (f != su::line_fault::none) {
+      fail(word_fault(words[w], f) + where);
+      return false;
+    }
+    (w < 3 ? mol.centre : mol.orientation)[w % 3] = v;
+  }
+  mol.rotation_kind = kvx_base::upper_char(words[6][0]) == 'E' ? "E" : "P";
+  mol.thermal_kinds = fit(kvx_base::upper(words[7]), 3);
+  return true;
+}
+
 // The placement of a MOLEX block in the crystal: the centre and angles
 // with their codes, and the T, L and S tensors the thermal word names, each
 // with its codes. False with the message set when a line is faulty.
@@ -427,31 +446,28 @@ bool read_placement(const line_source& src, molecule_record& mol) {
     fail("Error reading Molecule information! ");
     return false;
   }
-  kvx_string_utilities::getword(line, dire, nw);
-  if (nw != 8) {
-    fail(mess_place, name);
-    return false;
-  }
-  for (int w = 1; w <= 6; ++w) {
-    const std::string word = trimmed(dire.at1(w));
-    if (src.strict && !number_form(word)) {
-      fail(refused_word(word) + " (the placement of molecule " + trimmed(name) + ")");
-      return false;
-    }
-  }
-  for (int part = 0; part < 2; ++part) {
-    const int w = 3 * part + 1;
-    const std::string joined = trimmed(dire.at1(w)) + "   " + trimmed(dire.at1(w + 1)) + "   " +
-                               trimmed(dire.at1(w + 2));
-    if (numbers(joined, vet, ivet) != 3) {
+  if (src.whole_words) {
+    if (!whole_placement(line, mol)) return false;
+  } else {
+    kvx_string_utilities::getword(line, dire, nw);
+    if (nw != 8) {
       fail(mess_place, name);
       return false;
     }
-    vec3<float>& target = part == 0 ? mol.centre : mol.orientation;
-    for (int j = 0; j < 3; ++j) target[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
+    for (int part = 0; part < 2; ++part) {
+      const int w = 3 * part + 1;
+      const std::string joined = trimmed(dire.at1(w)) + "   " + trimmed(dire.at1(w + 1)) + "   " +
+                                 trimmed(dire.at1(w + 2));
+      if (numbers(joined, vet, ivet) != 3) {
+        fail(mess_place, name);
+        return false;
+      }
+      vec3<float>& target = part == 0 ? mol.centre : mol.orientation;
+      for (int j = 0; j < 3; ++j) target[static_cast<size_t>(j)] = vet[static_cast<size_t>(j)];
+    }
+    mol.rotation_kind = kvx_base::upper_char(dire.at1(7)[0]) == 'E' ? "E" : "P";
+    mol.thermal_kinds = fit(kvx_base::upper(dire.at1(8)), 3);
   }
-  mol.rotation_kind = kvx_base::upper_char(dire.at1(7)[0]) == 'E' ? "E" : "P";
-  mol.thermal_kinds = fit(kvx_base::upper(dire.at1(8)), 3);
 
   std::array<float, 6> codes{};
   if (!numbers_line(src, codes, mess_place, name)) return false;
@@ -511,8 +527,18 @@ void read_block(const line_source& src, molecule_record& mol) {
 
 }  // namespace
 
+// Whole turns come off exactly: fmod has no rounding, nor has the one
+// subtraction of 360 after it, so a torsion within one turn of the range
+// gives the same value as turning it once.
+float reduced_torsion(float t) {
+  float r = std::fmod(t, 360.0f);
+  if (r > 180.0f) r -= 360.0f;
+  if (r <= -180.0f) r += 360.0f;
+  return r + 0.0f;  // no negative zero
+}
+
 std::string block_keyword(std::string_view line) {
-  const std::vector<std::string> words = blank_words(line);
+  const std::vector<std::string> words = su::line_words(line);
   if (words.empty()) return "";
   const std::string w = kvx_base::upper(words[0]);
   if (w.compare(0, 4, "MOLE") == 0 || w == "CELL" || w.compare(0, 9, "XYZ_FRAME") == 0) return w;
@@ -535,10 +561,9 @@ void read_molecule_in_file(int32_t unit, molecule_record& molecule,
   src.next = [unit](std::string& line) {
     std::string raw;
     if (kvx_base::read_line(unit, raw) != kvx_base::read_status::ok) return false;
-    // The first 150 characters of the record, tabs as blanks, then
-    // left-adjusted.
+    // The whole record, tabs as blanks, left-adjusted.
     std::replace(raw.begin(), raw.end(), '\t', ' ');
-    line = kvx_base::adjustl(fit(raw, line_len));
+    line = trimmed(kvx_base::adjustl(raw));
     return true;
   };
   src.lines_left = [unit](int64_t cap) -> int64_t {
@@ -553,7 +578,7 @@ void read_molecule_in_file(int32_t unit, molecule_record& molecule,
   src.mess_not_found = "Molecule not found in file! ";
   src.mess_header = "Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found in file! ";
   src.adjust_torsions = true;
-  src.strict = true;
+  src.whole_words = true;
   src.position = [unit] { return kvx_base::unit_tell(unit); };
   if (atom_line_ends) atom_line_ends->clear();
   src.atom_line_ends = atom_line_ends;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -425,7 +427,7 @@ TEST(ReadMoleculeInVar, FailedReadKeepsWhatWasReadBefore) {
 
 std::string data(const char* name) { return std::string(KVX_TEST_DATA) + "/molecules/" + name; }
 
-TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsTurnOnce) {
+TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsAreReduced) {
   const int unit = kvx_base::free_unit();
   ASSERT_TRUE(kvx_base::open_read(unit, data("two_blocks.kvxf")));
   molecule_record m;
@@ -434,7 +436,7 @@ TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsTurnOnce) {
   EXPECT_EQ(m.name, "chain");
   ASSERT_EQ(m.atom_count, 5);
   EXPECT_EQ(m.connectivity[1], (i3{1, 0, 0}));
-  EXPECT_EQ(m.coords[2][2], 240.0f);   // 600 turned once
+  EXPECT_EQ(m.coords[2][2], -120.0f);  // 600 - 2 x 360
   EXPECT_EQ(m.coords[3][2], -170.0f);  // 190
   EXPECT_EQ(m.coords[4][2], 160.0f);   // -200
   EXPECT_EQ(m.coord_multipliers[4], (v3{0, 0, 11}));
@@ -447,7 +449,7 @@ TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsTurnOnce) {
   read_molecule_in_file(unit, m);
   ASSERT_FALSE(err_molec) << err_molec_mess;
   EXPECT_EQ(m.name, "pair");
-  EXPECT_EQ(m.coords[0][2], -180.0f);
+  EXPECT_EQ(m.coords[0][2], 180.0f);  // -180 + 360
   EXPECT_EQ(m.coords[1][2], 180.0f);
   ASSERT_EQ(kvx_base::read_line(unit, line), kvx_base::read_status::ok);
   EXPECT_EQ(line, "END");
@@ -460,23 +462,53 @@ TEST(ReadMoleculeInFile, BlocksFollowEachOtherAndTorsionsTurnOnce) {
   kvx_base::close_unit(unit);
 }
 
-TEST(ReadMoleculeInFile, RecordsAreCutBeforeTheyAreLeftAdjusted) {
-  // The same atom line as read from an array (LinesAndWords): from a file
-  // the record is cut at 150 characters first, so the fourth number is lost.
+TEST(ReadMoleculeInFile, RecordsAreReadWhole) {
+  // An indented atom line of 167 characters: its numbers beyond column 150
+  // are read.
   const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_reader_test_" + std::to_string(::getpid()) + ".kvxf";
   int unit = kvx_base::free_unit();
   ASSERT_TRUE(kvx_base::open_write(unit, path));
   kvx_base::write_line(unit, "MOLE 1 m C");
-  kvx_base::write_line(unit, std::string(20, ' ') + "A2 C 1 2 3" + std::string(139, ' ') + "4 5 6");
+  kvx_base::write_line(unit, std::string(20, ' ') + "A2 C 1 2 3 0 0 0" + std::string(139, ' ') + "2.5 0.125");
   kvx_base::close_unit(unit);
   unit = kvx_base::free_unit();
   ASSERT_TRUE(kvx_base::open_read(unit, path));
   molecule_record m;
   read_molecule_in_file(unit, m);
   kvx_base::close_unit(unit);
+  std::remove(path.c_str());
   ASSERT_FALSE(err_molec) << err_molec_mess;
   EXPECT_EQ(m.coords[0], (v3{1, 2, 3}));
-  EXPECT_EQ(m.connectivity[0], (i3{0, 0, 0}));
+  EXPECT_EQ(m.biso[0], 2.5f);
+  EXPECT_EQ(m.occupancy[0], 0.125f);
+}
+
+// From a file every torsion is brought into (-180, 180] by whole turns.
+TEST(ReadMoleculeInFile, TorsionsLieInOneTurn) {
+  const std::vector<std::pair<float, float>> turns = {
+      {720, 0}, {-720, 0}, {1000, -80}, {540, 180}, {-180, 180}, {180, 180},
+      {270, -90}, {-200, 160}, {-179.5f, -179.5f}, {104.5f, 104.5f}, {1080.5f, 0.5f}};
+  std::string text = "MOLE " + std::to_string(turns.size() + 3) + " t Z\nA1 C\nA2 C 1.5\nA3 C 1.5 109.5 0 2 1\n";
+  for (size_t k = 0; k < turns.size(); ++k) {
+    std::ostringstream line;
+    line << "B" << k << " C 1.5 109.5 " << turns[k].first << " 3 2 1\n";
+    text += line.str();
+  }
+  const std::string path = std::string(KVX_BINARY_DIR) + "/molecules_turns_test_" + std::to_string(::getpid()) + ".kvxf";
+  std::ofstream(path, std::ios::binary) << text;
+  const int unit = kvx_base::free_unit();
+  ASSERT_TRUE(kvx_base::open_read(unit, path));
+  molecule_record m;
+  read_molecule_in_file(unit, m);
+  kvx_base::close_unit(unit);
+  std::remove(path.c_str());
+  ASSERT_FALSE(err_molec) << err_molec_mess;
+  for (size_t k = 0; k < turns.size(); ++k) {
+    SCOPED_TRACE(turns[k].first);
+    const float t = m.coords[k + 3][2];
+    EXPECT_EQ(t, turns[k].second);
+    EXPECT_FALSE(std::signbit(t) && t == 0.0f);  // no negative zero
+  }
 }
 
 // Found by fuzzing: a header count sized the molecule before any atom was
@@ -550,7 +582,28 @@ TEST(ReadMoleculeInFile, StrictAtomLines) {
       {"MOLE 2 m C\nA1 C 0 0 0\nA2 C 0.6985O 1 0\nnext\n",
        "\"0.6985O\" cannot be read as a number (atom A2 of molecule m)", "next"},
       {"MOLE 1 m C\nA1 C 1 2 3 4 5 6 0.5 1 extra\nnext\n",
-       "\"extra\" cannot be read as a number (atom A1 of molecule m)", "next"},
+       "\"extra\" is one word more than the line takes (atom A1 of molecule m)", "next"},
+      {"MOLE 1 m C\nA1 C 1 2 3 0 0 0 0.5 1 9\nnext\n",
+       "\"9\" is one word more than the line takes (atom A1 of molecule m)", "next"},
+      {"MOLE 1 m C\nA1 C 1 2 3 VARY\n1 1 1 1 1 1\nnext\n",
+       "\"1\" is one word more than the line takes (codes of atom A1 of molecule m)", "next"},
+      {"MOLE x m C\nnext\n",
+       "Error reading the number of atoms in a molecule: \"x\" is not a whole number from 1 up (MOLE x m C)",
+       "next"},
+      {"MOLE 1,5 m C\nnext\n",
+       "Error reading the number of atoms in a molecule: \"1,5\" is not a whole number from 1 up (MOLE 1,5 m C)",
+       "next"},
+      {"MOLEX 1 m C\n0.25 0.25 0.25 0 0 0 P N x\nnext\n",
+       "\"x\" is one word more than the line takes (the placement of molecule m)", "next"},
+      {"MOLEX 1 m C\n0.25 0,25 0.25 0 0 0 P N\nnext\n",
+       "\"0,25\" cannot be read as a number (the placement of molecule m)", "next"},
+      {"MOLEX 1 m C\n0.25 0.25 0.25 0 0 0 P\nnext\n",
+       "the placement line holds 7 of its 8 words: xc yc zc angle1 angle2 angle3 rotation thermal "
+       "(the placement of molecule m)", "next"},
+      {"MOLEX 1 m C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 0 0 0\nnext\n",
+       "\"0\" is one word more than the line takes (molecule m)", "next"},
+      {"MOLEX 1 m C\n0.25 0.25 0.25 0 0 0 P T\n0 0 0 0 0 0\n0.01 0.01 0.01 0 0 0,5\nnext\n",
+       "\"0,5\" cannot be read as a number (molecule m)", "next"},
       {"MOLE 1 m C\nA1 C 1 2 VARY 3\nnext\n", "\"VARY\" cannot be read as a number (atom A1 of molecule m)",
        "next"},
       {"MOLE 1 m C\nA1 C 1 2 1e39\nnext\n", "\"1e39\" is out of range (atom A1 of molecule m)", "next"},

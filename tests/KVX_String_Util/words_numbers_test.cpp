@@ -300,3 +300,132 @@ TEST(SetnumStd, EsdThatDoesNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// One word, read in each of the two ways a line reads its numbers: the
+// value it gives, or why it is no number.
+struct number_word_case {
+  std::string word;
+  su::number_reading how;
+  su::line_fault fault;
+  float value;  // when it is a number
+};
+
+TEST(ReadNumberWord, AWordIsOneNumberWholeOrNoNumber) {
+  using su::line_fault;
+  constexpr auto block = su::number_reading::digit_sum;
+  constexpr auto list = su::number_reading::nearest;
+  const std::vector<number_word_case> cases = {
+      {"12", block, line_fault::none, 12.0f},
+      {"-0.5", block, line_fault::none, -0.5f},
+      {".5", block, line_fault::none, 0.5f},
+      {"1.5E2", block, line_fault::none, 150.0f},
+      {"2.5e-1", block, line_fault::none, 0.25f},
+      {"1,5", block, line_fault::not_a_number, 0},  // a decimal comma is no separator
+      {"7.5,", block, line_fault::not_a_number, 0},
+      {"1.2.3", block, line_fault::not_a_number, 0},
+      {"-", block, line_fault::not_a_number, 0},
+      {".", block, line_fault::not_a_number, 0},
+      {"1.5E", block, line_fault::not_a_number, 0},
+      {"+1", block, line_fault::not_a_number, 0},
+      {"1.5D-3", block, line_fault::not_a_number, 0},
+      {"2.O", block, line_fault::not_a_number, 0},
+      {"1e39", block, line_fault::out_of_range, 0},
+      {"12", list, line_fault::none, 12.0f},
+      {"+1", list, line_fault::none, 1.0f},
+      {"1.5D-3", list, line_fault::none, 1.5e-3f},
+      {"7.5,", list, line_fault::none, 7.5f},  // a closing comma separates
+      {"90.", list, line_fault::none, 90.0f},
+      {"1,5", list, line_fault::not_a_number, 0},
+      {"1,5,", list, line_fault::not_a_number, 0},
+      {",", list, line_fault::not_a_number, 0},
+      {"1/2", list, line_fault::not_a_number, 0},
+      {"'1'", list, line_fault::not_a_number, 0},
+      {"9.O", list, line_fault::not_a_number, 0},
+      {"1e39", list, line_fault::out_of_range, 0},
+  };
+  for (const number_word_case& c : cases) {
+    SCOPED_TRACE(c.word + (c.how == block ? " (block line)" : " (list-directed)"));
+    float v = -99.0f;
+    EXPECT_EQ(su::read_number_word(c.word, c.how, v), c.fault);
+    if (c.fault == line_fault::none) {
+      EXPECT_FLOAT_EQ(v, c.value);
+    }
+  }
+}
+
+// A line: its words split at blanks and tabs up to a "!", then the count of
+// numbers it must hold; the fault names the word.
+struct line_case {
+  std::string text;
+  size_t first, min_count, max_count;
+  su::line_fault fault;
+  std::string word;
+  std::vector<float> values;
+};
+
+TEST(ReadLineNumbers, NamesTheWordAtFault) {
+  using su::line_fault;
+  const std::vector<line_case> cases = {
+      {"0.25 0.25\t0.36 ! a comment 1", 0, 3, 3, line_fault::none, "", {0.25f, 0.25f, 0.36f}},
+      {"0.25 0.38333 1,5 0.25", 0, 4, 4, line_fault::not_a_number, "1,5", {0.25f, 0.38333f}},
+      {"1 2 3 4", 0, 3, 3, line_fault::too_many, "4", {1, 2, 3}},
+      {"1 2 3 word", 0, 3, 3, line_fault::too_many, "word", {1, 2, 3}},
+      {"1 2", 0, 3, 3, line_fault::too_few, "", {1, 2}},
+      {"C1 C 1 2", 2, 0, 8, line_fault::none, "", {1, 2}},
+      {"C1 C 1 2 3 0 0 0 0.5 1 7", 2, 0, 8, line_fault::too_many, "7",
+       {1, 2, 3, 0, 0, 0, 0.5f, 1}},
+      {"", 0, 0, 3, line_fault::none, "", {}},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const su::line_numbers r =
+        su::read_line_numbers(c.text, c.first, c.min_count, c.max_count, su::number_reading::digit_sum);
+    EXPECT_EQ(r.fault, c.fault);
+    EXPECT_EQ(r.word, c.word);
+    ASSERT_EQ(r.values.size(), c.values.size());
+    for (size_t k = 0; k < c.values.size(); ++k) EXPECT_FLOAT_EQ(r.values[k], c.values[k]);
+  }
+}
+
+// A list-directed line (CELL, XYZ_FRAME) may run numbers together with
+// commas only where no comma can be a decimal comma.
+TEST(ReadLineNumbers, CommasBetweenNumbersWithTheirPoints) {
+  using su::line_fault;
+  const std::vector<line_case> cases = {
+      {"0.1,0.2,0.4, 0.5", 0, 4, 4, line_fault::none, "", {0.1f, 0.2f, 0.4f, 0.5f}},
+      {"0.1,0.2,", 0, 2, 2, line_fault::none, "", {0.1f, 0.2f}},
+      {"0.1,0.2,0.4", 0, 2, 2, line_fault::too_many, "0.1,0.2,0.4", {0.1f, 0.2f}},
+      {"0,25 0,5", 0, 2, 2, line_fault::not_a_number, "0,25", {}},
+      {"0.25 1,5", 0, 2, 2, line_fault::not_a_number, "1,5", {0.25f}},
+      {"0.5,1", 0, 2, 2, line_fault::not_a_number, "0.5,1", {}},
+      {"0.5,,1.5", 0, 2, 2, line_fault::not_a_number, "0.5,,1.5", {}},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const su::line_numbers r =
+        su::read_line_numbers(c.text, c.first, c.min_count, c.max_count, su::number_reading::nearest);
+    EXPECT_EQ(r.fault, c.fault);
+    EXPECT_EQ(r.word, c.word);
+    ASSERT_EQ(r.values.size(), c.values.size());
+    for (size_t k = 0; k < c.values.size(); ++k) EXPECT_FLOAT_EQ(r.values[k], c.values[k]);
+  }
+}
+
+TEST(ReadLineNumbers, FaultTexts) {
+  using su::line_fault;
+  su::line_numbers r;
+  r.word = "1,5";
+  r.fault = line_fault::not_a_number;
+  EXPECT_EQ(su::line_fault_text(r, 3), "\"1,5\" cannot be read as a number");
+  r.fault = line_fault::out_of_range;
+  EXPECT_EQ(su::line_fault_text(r, 3), "\"1,5\" is out of range");
+  r.fault = line_fault::too_many;
+  EXPECT_EQ(su::line_fault_text(r, 3), "\"1,5\" is one word more than the line takes");
+  r.fault = line_fault::too_few;
+  r.values = {1.0f};
+  EXPECT_EQ(su::line_fault_text(r, 3), "only 1 of the 3 numbers are given");
+}
+
+}  // namespace

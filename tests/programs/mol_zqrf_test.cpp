@@ -782,16 +782,26 @@ TEST(MolZqrf, FileWithoutMoleculesFailsAndWritesNothing) {
 }
 
 // Eleven blocks: ten are read. A frame line before block 1 belongs to no
-// molecule; molecule 2 takes its first good frame line (lower case, commas,
-// after a bad XYZ_FRAMES line); molecule 10 takes one written without a blank.
+// molecule; molecule 2 takes its first good frame line (lower case, commas
+// closing its numbers, after a bad XYZ_FRAMES line) and passes over the
+// second; molecule 10 takes one written without a blank. Each frame line
+// not used is named in a warning.
 TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
   sandbox box;
   box.copy("eleven_blocks.kvxf");
   const run_result r = box.run({"eleven_blocks.kvxf"});
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.screen.find(" => Number of molecules read: 10\n"), std::string::npos);
+  EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 2: an XYZ_FRAME line before any MOLE "
+                          "block belongs to no molecule: it is not used\n"),
+            std::string::npos)
+      << r.screen;
   EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 8: the XYZ_FRAME line is skipped: "
-                          "its nine numbers cannot be read\n"),
+                          "its nine numbers cannot be read (\"S\" is not a number)\n"),
+            std::string::npos)
+      << r.screen;
+  EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 10: a second XYZ_FRAME line for "
+                          "molecule #2 (m2) is not used\n"),
             std::string::npos)
       << r.screen;
   EXPECT_NE(r.screen.find(" => Warning: eleven_blocks.kvxf, line 28: only the first 10 molecules are "
@@ -818,29 +828,26 @@ TEST(MolZqrf, ReadsTenBlocksAndAttachesFrameLinesToTheBlockBefore) {
   EXPECT_GT(find_line(out, " => OUTPUT MOLECULE #10"), in10);
 }
 
-// The loader takes the first 132 columns of a line and then drops its
-// leading blanks: an indented frame line loses the number that starts in
-// column 133 and is skipped, while a frame line ending in column 132 keeps
-// all nine numbers.
-TEST(MolZqrf, FrameLinesAreCutAt132ColumnsBeforeTheirBlanksAreDropped) {
+// A frame line is read whole whatever its length: an indented line whose
+// ninth number starts in column 153 keeps it, and the frame line after it
+// is a second one, named and not used.
+TEST(MolZqrf, FrameLinesAreReadWhole) {
   const std::string eight = "0.1 0.1 0.2  0.2 0.1 0.1  0.1 0.1 ";
-  std::string cut = std::string(20, ' ') + "XYZ_FRAME " + eight;
-  cut += std::string(132 - cut.size(), ' ') + "0.3";
-  std::string full = "XYZ_FRAME " + eight;
-  full += std::string(128 - full.size(), ' ') + "0.25";
-  ASSERT_EQ(cut.size(), 135u);
-  ASSERT_EQ(full.size(), 132u);
+  std::string indented = std::string(20, ' ') + "XYZ_FRAME " + eight;
+  indented += std::string(152 - indented.size(), ' ') + "0.3";
+  const std::string second = "XYZ_FRAME " + eight + "0.25";
+  ASSERT_EQ(indented.size(), 155u);
   sandbox box;
   box.write("long.kvxf", "CELL 10 10 10 90 90 90\nMOLE 3 tri F\nA1 C 0.1 0.1 0.25\n"
                          "A2 C 0.25 0.1 0.25\nA3 O 0.25 0.2 0.25\n" +
-                             cut + "\n" + full + "\n");
-  const run_result r = box.run({"long"});
-  ASSERT_EQ(r.status, 0) << r.screen;
-  EXPECT_EQ(r.screen.find("No XYZ_Frame"), std::string::npos) << r.screen;
+                             indented + "\n" + second + "\n");
+  const run_result r = box.run({"long"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, " => Warning: long.kvxf, line 7: a second XYZ_FRAME line for molecule #1 (tri) is not used\n");
   const std::vector<std::string> out = box.lines("long.zqrf");
   const int in = find_line(out, " => INPUT MOLECULE # 1");
   ASSERT_GT(in, 0);
-  expect_nums(out.at(in + 7), 51, 10, 5, {0.1, 0.1, 0.25});
+  expect_nums(out.at(in + 7), 51, 10, 5, {0.1, 0.1, 0.3});
 }
 
 TEST(MolZqrf, TheLastAcceptedCellLineWinsUntilOneIsRejected) {
@@ -1066,7 +1073,14 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"a number out of range", framed_water("O1 O 0 0 1e39"), 1,
                    {"x.kvxf, line 3: \"1e39\" is out of range (atom O1 of molecule water)"}},
         fault_case{"a word after the numbers", framed_water("O1 O 0 0 0 0 0 0 3.0 1.0 x"),
-                   1, {"x.kvxf, line 3: \"x\" cannot be read as a number"}},
+                   1, {"x.kvxf, line 3: \"x\" is one word more than the line takes (atom O1 of molecule water)"}},
+        fault_case{"an eleventh word that is a number", framed_water("O1 O 0 0 0 0 0 0 3.0 1.0 7"),
+                   1, {" => x.kvxf, line 3: \"7\" is one word more than the line takes (atom O1 of molecule "
+                       "water)\n    O1 O 0 0 0 0 0 0 3.0 1.0 7\n"}},
+        fault_case{"an eleventh word beyond column 150",
+                   framed_water("O1 O 0 0 0 0 0 0 3.0 1.0" + std::string(140, ' ') + "7"),
+                   1, {" => x.kvxf, line 3: \"7\" is one word more than the line takes (atom O1 of molecule "
+                       "water)\n"}},
         fault_case{"too few numbers", framed_water("O1 O 0 0 0", "H1 H 0.9572 0"), 1,
                    {"x.kvxf, line 4: only 2 of the 3 coordinates are given (atom H1 of molecule water)"}},
         fault_case{"a word in a code line",
@@ -1113,6 +1127,20 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"two decimal points in a MOLEX placement",
                    water_cell + "MOLEX 1 water C\n0.25 0.2.5 0.25 0 0 0 P N\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
                    {" => x.kvxf, line 3: \"0.2.5\" cannot be read as a number (the placement of molecule water)"}},
+        fault_case{"a MOLE count with a decimal comma", water_cell + "MOLE 3,0 water C\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 2: Error reading the number of atoms in a molecule: \"3,0\" is not a whole "
+                    "number from 1 up (MOLE 3,0 water C)\n    MOLE 3,0 water C\n"}},
+        fault_case{"a MOLEX placement with a ninth word",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P N 0\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 3: \"0\" is one word more than the line takes (the placement of molecule "
+                    "water)\n"}},
+        fault_case{"a MOLEX placement without its thermal word",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P\n0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 3: the placement line holds 7 of its 8 words"}},
+        fault_case{"a decimal comma in a MOLEX tensor line",
+                   water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P T\n0 0 0 0 0 0\n0,02 0.02 0.02 0 0 0\n" +
+                       "0 0 0 0 0 0\nO1 O 0 0 0\n", 1,
+                   {" => x.kvxf, line 5: \"0,02\" cannot be read as a number (molecule water)\n"}},
         fault_case{"two decimal points in a MOLEX code line",
                    water_cell + "MOLEX 1 water C\n0.25 0.25 0.25 0 0 0 P N\n0 0 0 0 1.1.0 0\nO1 O 0 0 0\n", 1,
                    {" => x.kvxf, line 4: \"1.1.0\" cannot be read as a number (molecule water)"}},
@@ -1178,6 +1206,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "(\"1,5\" follows them)\n"}},
         fault_case{"a CELL line of numbers and commas", "CELL 7.5, 8, 9, 90, 90, 90 ! a comment\n" +
                    water_block() + water_frame, 0, {}},
+        fault_case{"a decimal comma in a frame line",
+                   water_cell + water_block() + "XYZ_FRAME 0.25 0.25 0.36111 0.38333 1,5 0.25 0.25 0.25 0.25\n", 0,
+                   {" => Warning: x.kvxf, line 6: the XYZ_FRAME line is skipped: its nine numbers cannot be read "
+                    "(\"1,5\" is not a number)\n"}},
+        fault_case{"a frame line written with decimal commas",
+                   water_cell + water_block() + "XYZ_FRAME 0,25 0,25 0,36111 0,38333 0,25 0,25 0,25 0,25 0,25\n",
+                   0, {" => Warning: x.kvxf, line 6: the XYZ_FRAME line is skipped: its nine numbers cannot be "
+                       "read (\"0,25\" is not a number)\n"}},
+        fault_case{"a frame line with a tenth word",
+                   water_cell + water_block() + "XYZ_FRAME 0.25 0.25 0.36111  0.38333 0.25 0.25  0.25 0.25 0.25 0.5\n",
+                   0, {" => Warning: x.kvxf, line 6: the XYZ_FRAME line is skipped: its nine numbers cannot be "
+                       "read (\"0.5\" follows them)\n"}},
+        fault_case{"a frame line before any block", water_frame + water, 0,
+                   {" => Warning: x.kvxf, line 1: an XYZ_FRAME line before any MOLE block belongs to no "
+                    "molecule: it is not used\n"}},
+        fault_case{"a second frame line for one block", water + water_frame, 0,
+                   {" => Warning: x.kvxf, line 7: a second XYZ_FRAME line for molecule #1 (water) is not used\n"}},
+        fault_case{"an atom line after a full block", water_cell + water_block() + "H3 H 0.5 0.5 0\n" + water_frame,
+                   0, {" => Warning: x.kvxf, line 6: the line reads as an atom line, but the block of molecule #1 "
+                       "(water) holds all its atoms: it is not read\n"}},
+        fault_case{"an unframed Cartesian molecule with a cell", water_cell + water_block(), 0,
+                   {" => Warning: x.kvxf, molecule # 1 (water) has no XYZ_FRAME line: its Cartesian coordinates "
+                    "are taken as fractional ones\n"}},
+        fault_case{"an unframed Z-matrix molecule with a cell",
+                   water_cell + "MOLE 3 w Z\nO1 O\nH1 H 0.9572\nH2 H 0.9572 104.52 0 1 2\n", 0,
+                   {" => Warning: x.kvxf, molecule # 1 (w) has no XYZ_FRAME line: its Z-matrix coordinates are "
+                    "taken as fractional ones\n"}},
+        fault_case{"an unframed spherical molecule without a cell",
+                   "MOLE 3 w S\nO1 O 0 0 0\nH1 H 0.9572 90 0\nH2 H 0.9572 90 104.52\n", 0,
+                   {" => Warning: x.kvxf, molecule # 1 (w) has no XYZ_FRAME line: its spherical coordinates are "
+                    "taken as Z-matrix ones\n"}},
         fault_case{"an atom labelled Cel1", framed_water("Cel1 O 0 0 0"), 0,
                    {" => Warning: x.kvxf, line 3: the CELL line is skipped"}},
         fault_case{"frame points that coincide",
@@ -1187,6 +1246,67 @@ INSTANTIATE_TEST_SUITE_P(
                    framed_water("O1 O 0 0 0", "H1 H 3e38 3e38 0"), 1,
                    {"x.kvxf, molecule # 1 (water): a coordinate of atom H1 is not a finite number"}}),
     [](const testing::TestParamInfo<fault_case>& info) { return test_name(info.param.what); });
+
+// An atom line is read whole: an occupancy 0.125 that stands in columns
+// 148 to 152 of a 160-character line is 0.125, not 0.1 cut at column 150,
+// and a Biso beyond it is read too.
+TEST(MolZqrf, LongAtomLinesAreReadWhole) {
+  std::string h1 = "H1 H 0.9572 0 0 1 0 0 4.0";
+  h1 += std::string(147 - h1.size(), ' ') + "0.125";
+  h1 += std::string(160 - h1.size(), ' ');
+  ASSERT_EQ(h1.find("0.125"), 147u);
+  ASSERT_EQ(h1.size(), 160u);
+  std::string h2 = "H2 H -0.23999 0.92663 0 1 2 0";
+  h2 += std::string(155 - h2.size(), ' ') + "2.5";
+  sandbox box;
+  box.write("long.kvxf", framed_water("O1 O 0 0 0", h1, h2));
+  const run_result r = box.run({"long"}, "", "", true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> out = box.lines("long.zqrf");
+  const int zb = find_line(out, title_z);
+  ASSERT_GT(zb, 0);
+  const int rh1 = zb + 8, rh2 = zb + 12;  // the records of atoms 2 and 3
+  EXPECT_EQ(out.at(rh1).substr(0, 4), "H1  ");
+  expect_num(out.at(rh1), 39, 9, 5, 4.0);    // B
+  expect_num(out.at(rh1), 48, 9, 5, 0.125);  // Occ
+  EXPECT_EQ(out.at(rh2).substr(0, 4), "H2  ");
+  expect_num(out.at(rh2), 39, 9, 5, 2.5);
+  expect_num(out.at(rh2), 48, 9, 5, 1.0);
+}
+
+// A torsion is listed as it is placed, in (-180, 180]: in the Z-matrix
+// listings of the molecule read and converted, and in the Z-matrix
+// rigid-body block.
+TEST(MolZqrf, TorsionsAreListedWithinOneTurn) {
+  const std::vector<std::pair<const char*, double>> rows = {
+      {"720", 0}, {"-720", 0}, {"1000", -80}, {"540", 180}, {"-180", 180}, {"270", -90}, {"-200", 160}};
+  for (const auto& [given, listed] : rows) {
+    SCOPED_TRACE(given);
+    sandbox box;
+    box.write("t.kvxf", water_cell + "MOLE 4 chain Z\nO1 O\nC2 C 1.5\nC3 C 1.5 109.5 0 2 1\nC4 C 1.5 109.5 " +
+                            given + " 3 2 1\n" + water_frame);
+    const run_result r = box.run({"t"}, "", "", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> out = box.lines("t.zqrf");
+    int listings = 0;
+    bool z_listing = false;
+    for (const std::string& line : out) {
+      if (line.find("=>") != std::string::npos) z_listing = false;  // a listing ends
+      if (line.find("Torsion-Ang") != std::string::npos) z_listing = true;
+      std::istringstream words(line);
+      std::string label, type;
+      double d = 0, a = 0, t = 0;
+      if (!z_listing || !(words >> label >> type >> d >> a >> t) || label != "C4") continue;
+      ++listings;
+      EXPECT_NEAR(t, listed, 0.001) << line;
+    }
+    EXPECT_EQ(listings, 2);  // the molecule as read, and its Z-matrix form
+    const int zb = find_line(out, title_z);
+    ASSERT_GT(zb, 0);
+    EXPECT_EQ(out.at(zb + 16).substr(0, 4), "C4  ");
+    expect_num(out.at(zb + 18), 21, 9, 3, listed);
+  }
+}
 
 // Columns separated by tabs give the same output as columns separated by
 // blanks.
