@@ -105,4 +105,22 @@ TEST(OperatorTextsInGenAndFix, ReaderRefusesThemWithoutTheDeterminantTest) {
   }
 }
 
+// The moment part of a magnetic operator follows the same rule; the
+// number after the last comma is the time reversal.
+TEST(OperatorTextsInGenAndFix, MomentPartsFollowTheSameRule) {
+  M m{};
+  int32_t n = 0;
+  read_msymm("msym -u, - v,+w,-1", m, n, true);
+  EXPECT_FALSE(err_symm) << err_symm_mess;
+  EXPECT_EQ(m, rows(-1, 0, 0, 0, -1, 0, 0, 0, 1));
+  EXPECT_EQ(n, -1);
+  const char* const cases[] = {"msym -u,-v,--w,1", "msym - -u,v,w,1", "msym -+u,v,w,1", "msym uu,v,w,1",
+                               "msym u,v,w-,1",    "msym u,v,w,,1",   "msym u,v,w,u,1"};
+  for (const char* text : cases) {
+    read_msymm(text, m, n, false);
+    EXPECT_TRUE(err_symm) << text;
+    EXPECT_EQ(err_symm_mess, std::string(" The above operator is wrong ") + text);
+  }
+}
+
 }  // namespace
