@@ -45,24 +45,32 @@ void read_msymm(std::string_view text, mat3<int32_t>& m, int32_t& n, bool check)
   // Characters [start, end) hold the moment part.
   const size_t end = comma == std::string::npos ? 0 : comma;
   const std::string shown = kvx_base::trimmed(text);
+  // The moment part is read whole, as an operator text is: a sign directly
+  // followed by another sign or ending its component, a letter right after
+  // a letter, and a fourth component refuse the text.
+  const auto wrong = [&] { set_err(" The above operator is wrong " + shown); };
   for (int j = 0; j < 3; ++j) {
     if (start >= end) {
       set_err(" Blank operator field " + shown);
       return;
     }
     int sign = 1;
+    bool is_signed = false, after_letter = false, malformed = false;
     size_t i = start;
     for (; i < end; ++i) {
       const char c = w[i];
       if (c == ' ') continue;
       if (c == ',' || c == '*') break;
-      if (c == '+') {
-        sign = 1;
-      } else if (c == '-') {
-        sign = -1;
+      if (c == '+' || c == '-') {
+        malformed = malformed || is_signed;
+        sign = c == '+' ? 1 : -1;
+        is_signed = true;
       } else if (c == 'u' || c == 'v' || c == 'w') {
+        malformed = malformed || (after_letter && !is_signed);
         m[static_cast<size_t>(j)][static_cast<size_t>(c - 'u')] = sign;
         sign = 1;
+        is_signed = false;
+        after_letter = true;
       } else {
         set_err(std::string(" Invalid character... ") + c + " in Sym. Op.");
         return;
@@ -76,9 +84,11 @@ void read_msymm(std::string_view text, mat3<int32_t>& m, int32_t& n, bool check)
       set_err(" Blank operator field " + shown);
       return;
     }
+    if (malformed || is_signed) return wrong();
     start = i + 1;  // past the separator, or past the end of the part
   }
-  if (check && det(m) == 0) set_err(" The above operator is wrong " + shown);
+  if (start <= end) return wrong();  // a separator after the third component
+  if (check && det(m) == 0) wrong();
 }
 
 void get_shubnikov_operator_symbol(const mat3<int32_t>& rot, const mat3<int32_t>& mom,

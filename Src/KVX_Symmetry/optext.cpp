@@ -91,8 +91,12 @@ term_read read_term(std::string_view text, int last, int q, int sign) {
 }  // namespace
 
 // Fields are read left to right; a one-digit multiplier must touch its
-// letter, every other digit belongs to the translation of the field. A
-// malformed translation, or a fourth field, refuses the text.
+// letter, every other digit belongs to the translation of the field. The
+// text is read whole or refused: a malformed translation, a sign directly
+// followed by another sign ("--z", "- -x", "+-1/2") or ending its field, a
+// letter term that follows another term without a sign ("zz", "1/2 z",
+// "x2y"), and a separator after the third field ("x,y,z," or a fourth
+// field) refuse it with the text named.
 void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<float>* tr,
                bool check) {
   init_err_symm();
@@ -108,7 +112,10 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       set_err(" Blank operator field");
       return;
     }
-    int sign = 1, mult = 1, signs = 0;
+    int sign = 1, mult = 1;
+    // is_signed: a sign is waiting for its term; after_term: a term of the
+    // field has been read, so the next letter term needs its own sign.
+    bool is_signed = false, after_term = false, has_mult = false;
     bool empty = true, ended = false, malformed = false;
     float sum = 0.0f;
     int q = p;
@@ -122,25 +129,31 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       }
       empty = false;
       if (c == '+' || c == '-') {
+        malformed = malformed || is_signed;
         sign = c == '+' ? 1 : -1;
-        ++signs;
+        is_signed = true;
       } else if (c == '/' || c == '.' || (c >= '0' && c <= '9')) {
         const char next = q < len ? text[static_cast<size_t>(q)] : ' ';
         if (c != '/' && c != '.' && letter_index(next) >= 0) {
+          malformed = malformed || (after_term && !is_signed);
           mult = c - '0';
+          has_mult = true;
           continue;
         }
-        malformed = malformed || signs > 1;
-        signs = 0;
         const term_read t = read_term(text, last, q, sign);
         malformed = malformed || !t.ok;
         sum += t.value;
         q = t.end;
+        is_signed = false;
+        after_term = true;
       } else if (const int li = letter_index(c); li >= 0) {
+        malformed = malformed || (after_term && !is_signed && !has_mult);
         rot[i][li] = sign * mult;
         sign = 1;
         mult = 1;
-        signs = 0;
+        is_signed = false;
+        after_term = true;
+        has_mult = false;
       } else {
         set_err(std::string(" Invalid character... ") + c + " in operator string");
         return;
@@ -152,10 +165,10 @@ void read_xsym(std::string_view text, int32_t start, mat3<int32_t>& rot, vec3<fl
       set_err(" Blank operator field");
       return;
     }
-    if (malformed || !std::isfinite(sum)) return wrong();
+    if (malformed || is_signed || !std::isfinite(sum)) return wrong();
     if (tr) (*tr)[i] = sum;
   }
-  if (separated && p <= last) return wrong();
+  if (separated) return wrong();
   if (check && det(rot) == 0) wrong();
 }
 

@@ -28,8 +28,6 @@ TEST(ReadXsym, WorkedReadings) {
       {"X-Y, X, Z+1/3", rows(1, -1, 0, 1, 0, 0, 0, 0, 1), {0, 0, 1.0f / 3.0f}},
       {"1/2-x, -y, 0.25+z", rows(-1, 0, 0, 0, -1, 0, 0, 0, 1), {0.5f, 0, 0.25f}},
       {"2x,y,z", rows(2, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
-      {"2 x,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {2, 0, 0}},
-      {"12x,y,z", rows(2, 0, 0, 0, 1, 0, 0, 0, 1), {1, 0, 0}},
       {"1/2-2x,y,z", rows(-2, 0, 0, 0, 1, 0, 0, 0, 1), {0.5f, 0, 0}},
       {"x,y,z+1/12", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 1.0f / 12.0f}},
       {"x+x,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
@@ -37,7 +35,6 @@ TEST(ReadXsym, WorkedReadings) {
       {"x/2,y,z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"X,y,Z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       {"-y*x-y*z", rows(0, -1, 0, 1, -1, 0, 0, 0, 1), {0, 0, 0}},
-      {"x,y,z,", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 0}},
       // Several terms in a field are summed.
       {"x,y,z+1+1/3", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, 1.0f + 1.0f / 3.0f}},
       {"x,y,1/2-1+z", rows(1, 0, 0, 0, 1, 0, 0, 0, 1), {0, 0, -0.5f}},
@@ -85,7 +82,8 @@ TEST(ReadXsym, Failures) {
       {"x,,z", true, " Blank operator field", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x+a,y,z", true, " Invalid character... a in operator string", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x,x,z", true, " The above operator is wrong: x,x,z", rows(1, 0, 0, 1, 0, 0, 0, 0, 1)},
-      {"+,y,z", true, " The above operator is wrong: +,y,z", rows(0, 0, 0, 0, 1, 0, 0, 0, 1)},
+      // A sign without its term ends the reading at its field.
+      {"+,y,z", true, " The above operator is wrong: +,y,z", M{}},
       {"0x,y,z", true, " The above operator is wrong: 0x,y,z", rows(0, 0, 0, 0, 1, 0, 0, 0, 1)},
       {"x+1/0,y,z", true, " The above operator is wrong: x+1/0,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
       {"x+1/99999999999,y,z", true, " The above operator is wrong: x+1/99999999999,y,z",
@@ -102,6 +100,11 @@ TEST(ReadXsym, Failures) {
       {"x,y,z+2147483648", true, " The above operator is wrong: x,y,z+2147483648", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
       {"x,y,z+0,5", true, " The above operator is wrong: x,y,z+0,5", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
       {"x,y,z,w", true, " The above operator is wrong: x,y,z,w", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
+      {"x,y,z,", false, " The above operator is wrong: x,y,z,", rows(1, 0, 0, 0, 1, 0, 0, 0, 1)},
+      // A number and a letter term with no sign between them: not a
+      // multiplier of two digits nor a translation before its letter.
+      {"12x,y,z", false, " The above operator is wrong: 12x,y,z", rows(2, 0, 0, 0, 0, 0, 0, 0, 0)},
+      {"2 x,y,z", false, " The above operator is wrong: 2 x,y,z", rows(1, 0, 0, 0, 0, 0, 0, 0, 0)},
   };
   for (const failing& c : cases) {
     M r{};
