@@ -248,11 +248,9 @@ void dump_hall(const std::string& symbol) {
   errors();
 }
 
-}  // namespace
-
-int main() {
-  const auto settings = lines_of("settings.txt");
-  sym::spacegroup_record g;  // reused, as callers do: the reset is part of the check
+// The settings of the benchmark list built from each of their symbols, and
+// the operators the Hall reader gives.
+void dump_settings(const std::vector<std::string>& settings, sym::spacegroup_record& g) {
   for (const std::string& l : settings) {
     const auto f = split(l);
     if (f.size() < 3) continue;
@@ -276,6 +274,11 @@ int main() {
     }
     errors();
   }
+}
+
+// Groups built from their numbers, from texts that are no group or odd
+// spellings, under another tolerance, and from odd Hall symbols.
+void build_numbers_and_odd_texts(sym::spacegroup_record& g) {
   for (int n = 1; n <= 230; ++n) {
     build(std::to_string(n), nullptr, g);
     build(std::to_string(n), "ITC", g);
@@ -306,85 +309,91 @@ int main() {
     dump_hall(h);
     build(h, "HAL", g);
   }
-  // The tables after a build that followed a caller's edits of them: every
-  // row is back in its stored form.
-  {
-    namespace tab = kvx_symmetry_tables;
-    tab::set_spgr_info();
-    tab::set_wyckoff_info();
-    tab::spgr_info[3].hm_symbol[0] = 'Q';
-    tab::spgr_info[7].hall_symbol = "-P 1";
-    tab::spgr_info[611].setting_code.clear();
-    tab::wyckoff_info[0].orbit[0][2] = 'q';
-    tab::wyckoff_info[5].orbit[25] = "a much longer text than the field";
-    tab::wyckoff_info[272].orbit[3].clear();
-    tab::wyckoff_info[100].hm.resize(3);
-    tab::wyckoff_info[100].num_orbit = 99;
-    build("P 1", nullptr, g);
-    for (const tab::spgr_info_row& r : tab::spgr_info) {
-      std::printf("SPGR %d [%s] [%s] %d %d [%s]", r.group_number, r.hm_symbol.c_str(), r.hall_symbol.c_str(),
-                  r.laue_index, r.point_group_index, r.setting_code.c_str());
-      for (int32_t x : r.asu_limits) std::printf(" %d", x);
-      std::printf("\n");
-    }
-    for (const tab::wyckoff_info_row& r : tab::wyckoff_info) {
-      std::printf("WYCK [%s] %d", r.hm.c_str(), r.num_orbit);
-      for (const std::string& t : r.orbit) std::printf(" [%s]", t.c_str());
-      std::printf("\n");
-    }
+}
+
+// The tables after a build that followed a caller's edits of them: every
+// row is back in its stored form.
+void dump_restored_tables(sym::spacegroup_record& g) {
+  namespace tab = kvx_symmetry_tables;
+  tab::set_spgr_info();
+  tab::set_wyckoff_info();
+  tab::spgr_info[3].hm_symbol[0] = 'Q';
+  tab::spgr_info[7].hall_symbol = "-P 1";
+  tab::spgr_info[611].setting_code.clear();
+  tab::wyckoff_info[0].orbit[0][2] = 'q';
+  tab::wyckoff_info[5].orbit[25] = "a much longer text than the field";
+  tab::wyckoff_info[272].orbit[3].clear();
+  tab::wyckoff_info[100].hm.resize(3);
+  tab::wyckoff_info[100].num_orbit = 99;
+  build("P 1", nullptr, g);
+  for (const tab::spgr_info_row& r : tab::spgr_info) {
+    std::printf("SPGR %d [%s] [%s] %d %d [%s]", r.group_number, r.hm_symbol.c_str(), r.hall_symbol.c_str(),
+                r.laue_index, r.point_group_index, r.setting_code.c_str());
+    for (int32_t x : r.asu_limits) std::printf(" %d", x);
+    std::printf("\n");
   }
-  // Groups from generator texts and from complete operator lists.
-  {
-    const std::vector<std::vector<std::string>> lists = {
-        {"-x,y+1/2,-z+1/2", "-x,-y,-z"},
-        {"-x,-y,z", "x+1/2,y+1/2,z"},
-        {"y,-x,z+1/4", "-x,-y,-z"},
-        {"-y,x,z", "z,x,y", "-x,-y,-z", "x,y+1/2,z+1/2", "x+1/2,y,z+1/2"},
-        {"-y,x-y,z", "-x,-y,z+1/2", "y,x,-z"},
-        {"x+1/4,y,z"},
-        {"-y,x,z+1/8"}};
-    for (const auto& l : lists) {
-      std::string joined;
-      for (const std::string& t : l) joined += t + ";";
-      sym::set_spacegroup("", g, &l, static_cast<int32_t>(l.size()), "GEN");
-      dump_group("GEN " + joined, g);
-    }
-    for (const char* s : {"P 21/c", "C 2/c", "P 63/m m c", "F m -3 m", "P 1"}) {
-      sym::set_spacegroup(s, g);
-      const std::vector<std::string> full = g.symop_symb;
-      const std::string letter(1, s[0]);
-      sym::set_spacegroup(letter, g, &full, static_cast<int32_t>(full.size()), "FIX");
-      dump_group(std::string("FIX ") + s, g);
-      sym::set_spacegroup("P", g, &full, static_cast<int32_t>(full.size()), "FIX");
-      dump_group(std::string("FIX P ") + s, g);
-    }
+  for (const tab::wyckoff_info_row& r : tab::wyckoff_info) {
+    std::printf("WYCK [%s] %d", r.hm.c_str(), r.num_orbit);
+    for (const std::string& t : r.orbit) std::printf(" [%s]", t.c_str());
+    std::printf("\n");
   }
-  // Groups named from their operators through the settings table, with the
-  // table as stored and after a caller changed the Hall symbols of the rows
-  // of the group's number (each takes the next row's, the last "P 1"): the
-  // rows are judged by the symbols they hold at the time.
-  {
-    namespace tab = kvx_symmetry_tables;
-    for (const char* s : {"P 21/c", "C 2/c", "I 41/a m d", "F m -3 m", "P 63/m m c", "R -3 c"}) {
-      for (int edited = 0; edited <= 2; ++edited) {
-        build(s, nullptr, g);  // (also restores the table)
-        if (edited > 0) {
-          std::vector<size_t> rows;
-          for (size_t i = 0; i < tab::spgr_info.size(); ++i)
-            if (tab::spgr_info[i].group_number == g.number) rows.push_back(i);
-          for (size_t k = 0; k < rows.size(); ++k)
-            tab::spgr_info[rows[k]].hall_symbol =
-                k + 1 < rows.size() ? tab::spgr_info[rows[k + 1]].hall_symbol : std::string("P 1");
-          if (edited == 2 && !rows.empty()) tab::spgr_info[rows[0]].hall_symbol = g.hall_symbol;
-        }
-        std::string text;
-        sym::get_hallsymb_from_gener(g, &text);
-        dump_group(std::string("NAMED ") + s + " edited=" + std::to_string(edited) + " [" + text + "]", g);
+}
+
+// Groups from generator texts and from complete operator lists.
+void dump_generated_groups(sym::spacegroup_record& g) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"-x,y+1/2,-z+1/2", "-x,-y,-z"},
+      {"-x,-y,z", "x+1/2,y+1/2,z"},
+      {"y,-x,z+1/4", "-x,-y,-z"},
+      {"-y,x,z", "z,x,y", "-x,-y,-z", "x,y+1/2,z+1/2", "x+1/2,y,z+1/2"},
+      {"-y,x-y,z", "-x,-y,z+1/2", "y,x,-z"},
+      {"x+1/4,y,z"},
+      {"-y,x,z+1/8"}};
+  for (const auto& l : lists) {
+    std::string joined;
+    for (const std::string& t : l) joined += t + ";";
+    sym::set_spacegroup("", g, &l, static_cast<int32_t>(l.size()), "GEN");
+    dump_group("GEN " + joined, g);
+  }
+  for (const char* s : {"P 21/c", "C 2/c", "P 63/m m c", "F m -3 m", "P 1"}) {
+    sym::set_spacegroup(s, g);
+    const std::vector<std::string> full = g.symop_symb;
+    const std::string letter(1, s[0]);
+    sym::set_spacegroup(letter, g, &full, static_cast<int32_t>(full.size()), "FIX");
+    dump_group(std::string("FIX ") + s, g);
+    sym::set_spacegroup("P", g, &full, static_cast<int32_t>(full.size()), "FIX");
+    dump_group(std::string("FIX P ") + s, g);
+  }
+}
+
+// Groups named from their operators through the settings table, with the
+// table as stored and after a caller changed the Hall symbols of the rows
+// of the group's number (each takes the next row's, the last "P 1"): the
+// rows are judged by the symbols they hold at the time.
+void dump_named_groups(sym::spacegroup_record& g) {
+  namespace tab = kvx_symmetry_tables;
+  for (const char* s : {"P 21/c", "C 2/c", "I 41/a m d", "F m -3 m", "P 63/m m c", "R -3 c"}) {
+    for (int edited = 0; edited <= 2; ++edited) {
+      build(s, nullptr, g);  // (also restores the table)
+      if (edited > 0) {
+        std::vector<size_t> rows;
+        for (size_t i = 0; i < tab::spgr_info.size(); ++i)
+          if (tab::spgr_info[i].group_number == g.number) rows.push_back(i);
+        for (size_t k = 0; k < rows.size(); ++k)
+          tab::spgr_info[rows[k]].hall_symbol =
+              k + 1 < rows.size() ? tab::spgr_info[rows[k + 1]].hall_symbol : std::string("P 1");
+        if (edited == 2 && !rows.empty()) tab::spgr_info[rows[0]].hall_symbol = g.hall_symbol;
       }
+      std::string text;
+      sym::get_hallsymb_from_gener(g, &text);
+      dump_group(std::string("NAMED ") + s + " edited=" + std::to_string(edited) + " [" + text + "]", g);
     }
-    tab::set_spgr_info();
   }
-  // Operator texts, read and written.
+  tab::set_spgr_info();
+}
+
+// Operator texts, read and written.
+void dump_operator_texts() {
   for (const std::string& t : lines_of("optexts.txt")) {
     kvx_base::mat3<int32_t> rot{};
     kvx_base::vec3<float> tr{};
@@ -428,7 +437,10 @@ int main() {
     }
     kvx_math_general::epss = keep;
   }
-  // Special positions given by the benchmark list.
+}
+
+// Special positions given by the benchmark list.
+void dump_positions(const std::vector<std::string>& settings, sym::spacegroup_record& g) {
   for (const std::string& l : lines_of("wyckoff.txt")) {
     const auto f = split(l);
     if (f.size() != 2) continue;
@@ -498,7 +510,10 @@ int main() {
       }
     kvx_math_general::epss = keep;
   }
-  // Niggli reduction in every form.
+}
+
+// Niggli reduction in every form.
+void dump_niggli() {
   for (const std::string& l : lines_of("cells.txt")) {
     std::array<float, 6> p{};
     if (std::sscanf(l.c_str(), "%f %f %f %f %f %f", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]) == 6) niggli_all(p);
@@ -556,5 +571,20 @@ int main() {
                               std::acos(dot(v[0], v[1]) / (la * lb)) * r2d};
     niggli_all(p);
   }
+}
+
+}  // namespace
+
+int main() {
+  const auto settings = lines_of("settings.txt");
+  sym::spacegroup_record g;  // reused, as callers do: the reset is part of the check
+  dump_settings(settings, g);
+  build_numbers_and_odd_texts(g);
+  dump_restored_tables(g);
+  dump_generated_groups(g);
+  dump_named_groups(g);
+  dump_operator_texts();
+  dump_positions(settings, g);
+  dump_niggli();
   return 0;
 }

@@ -98,6 +98,103 @@ inline std::vector<t24> lattice_of(const kvx_crystallographic_symmetry::spacegro
   std::abort();
 }
 
+// The operators of a record in exact form: rotations flattened,
+// translations in 24ths, grouped by rotation, and the set of pairs.
+struct exact_ops {
+  std::vector<rot9> rot;
+  std::vector<t24> tr;
+  std::map<rot9, std::vector<size_t>> by_rot;
+  std::set<std::pair<rot9, t24>> held;
+};
+
+inline exact_ops exact_ops_of(const kvx_crystallographic_symmetry::spacegroup_record& g) {
+  const size_t n = g.symop.size();
+  exact_ops ops;
+  ops.rot.resize(n);
+  ops.tr.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    ops.rot[k] = flat(g.symop[k].rot);
+    ops.tr[k] = steps(g.symop[k].tr);
+    ops.by_rot[ops.rot[k]].push_back(k);
+    ops.held.insert({ops.rot[k], ops.tr[k]});
+  }
+  return ops;
+}
+
+inline bool in_lattice(const std::vector<t24>& lat, const t24& v) {
+  return std::find(lat.begin(), lat.end(), v) != lat.end();
+}
+
+// The lattice is closed under addition, and each rotation carries it onto
+// itself. The list is the whole group: each operator stands with each
+// centring vector (a fixed list given with a centring letter too).
+inline void check_lattice(std::string_view input, const kvx_crystallographic_symmetry::spacegroup_record& g,
+                          const exact_ops& ops, const std::vector<t24>& lat) {
+  auto on_lattice = [&lat](const t24& v) { return in_lattice(lat, v); };
+  for (size_t c1 = 1; c1 < lat.size(); ++c1)
+    for (size_t c2 = c1; c2 < lat.size(); ++c2)
+      if (!on_lattice(add(lat[c1], lat[c2])))
+        fail(input, g,
+             "centring vectors " + std::to_string(c1 + 1) + " and " + std::to_string(c2 + 1) +
+                 " add up to a vector off the lattice");
+  for (const auto& [r, members] : ops.by_rot)
+    for (size_t c = 1; c < lat.size(); ++c)
+      if (!on_lattice(apply(r, lat[c])))
+        fail(input, g,
+             "operator " + std::to_string(members[0] + 1) + " carries centring vector " + std::to_string(c + 1) +
+                 " off the lattice");
+  for (size_t k = 0; k < ops.rot.size(); ++k)
+    for (size_t c = 1; c < lat.size(); ++c)
+      if (ops.held.count({ops.rot[k], add(ops.tr[k], lat[c])}) == 0)
+        fail(input, g,
+             "operator " + std::to_string(k + 1) + " lacks its copy by centring vector " + std::to_string(c + 1));
+}
+
+// Operators one lattice vector apart give products one lattice vector
+// apart: one of each such class is enough on either side of a product.
+inline void check_products(std::string_view input, const kvx_crystallographic_symmetry::spacegroup_record& g,
+                           const exact_ops& ops, const std::vector<t24>& lat) {
+  auto on_lattice = [&lat](const t24& v) { return in_lattice(lat, v); };
+  const std::vector<rot9>& rot = ops.rot;
+  const std::vector<t24>& tr = ops.tr;
+  std::vector<size_t> firsts;
+  std::map<rot9, std::vector<size_t>> firsts_of_rot;
+  for (const auto& [r, members] : ops.by_rot) {
+    std::vector<size_t>& mine = firsts_of_rot[r];
+    for (size_t k : members) {
+      bool again = false;
+      for (size_t j : mine)
+        if (on_lattice(subtract(tr[k], tr[j]))) {
+          again = true;
+          break;
+        }
+      if (!again) mine.push_back(k);
+    }
+    firsts.insert(firsts.end(), mine.begin(), mine.end());
+  }
+  for (size_t a : firsts)
+    for (size_t b : firsts) {
+      rot9 p{};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          int64_t s = 0;
+          for (int k = 0; k < 3; ++k)
+            s += rot[a][static_cast<size_t>(3 * i + k)] * rot[b][static_cast<size_t>(3 * k + j)];
+          p[static_cast<size_t>(3 * i + j)] = s;
+        }
+      const t24 t = add(apply(rot[a], tr[b]), tr[a]);
+      // Up to a lattice translation (the copies are there, as tested above).
+      auto it = firsts_of_rot.find(p);
+      bool found = false;
+      if (it != firsts_of_rot.end())
+        for (size_t k : it->second) found = found || on_lattice(subtract(t, tr[k]));
+      if (!found)
+        fail(input, g,
+             "product of operators " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                 " is not in the list");
+    }
+}
+
 }  // namespace group_detail
 
 // Checks the record when the builder reports success (no error, operators
@@ -115,19 +212,12 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
     for (int i = 0; i < 3; ++i)
       if (!gd::on_grid(g.symop[k].tr[i]))
         gd::fail(input, g, "operator " + std::to_string(k + 1) + " has a translation off the grid of 24ths");
-  std::vector<gd::rot9> rot(n);
-  std::vector<gd::t24> tr(n);
-  std::map<gd::rot9, std::vector<size_t>> by_rot;
-  std::set<std::pair<gd::rot9, gd::t24>> held;
-  for (size_t k = 0; k < n; ++k) {
-    rot[k] = gd::flat(g.symop[k].rot);
-    tr[k] = gd::steps(g.symop[k].tr);
-    by_rot[rot[k]].push_back(k);
-    held.insert({rot[k], tr[k]});
-  }
+  const gd::exact_ops ops = gd::exact_ops_of(g);
+  const std::vector<gd::t24>& tr = ops.tr;
+  const std::map<gd::rot9, std::vector<size_t>>& by_rot = ops.by_rot;
   const gd::rot9 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
   const gd::t24 zero{0, 0, 0};
-  if (held.count({identity, zero}) == 0) gd::fail(input, g, "no identity");
+  if (ops.held.count({identity, zero}) == 0) gd::fail(input, g, "no identity");
   // The lattice: whole cells and the centring vectors of the record.
   const std::vector<gd::t24> lat = gd::lattice_of(g);
   auto on_lattice = [&](const gd::t24& v) { return std::find(lat.begin(), lat.end(), v) != lat.end(); };
@@ -143,65 +233,8 @@ inline void require_group(const kvx_crystallographic_symmetry::spacegroup_record
           gd::fail(input, g,
                    "operators " + std::to_string(members[a] + 1) + " and " + std::to_string(members[b] + 1) +
                        " are one operator");
-  // The lattice is closed under addition, and each rotation carries it onto
-  // itself.
-  for (size_t c1 = 1; c1 < lat.size(); ++c1)
-    for (size_t c2 = c1; c2 < lat.size(); ++c2)
-      if (!on_lattice(gd::add(lat[c1], lat[c2])))
-        gd::fail(input, g,
-                 "centring vectors " + std::to_string(c1 + 1) + " and " + std::to_string(c2 + 1) +
-                     " add up to a vector off the lattice");
-  for (const auto& [r, members] : by_rot)
-    for (size_t c = 1; c < lat.size(); ++c)
-      if (!on_lattice(gd::apply(r, lat[c])))
-        gd::fail(input, g,
-                 "operator " + std::to_string(members[0] + 1) + " carries centring vector " + std::to_string(c + 1) +
-                     " off the lattice");
-  // The list is the whole group: each operator stands with each centring
-  // vector (a fixed list given with a centring letter too).
-  for (size_t k = 0; k < n; ++k)
-    for (size_t c = 1; c < lat.size(); ++c)
-      if (held.count({rot[k], gd::add(tr[k], lat[c])}) == 0)
-        gd::fail(input, g,
-                 "operator " + std::to_string(k + 1) + " lacks its copy by centring vector " + std::to_string(c + 1));
-  // So operators one lattice vector apart give products one lattice vector
-  // apart: one of each such class is enough on either side of a product.
-  std::vector<size_t> firsts;
-  std::map<gd::rot9, std::vector<size_t>> firsts_of_rot;
-  for (const auto& [r, members] : by_rot) {
-    std::vector<size_t>& mine = firsts_of_rot[r];
-    for (size_t k : members) {
-      bool again = false;
-      for (size_t j : mine)
-        if (on_lattice(gd::subtract(tr[k], tr[j]))) {
-          again = true;
-          break;
-        }
-      if (!again) mine.push_back(k);
-    }
-    firsts.insert(firsts.end(), mine.begin(), mine.end());
-  }
-  for (size_t a : firsts)
-    for (size_t b : firsts) {
-      gd::rot9 p{};
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-          int64_t s = 0;
-          for (int k = 0; k < 3; ++k)
-            s += rot[a][static_cast<size_t>(3 * i + k)] * rot[b][static_cast<size_t>(3 * k + j)];
-          p[static_cast<size_t>(3 * i + j)] = s;
-        }
-      const gd::t24 t = gd::add(gd::apply(rot[a], tr[b]), tr[a]);
-      // Up to a lattice translation (the copies are there, as tested above).
-      auto it = firsts_of_rot.find(p);
-      bool found = false;
-      if (it != firsts_of_rot.end())
-        for (size_t k : it->second) found = found || on_lattice(gd::subtract(t, tr[k]));
-      if (!found)
-        gd::fail(input, g,
-                 "product of operators " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
-                     " is not in the list");
-    }
+  gd::check_lattice(input, g, ops, lat);
+  gd::check_products(input, g, ops, lat);
 }
 
 // Checks the label of a record the builder reports as built (after

@@ -77,6 +77,103 @@ std::string translation_text(const vec3<float>& tn) {
   return text;
 }
 
+// The rules, the atom heading and the column heading of one atom.
+void write_distance_heading(int32_t lun, float dmax, const std::string& name,
+                            const vec3<float>& xo) {
+  rec r;
+  r.slash().slash().a(hyphens67).slash();
+  atom_heading(r, dmax, name, xo);
+  r.slash().a(hyphens67).slash().slash();
+  write_rec(lun, r);
+  rec h;
+  h.slash().slash()
+      .a(" Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.")
+      .slash().slash();
+  write_rec(lun, h);
+}
+
+// Stores the neighbours of atom i (named name) within the search s and
+// writes one line for each when lun is above 0; c is their count, false
+// when they overflow max_coor.
+bool collect_distances(detail::around& s, const spacegroup_record& spg,
+                       const atom_list_record& atoms, int32_t i, const std::string& name,
+                       int32_t nop, int32_t max_coor, std::vector<vec3<float>>& images,
+                       int32_t lun, int32_t& c) {
+  coordination_record& t = coord_info;
+  const int32_t natoms = list_count(atoms);
+  const bool listing = lun > 0;
+  c = 0;
+  bool fits = true;
+  for (int32_t j = 1; j <= natoms && fits; ++j) {
+    const std::string name_j = detail::short_name(atoms.atoms[j - 1].label, 5);
+    s.restart();
+    for (int32_t k = 1; k <= nop && fits; ++k) {
+      const vec3<float> y =
+          kvx_crystallographic_symmetry::applyso(spg.symop[k - 1], atoms.atoms[j - 1].x);
+      fits = s.run_translations(y, [&](const vec3<float>& x, const vec3<float>& tn, float d) {
+        if (++c > max_coor) return false;
+        t.neighbour_index(c - 1, i - 1) = j;
+        t.neighbour_distance(c - 1, i - 1) = d;
+        for (int l = 0; l < 3; ++l)
+          t.neighbour_translation(l, (i - 1) * t.max_coor + c - 1) = tn[l];
+        images[c - 1] = x;
+        if (listing) {
+          rec r;
+          r.a(" ").i(i, 4).i(j, 4).i(k, 4).a("  (").a(name).a(")-(").a(name_j).a("):")
+              .f(d, 9, 4).a("   ");
+          for (float v : x) r.f(v, 8, 4);
+          r.a("  " + translation_text(tn));
+          r.t(85).a(k <= static_cast<int32_t>(spg.symop_symb.size())
+                        ? kvx_base::trimmed(spg.symop_symb[k - 1])
+                        : std::string());
+          write_rec(lun, r);
+        }
+        return true;
+      });
+    }
+  }
+  return fits;
+}
+
+// The angles around atom i between its c neighbours within dangl.
+void write_angles(int32_t lun, const crystal_cell_record& cell, const atom_list_record& atoms,
+                  int32_t i, const std::string& name, int32_t c, float dangl,
+                  const std::vector<vec3<float>>& images) {
+  coordination_record& t = coord_info;
+  for (int32_t m1 = 1; m1 <= c; ++m1) {
+    const float d1 = t.neighbour_distance(m1 - 1, i - 1);
+    if (d1 < 0.001f || d1 > dangl) continue;
+    for (int32_t m2 = m1 + 1; m2 <= c; ++m2) {
+      const float d2 = t.neighbour_distance(m2 - 1, i - 1);
+      if (d2 < 0.001f || d2 > dangl) continue;
+      const vec3<float>& p1 = images[m1 - 1];
+      const vec3<float>& p2 = images[m2 - 1];
+      const float d3 = detail::cart_length(cell, {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]});
+      if (d3 < 1.0e-4f) continue;  // coincident neighbours form no angle
+      const float c1 = ((d1 / d2 + d2 / d1) - (d3 * d3 / d1) / d2) * 0.5f;
+      const float a1 = kvx_math_general::acosd_sp(c1);
+      const float c2 = ((d3 / d2 + d2 / d3) - (d1 * d1 / d3) / d2) * 0.5f;
+      const float a2 = kvx_math_general::acosd_sp(c2);
+      const float a3 = 180.0f - a1 - a2;
+      const std::string n1 =
+          detail::short_name(atoms.atoms[t.neighbour_index(m1 - 1, i - 1) - 1].label, 5);
+      const std::string n2 =
+          detail::short_name(atoms.atoms[t.neighbour_index(m2 - 1, i - 1) - 1].label, 5);
+      rec r;
+      r.slash().a("     Atm-1   Atm-2   Atm-3            d12 =").f(d1, 8, 4)
+          .a("  d23 =").f(d2, 8, 4).a("   d13 =").f(d3, 8, 4);
+      r.slash().a("    (").a(n1).a(")-(").a(name).a(")-(").a(n2).a("):").f(a1, 8, 3);
+      r.slash().a("    (").a(name).a(")-(").a(n2).a(")-(").a(n1).a("):").f(a2, 8, 3);
+      r.slash().a("    (").a(name).a(")-(").a(n1).a(")-(").a(n2).a("):").f(a3, 8, 3);
+      r.slash().a("         (").a(n1).a(") :");
+      for (float v : p1) r.f(v, 8, 4);
+      r.a("  (").a(n2).a(") :");
+      for (float v : p2) r.f(v, 8, 4);
+      write_rec(lun, r);
+    }
+  }
+}
+
 }  // namespace
 
 void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
@@ -108,49 +205,10 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
     const kvx_atom_typedef::atom_record& ai = atoms.atoms[i - 1];
     const std::string name = detail::short_name(ai.label, 5);
     s.xo = ai.x;
-    if (listing) {
-      rec r;
-      r.slash().slash().a(hyphens67).slash();
-      atom_heading(r, dmax, name, s.xo);
-      r.slash().a(hyphens67).slash().slash();
-      write_rec(lun, r);
-      rec h;
-      h.slash().slash()
-          .a(" Orig. extr. p.equiv.           Distance      x_ext   y_ext   z_ext  (tx,ty,tz)     Sym. op.")
-          .slash().slash();
-      write_rec(lun, h);
-    }
+    if (listing) write_distance_heading(lun, dmax, name, s.xo);
     t.neighbour_count[i - 1] = 0;
     int32_t c = 0;
-    bool fits = true;
-    for (int32_t j = 1; j <= natoms && fits; ++j) {
-      const std::string name_j = detail::short_name(atoms.atoms[j - 1].label, 5);
-      s.restart();
-      for (int32_t k = 1; k <= nop && fits; ++k) {
-        const vec3<float> y =
-            kvx_crystallographic_symmetry::applyso(spg.symop[k - 1], atoms.atoms[j - 1].x);
-        fits = s.run_translations(y, [&](const vec3<float>& x, const vec3<float>& tn, float d) {
-          if (++c > max_coor) return false;
-          t.neighbour_index(c - 1, i - 1) = j;
-          t.neighbour_distance(c - 1, i - 1) = d;
-          for (int l = 0; l < 3; ++l)
-            t.neighbour_translation(l, (i - 1) * t.max_coor + c - 1) = tn[l];
-          images[c - 1] = x;
-          if (listing) {
-            rec r;
-            r.a(" ").i(i, 4).i(j, 4).i(k, 4).a("  (").a(name).a(")-(").a(name_j).a("):")
-                .f(d, 9, 4).a("   ");
-            for (float v : x) r.f(v, 8, 4);
-            r.a("  " + translation_text(tn));
-            r.t(85).a(k <= static_cast<int32_t>(spg.symop_symb.size())
-                          ? kvx_base::trimmed(spg.symop_symb[k - 1])
-                          : std::string());
-            write_rec(lun, r);
-          }
-          return true;
-        });
-      }
-    }
+    const bool fits = collect_distances(s, spg, atoms, i, name, nop, max_coor, images, lun, c);
     if (!fits) {
       kvx_base::set_error(err_geom, err_geom_mess,
                           " => Too many distances around atom: " + name);
@@ -168,38 +226,7 @@ void calc_dist_angle(float dmax, float dangl, const crystal_cell_record& cell,
     } else {
       continue;  // the angles are only written
     }
-    for (int32_t m1 = 1; m1 <= c; ++m1) {
-      const float d1 = t.neighbour_distance(m1 - 1, i - 1);
-      if (d1 < 0.001f || d1 > dangl) continue;
-      for (int32_t m2 = m1 + 1; m2 <= c; ++m2) {
-        const float d2 = t.neighbour_distance(m2 - 1, i - 1);
-        if (d2 < 0.001f || d2 > dangl) continue;
-        const vec3<float>& p1 = images[m1 - 1];
-        const vec3<float>& p2 = images[m2 - 1];
-        const float d3 = detail::cart_length(cell, {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]});
-        if (d3 < 1.0e-4f) continue;  // coincident neighbours form no angle
-        const float c1 = ((d1 / d2 + d2 / d1) - (d3 * d3 / d1) / d2) * 0.5f;
-        const float a1 = kvx_math_general::acosd_sp(c1);
-        const float c2 = ((d3 / d2 + d2 / d3) - (d1 * d1 / d3) / d2) * 0.5f;
-        const float a2 = kvx_math_general::acosd_sp(c2);
-        const float a3 = 180.0f - a1 - a2;
-        const std::string n1 =
-            detail::short_name(atoms.atoms[t.neighbour_index(m1 - 1, i - 1) - 1].label, 5);
-        const std::string n2 =
-            detail::short_name(atoms.atoms[t.neighbour_index(m2 - 1, i - 1) - 1].label, 5);
-        rec r;
-        r.slash().a("     Atm-1   Atm-2   Atm-3            d12 =").f(d1, 8, 4)
-            .a("  d23 =").f(d2, 8, 4).a("   d13 =").f(d3, 8, 4);
-        r.slash().a("    (").a(n1).a(")-(").a(name).a(")-(").a(n2).a("):").f(a1, 8, 3);
-        r.slash().a("    (").a(name).a(")-(").a(n2).a(")-(").a(n1).a("):").f(a2, 8, 3);
-        r.slash().a("    (").a(name).a(")-(").a(n1).a(")-(").a(n2).a("):").f(a3, 8, 3);
-        r.slash().a("         (").a(n1).a(") :");
-        for (float v : p1) r.f(v, 8, 4);
-        r.a("  (").a(n2).a(") :");
-        for (float v : p2) r.f(v, 8, 4);
-        write_rec(lun, r);
-      }
-    }
+    write_angles(lun, cell, atoms, i, name, c, dangl, images);
   }
 }
 

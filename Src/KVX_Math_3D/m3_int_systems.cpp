@@ -158,16 +158,14 @@ void resolv_sist_2x2(const std::array<std::array<int32_t, 2>, 2>& w,
   resolv_sist_1x2({w[0][0], w[0][1]}, t[0], ts, x, ix);
 }
 
-void resolv_sist_2x3(const std::array<std::array<int32_t, 3>, 2>& w,
-                     const std::array<float, 2>& t, vec3<float>& ts, vec3<float>& x,
-                     vec3<int32_t>& ix) {
-  start(ts, x, ix);
-  bool colum[3];
-  int ncol = 0;
-  for (int j = 0; j < 3; ++j) {
-    colum[j] = w[0][j] == 0 && w[1][j] == 0;
-    if (colum[j]) ++ncol;
-  }
+namespace {
+
+using row3i = std::array<int32_t, 3>;
+using rows2x3 = std::array<row3i, 2>;
+
+// The 2x3 system with ncol (at least one) zero columns flagged in colum.
+void solve_2x3_zero_columns(const rows2x3& w, const std::array<float, 2>& t, const bool colum[3],
+                            int ncol, vec3<float>& ts, vec3<float>& x, vec3<int32_t>& ix) {
   if (ncol == 3) {
     if (std::fabs(t[0]) <= eps && std::fabs(t[1]) <= eps) {
       ix = {1, 2, 3};
@@ -185,21 +183,116 @@ void resolv_sist_2x3(const std::array<std::array<int32_t, 3>, 2>& w,
       if (i != j) ix[i] = i + 1;
     return;
   }
-  if (ncol == 1) {
-    int o = 0;
-    while (!colum[o]) ++o;
-    ix[o] = o + 1;
-    std::array<int, 2> pos{};
-    int k = 0;
-    for (int i = 0; i < 3; ++i)
-      if (i != o) pos[k++] = i;
-    const std::array<std::array<int32_t, 2>, 2> w1{
-        {{w[0][pos[0]], w[0][pos[1]]}, {w[1][pos[0]], w[1][pos[1]]}}};
-    arr2f ts1, x1;
-    arr2i ix1;
-    resolv_sist_2x2(w1, t, ts1, x1, ix1);
-    if (err_math3d) return;
-    map_back(pos, ts1, x1, ix1, ts, x, ix);
+  // ncol == 1
+  int o = 0;
+  while (!colum[o]) ++o;
+  ix[o] = o + 1;
+  std::array<int, 2> pos{};
+  int k = 0;
+  for (int i = 0; i < 3; ++i)
+    if (i != o) pos[k++] = i;
+  const std::array<std::array<int32_t, 2>, 2> w1{
+      {{w[0][pos[0]], w[0][pos[1]]}, {w[1][pos[0]], w[1][pos[1]]}}};
+  arr2f ts1, x1;
+  arr2i ix1;
+  resolv_sist_2x2(w1, t, ts1, x1, ix1);
+  if (err_math3d) return;
+  map_back(pos, ts1, x1, ix1, ts, x, ix);
+}
+
+// Rows a (ordered) with one zero each: in column s of the first row and
+// column wz of the second (1-based); variable 1 is the free parameter.
+void solve_2x3_one_zero_each(const rows2x3& a, float t1, float t2, int s, int wz,
+                             vec3<float>& ts, vec3<float>& x) {
+  auto c = [&](int i, int j) { return r(a[i - 1][j - 1]); };
+  if (s == 1 && wz == 2) {
+    ts[2] = t2 / c(2, 3);
+    x[2] = -(c(2, 1) / c(2, 3));
+    ts[1] = (t1 - c(1, 3) * ts[2]) / c(1, 2);
+    x[1] = -(c(1, 3) * x[2]) / c(1, 2);
+  } else if (s == 1 && wz == 3) {
+    ts[1] = t2 / c(2, 2);
+    x[1] = -(c(2, 1) / c(2, 2));
+    ts[2] = (t1 - c(1, 2) * ts[1]) / c(1, 3);
+    x[2] = -(c(1, 2) * x[1]) / c(1, 3);
+  } else if (s == 2 && wz == 1) {
+    ts[2] = t1 / c(1, 3);
+    x[2] = -(c(1, 1) / c(1, 3));
+    ts[1] = (t2 - c(2, 3) * ts[2]) / c(2, 2);
+    x[1] = -(c(2, 3) * x[2]) / c(2, 2);
+  } else if (s == 2 && wz == 3) {
+    ts[2] = t1 / c(1, 3);
+    x[2] = -(c(1, 1) / c(1, 3));
+    ts[1] = t2 / c(2, 2);
+    x[1] = -(c(2, 1) / c(2, 2));
+  } else if (s == 3 && wz == 1) {
+    ts[1] = t1 / c(1, 2);
+    x[1] = -(c(1, 1) / c(1, 2));
+    ts[2] = (t2 - c(2, 2) * ts[1]) / c(2, 3);
+    x[2] = -(c(2, 2) * x[1]) / c(2, 3);
+  } else {  // s == 3, wz == 2
+    ts[1] = t1 / c(1, 2);
+    x[1] = -(c(1, 1) / c(1, 2));
+    ts[2] = t2 / c(2, 3);
+    x[2] = -(c(2, 1) / c(2, 3));
+  }
+}
+
+// Rows a (ordered): one zero in column s of the first row (1-based), the
+// second row without zeros; variable 1 is the free parameter unless the
+// reduced equation fixes it.
+void solve_2x3_second_row_full(const rows2x3& a, float t1, float t2, int s, vec3<float>& ts,
+                               vec3<float>& x, vec3<int32_t>& ix) {
+  auto c = [&](int i, int j) { return r(a[i - 1][j - 1]); };
+  if (s == 2) {
+    ts[2] = t1 / c(1, 3);
+    x[2] = -(c(1, 1) / c(1, 3));
+    ts[1] = (t2 - c(2, 3) * t1 / c(1, 3)) / c(2, 2);
+    x[1] = (c(1, 1) * c(2, 3) / c(1, 3) - c(2, 1)) / c(2, 2);
+  } else if (s == 3) {
+    ts[1] = t1 / c(1, 2);
+    x[1] = -(c(1, 1) / c(1, 2));
+    ts[2] = (t2 - c(2, 2) * t1 / c(1, 2)) / c(2, 3);
+    x[2] = (c(1, 1) * c(2, 2) / c(1, 2) - c(2, 1)) / c(2, 3);
+  } else {
+    // s == 1: the first row is a12 x2 + a13 x3 = t1.
+    if (static_cast<int64_t>(a[1][1]) * a[0][2] == static_cast<int64_t>(a[0][1]) * a[1][2]) {
+      // The reduced equation a21 x1 + 0 x2 = t2 - a23 t1/a13 fixes x1 and
+      // leaves x2 free; x3 follows from the first row.
+      ts[0] = (t2 - c(2, 3) * t1 / c(1, 3)) / c(2, 1);
+      x[0] = 0.0f;
+      ix[0] = 0;
+      ts[1] = 0.0f;
+      x[1] = 1.0f;
+      ix[1] = 2;
+      ts[2] = t1 / c(1, 3);
+      x[2] = -(c(1, 2) / c(1, 3));
+      ix[2] = 2;
+    } else {
+      const float cc = c(2, 2) - c(1, 2) * c(2, 3) / c(1, 3);
+      ts[1] = (t2 - c(2, 3) * t1 / c(1, 3)) / cc;
+      x[1] = -(c(2, 1) / cc);
+      const float q = c(1, 2) / c(1, 3);
+      ts[2] = t1 / c(1, 3) - q * ts[1];
+      x[2] = -(q * x[1]);
+    }
+  }
+}
+
+}  // namespace
+
+void resolv_sist_2x3(const std::array<std::array<int32_t, 3>, 2>& w,
+                     const std::array<float, 2>& t, vec3<float>& ts, vec3<float>& x,
+                     vec3<int32_t>& ix) {
+  start(ts, x, ix);
+  bool colum[3];
+  int ncol = 0;
+  for (int j = 0; j < 3; ++j) {
+    colum[j] = w[0][j] == 0 && w[1][j] == 0;
+    if (colum[j]) ++ncol;
+  }
+  if (ncol >= 1) {
+    solve_2x3_zero_columns(w, t, colum, ncol, ts, x, ix);
     return;
   }
 
@@ -225,7 +318,6 @@ void resolv_sist_2x3(const std::array<std::array<int32_t, 3>, 2>& w,
     std::swap(tm[0], tm[1]);
     std::swap(z[0], z[1]);
   }
-  auto c = [&](int i, int j) { return r(a[i - 1][j - 1]); };
   const float t1 = tm[0], t2 = tm[1];
 
   if (z[0] == 2) {
@@ -258,79 +350,55 @@ void resolv_sist_2x3(const std::array<std::array<int32_t, 3>, 2>& w,
     if (z[1] == 1) {
       int wz = 1;
       while (a[1][wz - 1] != 0) ++wz;
-      if (s == 1 && wz == 2) {
-        ts[2] = t2 / c(2, 3);
-        x[2] = -(c(2, 1) / c(2, 3));
-        ts[1] = (t1 - c(1, 3) * ts[2]) / c(1, 2);
-        x[1] = -(c(1, 3) * x[2]) / c(1, 2);
-      } else if (s == 1 && wz == 3) {
-        ts[1] = t2 / c(2, 2);
-        x[1] = -(c(2, 1) / c(2, 2));
-        ts[2] = (t1 - c(1, 2) * ts[1]) / c(1, 3);
-        x[2] = -(c(1, 2) * x[1]) / c(1, 3);
-      } else if (s == 2 && wz == 1) {
-        ts[2] = t1 / c(1, 3);
-        x[2] = -(c(1, 1) / c(1, 3));
-        ts[1] = (t2 - c(2, 3) * ts[2]) / c(2, 2);
-        x[1] = -(c(2, 3) * x[2]) / c(2, 2);
-      } else if (s == 2 && wz == 3) {
-        ts[2] = t1 / c(1, 3);
-        x[2] = -(c(1, 1) / c(1, 3));
-        ts[1] = t2 / c(2, 2);
-        x[1] = -(c(2, 1) / c(2, 2));
-      } else if (s == 3 && wz == 1) {
-        ts[1] = t1 / c(1, 2);
-        x[1] = -(c(1, 1) / c(1, 2));
-        ts[2] = (t2 - c(2, 2) * ts[1]) / c(2, 3);
-        x[2] = -(c(2, 2) * x[1]) / c(2, 3);
-      } else {  // s == 3, wz == 2
-        ts[1] = t1 / c(1, 2);
-        x[1] = -(c(1, 1) / c(1, 2));
-        ts[2] = t2 / c(2, 3);
-        x[2] = -(c(2, 1) / c(2, 3));
-      }
+      solve_2x3_one_zero_each(a, t1, t2, s, wz, ts, x);
       return;
     }
     // Second row without zeros.
-    if (s == 2) {
-      ts[2] = t1 / c(1, 3);
-      x[2] = -(c(1, 1) / c(1, 3));
-      ts[1] = (t2 - c(2, 3) * t1 / c(1, 3)) / c(2, 2);
-      x[1] = (c(1, 1) * c(2, 3) / c(1, 3) - c(2, 1)) / c(2, 2);
-    } else if (s == 3) {
-      ts[1] = t1 / c(1, 2);
-      x[1] = -(c(1, 1) / c(1, 2));
-      ts[2] = (t2 - c(2, 2) * t1 / c(1, 2)) / c(2, 3);
-      x[2] = (c(1, 1) * c(2, 2) / c(1, 2) - c(2, 1)) / c(2, 3);
-    } else {
-      // s == 1: the first row is a12 x2 + a13 x3 = t1.
-      if (static_cast<int64_t>(a[1][1]) * a[0][2] == static_cast<int64_t>(a[0][1]) * a[1][2]) {
-        // The reduced equation a21 x1 + 0 x2 = t2 - a23 t1/a13 fixes x1 and
-        // leaves x2 free; x3 follows from the first row.
-        ts[0] = (t2 - c(2, 3) * t1 / c(1, 3)) / c(2, 1);
-        x[0] = 0.0f;
-        ix[0] = 0;
-        ts[1] = 0.0f;
-        x[1] = 1.0f;
-        ix[1] = 2;
-        ts[2] = t1 / c(1, 3);
-        x[2] = -(c(1, 2) / c(1, 3));
-        ix[2] = 2;
-      } else {
-        const float cc = c(2, 2) - c(1, 2) * c(2, 3) / c(1, 3);
-        ts[1] = (t2 - c(2, 3) * t1 / c(1, 3)) / cc;
-        x[1] = -(c(2, 1) / cc);
-        const float q = c(1, 2) / c(1, 3);
-        ts[2] = t1 / c(1, 3) - q * ts[1];
-        x[2] = -(q * x[1]);
-      }
-    }
+    solve_2x3_second_row_full(a, t1, t2, s, ts, x, ix);
     return;
   }
 
   // Both rows without zeros: such an equation is not solved.
   resolv_sist_1x3(a[0], t1, ts, x, ix);
 }
+
+namespace {
+
+// Replaces a row that is an integer multiple of another by that other row,
+// pair by pair; later pairs see earlier replacements.
+void replace_multiple_rows(mat3<int32_t>& w1, vec3<float>& t1) {
+  const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  for (const auto& pr : pairs) {
+    const int ra = pr[0], rb = pr[1];
+    for (int j = 0; j < 3; ++j) {
+      const int64_t p = w1[ra][j], q = w1[rb][j];
+      // mult: the row that may be a multiple; base: the other one.
+      int mult = -1, base = -1;
+      int64_t m = 0;
+      if (std::llabs(p) > std::llabs(q) && q != 0) {
+        m = p / q;
+        mult = ra;
+        base = rb;
+      } else if (std::llabs(p) <= std::llabs(q) && p != 0) {
+        m = q / p;
+        mult = rb;
+        base = ra;
+      } else {
+        continue;
+      }
+      bool multiple = true;
+      for (int k = 0; k < 3; ++k)
+        if (static_cast<int64_t>(w1[mult][k]) != m * static_cast<int64_t>(w1[base][k])) multiple = false;
+      if (multiple) {
+        w1[mult] = w1[base];
+        t1[mult] = t1[base];
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
 
 void resolv_sist_3x3(const mat3<int32_t>& w, const vec3<float>& t, vec3<float>& ts,
                      vec3<float>& x, vec3<int32_t>& ix) {
@@ -387,39 +455,11 @@ void resolv_sist_3x3(const mat3<int32_t>& w, const vec3<float>& t, vec3<float>& 
     return;
   }
 
-  // No zero row: replace a row that is an integer multiple of another by
-  // that other row, pair by pair; later pairs see earlier replacements.
+  // No zero row: a row that is an integer multiple of another is replaced
+  // by that other row.
   mat3<int32_t> w1 = w;
   vec3<float> t1 = t;
-  const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-  for (const auto& pr : pairs) {
-    const int ra = pr[0], rb = pr[1];
-    for (int j = 0; j < 3; ++j) {
-      const int64_t p = w1[ra][j], q = w1[rb][j];
-      // mult: the row that may be a multiple; base: the other one.
-      int mult = -1, base = -1;
-      int64_t m = 0;
-      if (std::llabs(p) > std::llabs(q) && q != 0) {
-        m = p / q;
-        mult = ra;
-        base = rb;
-      } else if (std::llabs(p) <= std::llabs(q) && p != 0) {
-        m = q / p;
-        mult = rb;
-        base = ra;
-      } else {
-        continue;
-      }
-      bool multiple = true;
-      for (int k = 0; k < 3; ++k)
-        if (static_cast<int64_t>(w1[mult][k]) != m * static_cast<int64_t>(w1[base][k])) multiple = false;
-      if (multiple) {
-        w1[mult] = w1[base];
-        t1[mult] = t1[base];
-        break;
-      }
-    }
-  }
+  replace_multiple_rows(w1, t1);
 
   const bool eq12 = w1[0] == w1[1];
   const bool eq23 = w1[1] == w1[2];

@@ -134,6 +134,105 @@ void zmatrix_to_cartesian(molecule_record& molecule, molecule_record* new_molecu
             });
 }
 
+namespace {
+
+// Atoms 1 to 3 of the Z-matrix: the origin, a distance, and a distance with
+// a bond angle to atom 1 or to atom 2.
+bool zmatrix_first_three(const molecule_record& in, molecule_record& work) {
+  const std::vector<vec3<float>>& x = in.coords;
+  std::vector<vec3<int32_t>>& refs = work.connectivity;
+  work.coords[0] = {0.0f, 0.0f, 0.0f};
+  refs[0] = {0, 0, 0};
+  work.coords[1] = {norm(sub(x[1], x[0])), 0.0f, 0.0f};
+  refs[1] = {1, 0, 0};
+  vec3<float> u{}, v{};
+  if (in.connectivity[2][0] == 1) {
+    u = sub(x[2], x[0]);
+    v = sub(x[1], x[0]);
+    refs[2] = {1, 2, 0};
+  } else {
+    u = sub(x[2], x[1]);
+    v = sub(x[0], x[1]);
+    refs[2] = {2, 1, 0};
+  }
+  const float lu = norm(u);
+  const float a = kvx_math_general::acosd_sp(dot(u, v) / (lu * norm(v)));
+  if (!std::isfinite(lu) || !std::isfinite(a)) {
+    fail_atom(msg::c2z_coincident, label_of(in, 3));
+    return false;
+  }
+  work.coords[2] = {lu, a, 0.0f};
+  return true;
+}
+
+// The placement in the crystal, re-expressed for the frame of atoms 1, 2
+// and 3.
+bool zmatrix_placement(const molecule_record& in, molecule_record& work,
+                       const crystal_cell_record* cell) {
+  const std::vector<vec3<float>>& x = in.coords;
+  const mat3<float> eu = orientation_matrix(in);
+  const vec3<float> x21 = sub(x[1], x[0]);
+  const vec3<float> u1 = scaled(x21, norm(x21));
+  const vec3<float> w = kvx_math_3d::cross_product_sp(u1, sub(x[2], x[0]));
+  const vec3<float> u3 = scaled(w, norm(w));
+  const vec3<float> u2 = kvx_math_3d::cross_product_sp(u3, u1);
+  if (!finite(u1) || !finite(u2) || !finite(u3)) {
+    fail(msg::c2z_on_line);
+    return false;
+  }
+  mat3<float> frame{};
+  for (int r = 0; r < 3; ++r) {
+    frame[r][0] = u1[r];
+    frame[r][1] = u2[r];
+    frame[r][2] = u3[r];
+  }
+  mat3<float> m{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      m[i][j] = (eu[i][0] * frame[0][j] + eu[i][1] * frame[1][j]) + eu[i][2] * frame[2][j];
+  work.euler_matrix = m;
+  work.has_euler_matrix = true;
+  // A stored matrix that is not orthogonal gives no angles: the old
+  // ones stay.
+  float phi = in.orientation[0], theta = in.orientation[1], chi = in.orientation[2];
+  kvx_geometry_calc::get_phithechi(m, phi, theta, chi, "D");
+  work.orientation = {phi, theta, chi};
+  if (cell) {
+    const vec3<float> xi = mat_vec(cell->Orth_Cr_cel, mat_vec(eu, x[0]));
+    for (int r = 0; r < 3; ++r) work.centre[r] = in.centre[r] + xi[r];
+  } else if (dot(x[0], x[0]) > 1.0e-5f) {
+    fail(msg::c2z_origin);
+    return false;
+  }
+  return true;
+}
+
+// Atoms from the fourth on, each from its three reference atoms.
+bool zmatrix_from_fourth(const molecule_record& in, molecule_record& work, int32_t n) {
+  const std::vector<vec3<float>>& x = in.coords;
+  const std::vector<vec3<int32_t>>& refs = work.connectivity;
+  for (int32_t i = 4; i <= n; ++i) {
+    const vec3<int32_t> r = refs[i - 1];
+    bool usable = true;
+    for (int32_t k : r)
+      if (k < 1 || k > n || k == i) usable = false;
+    if (!usable) {
+      fail_atom(msg::c2z_atom, label_of(in, i));
+      return false;
+    }
+    vec3<float> z{};
+    get_z_from_cartesian(z, x[i - 1], x[r[0] - 1], x[r[1] - 1], x[r[2] - 1]);
+    if (!finite(z)) {
+      fail_atom(msg::c2z_coincident, label_of(in, i));
+      return false;
+    }
+    work.coords[i - 1] = z;
+  }
+  return true;
+}
+
+}  // namespace
+
 void cartesian_to_zmatrix(molecule_record& molecule, molecule_record* new_molecule,
                           const crystal_cell_record* cell, std::optional<float> dmin,
                           std::optional<float> dmax) {
@@ -162,92 +261,9 @@ void cartesian_to_zmatrix(molecule_record& molecule, molecule_record* new_molecu
       fail(msg::c2z_three);
       return false;
     }
-    const std::vector<vec3<float>>& x = in.coords;
-    std::vector<vec3<int32_t>>& refs = work.connectivity;
-
-    // Atoms 1 to 3.
-    work.coords[0] = {0.0f, 0.0f, 0.0f};
-    refs[0] = {0, 0, 0};
-    work.coords[1] = {norm(sub(x[1], x[0])), 0.0f, 0.0f};
-    refs[1] = {1, 0, 0};
-    {
-      vec3<float> u{}, v{};
-      if (in.connectivity[2][0] == 1) {
-        u = sub(x[2], x[0]);
-        v = sub(x[1], x[0]);
-        refs[2] = {1, 2, 0};
-      } else {
-        u = sub(x[2], x[1]);
-        v = sub(x[0], x[1]);
-        refs[2] = {2, 1, 0};
-      }
-      const float lu = norm(u);
-      const float a = kvx_math_general::acosd_sp(dot(u, v) / (lu * norm(v)));
-      if (!std::isfinite(lu) || !std::isfinite(a)) {
-        fail_atom(msg::c2z_coincident, label_of(in, 3));
-        return false;
-      }
-      work.coords[2] = {lu, a, 0.0f};
-    }
-
-    // The placement in the crystal, re-expressed for the frame of atoms
-    // 1, 2 and 3.
-    if (in.in_crystal) {
-      const mat3<float> eu = orientation_matrix(in);
-      const vec3<float> x21 = sub(x[1], x[0]);
-      const vec3<float> u1 = scaled(x21, norm(x21));
-      const vec3<float> w = kvx_math_3d::cross_product_sp(u1, sub(x[2], x[0]));
-      const vec3<float> u3 = scaled(w, norm(w));
-      const vec3<float> u2 = kvx_math_3d::cross_product_sp(u3, u1);
-      if (!finite(u1) || !finite(u2) || !finite(u3)) {
-        fail(msg::c2z_on_line);
-        return false;
-      }
-      mat3<float> frame{};
-      for (int r = 0; r < 3; ++r) {
-        frame[r][0] = u1[r];
-        frame[r][1] = u2[r];
-        frame[r][2] = u3[r];
-      }
-      mat3<float> m{};
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-          m[i][j] = (eu[i][0] * frame[0][j] + eu[i][1] * frame[1][j]) + eu[i][2] * frame[2][j];
-      work.euler_matrix = m;
-      work.has_euler_matrix = true;
-      // A stored matrix that is not orthogonal gives no angles: the old
-      // ones stay.
-      float phi = in.orientation[0], theta = in.orientation[1], chi = in.orientation[2];
-      kvx_geometry_calc::get_phithechi(m, phi, theta, chi, "D");
-      work.orientation = {phi, theta, chi};
-      if (cell) {
-        const vec3<float> xi = mat_vec(cell->Orth_Cr_cel, mat_vec(eu, x[0]));
-        for (int r = 0; r < 3; ++r) work.centre[r] = in.centre[r] + xi[r];
-      } else if (dot(x[0], x[0]) > 1.0e-5f) {
-        fail(msg::c2z_origin);
-        return false;
-      }
-    }
-
-    // Atoms from the fourth on.
-    for (int32_t i = 4; i <= n; ++i) {
-      const vec3<int32_t> r = refs[i - 1];
-      bool usable = true;
-      for (int32_t k : r)
-        if (k < 1 || k > n || k == i) usable = false;
-      if (!usable) {
-        fail_atom(msg::c2z_atom, label_of(in, i));
-        return false;
-      }
-      vec3<float> z{};
-      get_z_from_cartesian(z, x[i - 1], x[r[0] - 1], x[r[1] - 1], x[r[2] - 1]);
-      if (!finite(z)) {
-        fail_atom(msg::c2z_coincident, label_of(in, i));
-        return false;
-      }
-      work.coords[i - 1] = z;
-    }
-    return true;
+    if (!zmatrix_first_three(in, work)) return false;
+    if (in.in_crystal && !zmatrix_placement(in, work, cell)) return false;
+    return zmatrix_from_fourth(in, work, n);
   };
 
   run_frame(molecule, new_molecule, {'C', 'Z', msg::c2z_kind, msg::c2z_count}, proper,

@@ -126,6 +126,144 @@ bool has_code(const spacegroup_record& g, int code) {
   return false;
 }
 
+// The number of reduced operators of each rotation order code (-6 to 6).
+struct rotation_counts {
+  int n[13] = {};  // n[code + 6]
+  int total = 0;
+  int of(int code) const { return n[code + 6]; }
+};
+
+// Cubic groups: eight three-fold axes.
+void name_cubic(const spacegroup_record& group, const rotation_counts& n,
+                std::string& pg, std::string& lc) {
+  const int total = n.total;
+  const bool acentric = group.centred == 1;
+  auto N = [&n](int code) { return n.of(code); };
+  if (total == 12) {
+    pg = acentric ? "23" : "m-3";
+    lc = "m-3";
+  } else if (total == 24) {
+    if (acentric) {
+      if (N(4) == 6) pg = "432";
+      if (N(-4) == 6) pg = "-43m";
+    } else {
+      pg = "m-3m";
+    }
+    lc = "m-3m";
+  }
+}
+
+// Hexagonal groups: a six-fold axis.
+void name_hexagonal(const spacegroup_record& group, const rotation_counts& n,
+                    std::string& pg, std::string& lc) {
+  const int total = n.total;
+  const bool acentric = group.centred == 1;
+  auto N = [&n](int code) { return n.of(code); };
+  if (total == 6) {
+    if (acentric) {
+      if (N(6) == 2) pg = "6";
+      if (N(-6) == 2) pg = "-6";
+    } else {
+      pg = "6/m";
+    }
+    lc = "6/m";
+  } else if (total == 12) {
+    if (acentric) {
+      if (N(-6) == 2 && has_code(group, 2)) {
+        const int p = first_position(group, 2, 25, 36);
+        pg = (p >= 31 && p <= 33) ? "-62m" : "-6m2";
+      }
+      if (N(6) == 2) {
+        if (N(2) == 7) pg = "622";
+        if (N(-2) == 6) pg = "6mm";
+      }
+    } else {
+      pg = "6/mmm";
+    }
+    lc = "6/mmm";
+  }
+}
+
+// Trigonal groups: a three-fold axis; the hexagonal axes of a hexagonal
+// setting decide between the two orientations of the two-folds and mirrors.
+void name_trigonal(const spacegroup_record& group, const rotation_counts& n,
+                   std::string& pg, std::string& lc) {
+  const int total = n.total;
+  const bool acentric = group.centred == 1;
+  auto N = [&n](int code) { return n.of(code); };
+  if (total == 3) {
+    pg = acentric ? "3" : "-3";
+    lc = "-3";
+  } else if (total == 6) {
+    if (!group.hexa) {
+      if (acentric) {
+        if (N(2) == 3) pg = "32";
+        if (N(-2) == 3) pg = "3m";
+      } else {
+        pg = "-3m";
+      }
+      lc = "-3m";
+    } else if (!acentric) {
+      int p = 0;
+      if (has_code(group, -2)) {
+        p = first_position(group, -2, 25, 36);
+        if (p < 0) p = -p - 12;
+        pg = lc = (p >= 22 && p <= 24) ? "-31m" : "-3m";
+      } else {
+        // Proper rotations only: named from the first two-fold axis.
+        p = first_position(group, 2, 25, 36);
+        if (p < 0) p = -p - 12;
+        pg = lc = (p >= 34 && p <= 36) ? "-31m" : "-3m";
+      }
+    } else {
+      if (N(2) == 3) {
+        int p = first_position(group, 2, 25, 36);
+        if (p < 0) p = -p - 12;
+        if (p >= 34 && p <= 36) pg = "312", lc = "-31m";
+        else pg = "32", lc = "-3m";
+      }
+      if (N(-2) == 3) {
+        int p = first_position(group, -2, 25, 36);
+        if (p < 0) p = -p - 12;
+        if (p >= 22 && p <= 24) pg = "31m", lc = "-31m";
+        else pg = "3m", lc = "-3m";
+      }
+    }
+  }
+}
+
+// Tetragonal groups: a four-fold axis.
+void name_tetragonal(const spacegroup_record& group, const rotation_counts& n,
+                     std::string& pg, std::string& lc) {
+  const int total = n.total;
+  const bool acentric = group.centred == 1;
+  auto N = [&n](int code) { return n.of(code); };
+  if (total == 4) {
+    if (acentric) {
+      if (N(4) == 2) pg = "4";
+      if (N(-4) == 2) pg = "-4";
+    } else {
+      pg = "4/m";
+    }
+    lc = "4/m";
+  } else if (total == 8) {
+    if (acentric) {
+      if (N(-4) == 2) {
+        int p = first_position(group, -2, 1, 24);
+        if (p < 0) p = 24 - p;
+        pg = (p == 27 || p == 28) ? "-4m2" : "-42m";
+      }
+      if (N(4) == 2) {
+        if (N(2) == 5) pg = "422";
+        if (N(-2) == 4) pg = "4mm";
+      }
+    } else {
+      pg = "4/mmm";
+    }
+    lc = "4/mmm";
+  }
+}
+
 }  // namespace
 
 void get_laue_pg(const spacegroup_record& group, std::string& laue, std::string& point_group) {
@@ -136,122 +274,28 @@ void get_laue_pg(const spacegroup_record& group, std::string& laue, std::string&
     set_err(" No symmetry operators are given");
     return;
   }
-  int n[13] = {};  // n[code + 6]
-  int total = 0;
+  rotation_counts counts;
   for (int k = 0; k < group.num_ops && k < static_cast<int>(group.symop.size()); ++k) {
     const int c = axes_rotation(group.symop[static_cast<size_t>(k)].rot);
     if (c == 0) {
       set_err(" Rotation Not Determined");
       return;
     }
-    ++n[c + 6];
-    ++total;
+    ++counts.n[c + 6];
+    ++counts.total;
   }
-  auto N = [&](int code) { return n[code + 6]; };
+  const int total = counts.total;
+  auto N = [&counts](int code) { return counts.of(code); };
   const bool acentric = group.centred == 1;
   std::string pg, lc;
   if (N(3) + N(-3) == 8) {
-    if (total == 12) {
-      pg = acentric ? "23" : "m-3";
-      lc = "m-3";
-    } else if (total == 24) {
-      if (acentric) {
-        if (N(4) == 6) pg = "432";
-        if (N(-4) == 6) pg = "-43m";
-      } else {
-        pg = "m-3m";
-      }
-      lc = "m-3m";
-    }
+    name_cubic(group, counts, pg, lc);
   } else if (N(6) + N(-6) == 2) {
-    if (total == 6) {
-      if (acentric) {
-        if (N(6) == 2) pg = "6";
-        if (N(-6) == 2) pg = "-6";
-      } else {
-        pg = "6/m";
-      }
-      lc = "6/m";
-    } else if (total == 12) {
-      if (acentric) {
-        if (N(-6) == 2 && has_code(group, 2)) {
-          const int p = first_position(group, 2, 25, 36);
-          pg = (p >= 31 && p <= 33) ? "-62m" : "-6m2";
-        }
-        if (N(6) == 2) {
-          if (N(2) == 7) pg = "622";
-          if (N(-2) == 6) pg = "6mm";
-        }
-      } else {
-        pg = "6/mmm";
-      }
-      lc = "6/mmm";
-    }
+    name_hexagonal(group, counts, pg, lc);
   } else if (N(3) + N(-3) == 2) {
-    if (total == 3) {
-      pg = acentric ? "3" : "-3";
-      lc = "-3";
-    } else if (total == 6) {
-      if (!group.hexa) {
-        if (acentric) {
-          if (N(2) == 3) pg = "32";
-          if (N(-2) == 3) pg = "3m";
-        } else {
-          pg = "-3m";
-        }
-        lc = "-3m";
-      } else if (!acentric) {
-        int p = 0;
-        if (has_code(group, -2)) {
-          p = first_position(group, -2, 25, 36);
-          if (p < 0) p = -p - 12;
-          pg = lc = (p >= 22 && p <= 24) ? "-31m" : "-3m";
-        } else {
-          // Proper rotations only: named from the first two-fold axis.
-          p = first_position(group, 2, 25, 36);
-          if (p < 0) p = -p - 12;
-          pg = lc = (p >= 34 && p <= 36) ? "-31m" : "-3m";
-        }
-      } else {
-        if (N(2) == 3) {
-          int p = first_position(group, 2, 25, 36);
-          if (p < 0) p = -p - 12;
-          if (p >= 34 && p <= 36) pg = "312", lc = "-31m";
-          else pg = "32", lc = "-3m";
-        }
-        if (N(-2) == 3) {
-          int p = first_position(group, -2, 25, 36);
-          if (p < 0) p = -p - 12;
-          if (p >= 22 && p <= 24) pg = "31m", lc = "-31m";
-          else pg = "3m", lc = "-3m";
-        }
-      }
-    }
+    name_trigonal(group, counts, pg, lc);
   } else if (N(4) + N(-4) == 2) {
-    if (total == 4) {
-      if (acentric) {
-        if (N(4) == 2) pg = "4";
-        if (N(-4) == 2) pg = "-4";
-      } else {
-        pg = "4/m";
-      }
-      lc = "4/m";
-    } else if (total == 8) {
-      if (acentric) {
-        if (N(-4) == 2) {
-          int p = first_position(group, -2, 1, 24);
-          if (p < 0) p = 24 - p;
-          pg = (p == 27 || p == 28) ? "-4m2" : "-42m";
-        }
-        if (N(4) == 2) {
-          if (N(2) == 5) pg = "422";
-          if (N(-2) == 4) pg = "4mm";
-        }
-      } else {
-        pg = "4/mmm";
-      }
-      lc = "4/mmm";
-    }
+    name_tetragonal(group, counts, pg, lc);
   } else if (N(2) + N(-2) == 3) {
     if (acentric) {
       if (N(2) == 3) pg = "222";

@@ -145,47 +145,12 @@ int generated_rotations(const std::vector<f33>& gens) {
   return static_cast<int>(set.size());
 }
 
-}  // namespace
-
-void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
-                            const spacegroup_record& spg, ns_spacegroup_record& nspg,
-                            std::optional<std::string_view> matkind) {
-  nspg = ns_spacegroup_record{};
-  init_err_symm();
-  std::string setting(180, ' ');
-  get_setting_info(mat, orig, setting, matkind);
-  const std::string symbsg = packed(kvx_base::trimmed(spg.hm_symbol));
-  const f33 s = basis_matrix(mat, matkind);
-  const float d = determ_r(mat);
-  setting = kvx_base::trimmed(setting) + " det: " + kvx_base::fmt_f(d, 6, 2);
-  const f33 e = to_real(identity3());
-  const bool identity = kvx_math_general::equal_matrix_r(s, e, 3);
-  f33 sinv{};
-  if (!invert_r(s, sinv)) {
-    set_err("Inversion Matrix Failed on: Setting_Change_NonConv");
-    return;
-  }
-
-  // Centring of the new cell.
-  Mat<float> newlat;
-  int32_t count = 0;
-  std::string latsymb;
-  const int n_enum = d > 1.0f ? kvx_base::nint(d) : 0;
-  if (!centring_search(sinv, spg, n_enum, newlat, count, latsymb)) {
-    nspg = ns_spacegroup_record{};
-    return;
-  }
-  latsym(latsymb, count, &newlat);
-  nspg.lattice_char = cut(latsymb, 1);
-  nspg.lattice_symbol = cut(std::string(1, at(spg.lattice_symbol, 1)) + latsymb, 2);
-
-  // The reduced set in the new setting.
+// The operators of the group carried into the new setting, each rotation
+// once, in the order of the group.
+std::vector<ns_symop_record> reduced_operators(const spacegroup_record& spg, const f33& s,
+                                               const f33& sinv, const vec3<float>& orig) {
   std::vector<ns_symop_record> red;
-  std::vector<int> source_index;  // source operator of each slot
-  if (!spg.symop.empty()) {
-    red.push_back({to_real(spg.symop[0].rot), spg.symop[0].tr});
-    source_index.push_back(1);
-  }
+  if (!spg.symop.empty()) red.push_back({to_real(spg.symop[0].rot), spg.symop[0].tr});
   for (int i = 2; i <= spg.num_ops && i <= static_cast<int>(spg.symop.size()); ++i) {
     const symop_record& op = spg.symop[static_cast<size_t>(i - 1)];
     const f33 w = mul33(mul33(sinv, to_real(op.rot)), s);
@@ -194,10 +159,14 @@ void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
       repeat = kvx_math_general::equal_matrix_r(w, red[k].rot, 3);
     if (repeat) continue;
     red.push_back({w, transformed_translation(sinv, op.rot, op.tr, orig)});
-    source_index.push_back(i);
   }
-  const int m = static_cast<int>(red.size());
+  return red;
+}
 
+// The centre of symmetry in the new setting: at the origin (2), elsewhere
+// (0), or none (1).
+void new_centre(const spacegroup_record& spg, const f33& sinv, const vec3<float>& orig,
+                ns_spacegroup_record& nspg) {
   nspg.centred = spg.centred;
   nspg.centre_coord = spg.centre_coord;
   if (spg.centred != 1 && spg.num_ops + 1 <= static_cast<int>(spg.symop.size())) {
@@ -211,25 +180,12 @@ void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
       nspg.centre_coord = {0.0f, 0.0f, 0.0f};
     }
   }
-  const int c = nspg.centred == 1 ? 1 : 2;
-  nspg.multip = m * nlat * c;
-  nspg.num_ops = m;
-  nspg.num_lattice = nlat;
-  nspg.lattice_trans = Mat<float>(3, nlat, 0.0f);
-  for (int k = 0; k < nlat; ++k)
-    for (int i = 0; i < 3; ++i) nspg.lattice_trans(i, k) = ltr[static_cast<size_t>(i)][static_cast<size_t>(k)];
-  nspg.crystal_system = spg.crystal_system;
-  nspg.setting_type = cut(setting, 90);
-  if (inlat >= 1 && inlat <= 8) nspg.bravais = cut(tab::latt[static_cast<size_t>(inlat - 1)], 51);
-  if (nspg.centred == 1)
-    nspg.centre = "Acentric";
-  else
-    nspg.centre = cut("Centric, -1 at " + kvx_base::trimmed(kvx_base::fit(frac_trans_2dig(nspg.centre_coord), 40)), 80);
-  nspg.num_gen = spg.num_gen;
-  nspg.point_group = spg.point_group;
-  nspg.laue = spg.laue;
-  nspg.number = spg.number;
+}
 
+// All operators: the reduced set, its centrosymmetric copies and the
+// lattice translations of both, with their symbols.
+void expand_operators(const std::vector<ns_symop_record>& red, ns_spacegroup_record& nspg) {
+  const int m = static_cast<int>(red.size());
   std::vector<ns_symop_record>& ops = nspg.symop;
   ops = red;
   if (nspg.centred != 1)
@@ -256,14 +212,13 @@ void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
     nspg.symop_symb[i] = cut(t, 50);
   }
 
-  nspg.hall_symbol = cut("From:" + kvx_base::trimmed(spg.hall_symbol), 16);
-  nspg.hm_symbol = cut("From:" + kvx_base::trimmed(spg.hm_symbol), 20);
-  if (identity)
-    nspg.hm_symbol = cut(symbsg, 20);
-  else if (nspg.number == 0)
-    nspg.hm_symbol = cut("From:" + symbsg, 20);
+}
 
-  // Generators of the generalized Hall symbol.
+// The generalized Hall symbol from generators taken among the operators
+// (m reduced ones; c = 2 for a centric group).
+void generalized_hall_of(int m, int c, ns_spacegroup_record& nspg) {
+  const std::vector<ns_symop_record>& ops = nspg.symop;
+  const f33 e = to_real(identity3());
   std::vector<std::string> gen;
   std::vector<f33> rots;
   const f33 minus_e = [&e] {
@@ -307,6 +262,76 @@ void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
   std::string ghall;
   get_gensymb_from_gener(gen, static_cast<int32_t>(gen.size()), ghall);
   nspg.generalized_hall = cut(ghall, 90);
+}
+
+}  // namespace
+
+void setting_change_nonconv(const mat3<float>& mat, const vec3<float>& orig,
+                            const spacegroup_record& spg, ns_spacegroup_record& nspg,
+                            std::optional<std::string_view> matkind) {
+  nspg = ns_spacegroup_record{};
+  init_err_symm();
+  std::string setting(180, ' ');
+  get_setting_info(mat, orig, setting, matkind);
+  const std::string symbsg = packed(kvx_base::trimmed(spg.hm_symbol));
+  const f33 s = basis_matrix(mat, matkind);
+  const float d = determ_r(mat);
+  setting = kvx_base::trimmed(setting) + " det: " + kvx_base::fmt_f(d, 6, 2);
+  const f33 e = to_real(identity3());
+  const bool identity = kvx_math_general::equal_matrix_r(s, e, 3);
+  f33 sinv{};
+  if (!invert_r(s, sinv)) {
+    set_err("Inversion Matrix Failed on: Setting_Change_NonConv");
+    return;
+  }
+
+  // Centring of the new cell.
+  Mat<float> newlat;
+  int32_t count = 0;
+  std::string latsymb;
+  const int n_enum = d > 1.0f ? kvx_base::nint(d) : 0;
+  if (!centring_search(sinv, spg, n_enum, newlat, count, latsymb)) {
+    nspg = ns_spacegroup_record{};
+    return;
+  }
+  latsym(latsymb, count, &newlat);
+  nspg.lattice_char = cut(latsymb, 1);
+  nspg.lattice_symbol = cut(std::string(1, at(spg.lattice_symbol, 1)) + latsymb, 2);
+
+  // The reduced set in the new setting.
+  const std::vector<ns_symop_record> red = reduced_operators(spg, s, sinv, orig);
+  const int m = static_cast<int>(red.size());
+
+  new_centre(spg, sinv, orig, nspg);
+  const int c = nspg.centred == 1 ? 1 : 2;
+  nspg.multip = m * nlat * c;
+  nspg.num_ops = m;
+  nspg.num_lattice = nlat;
+  nspg.lattice_trans = Mat<float>(3, nlat, 0.0f);
+  for (int k = 0; k < nlat; ++k)
+    for (int i = 0; i < 3; ++i) nspg.lattice_trans(i, k) = ltr[static_cast<size_t>(i)][static_cast<size_t>(k)];
+  nspg.crystal_system = spg.crystal_system;
+  nspg.setting_type = cut(setting, 90);
+  if (inlat >= 1 && inlat <= 8) nspg.bravais = cut(tab::latt[static_cast<size_t>(inlat - 1)], 51);
+  if (nspg.centred == 1)
+    nspg.centre = "Acentric";
+  else
+    nspg.centre = cut("Centric, -1 at " + kvx_base::trimmed(kvx_base::fit(frac_trans_2dig(nspg.centre_coord), 40)), 80);
+  nspg.num_gen = spg.num_gen;
+  nspg.point_group = spg.point_group;
+  nspg.laue = spg.laue;
+  nspg.number = spg.number;
+
+  expand_operators(red, nspg);
+
+  nspg.hall_symbol = cut("From:" + kvx_base::trimmed(spg.hall_symbol), 16);
+  nspg.hm_symbol = cut("From:" + kvx_base::trimmed(spg.hm_symbol), 20);
+  if (identity)
+    nspg.hm_symbol = cut(symbsg, 20);
+  else if (nspg.number == 0)
+    nspg.hm_symbol = cut("From:" + symbsg, 20);
+
+  generalized_hall_of(m, c, nspg);
 }
 
 void copy_ns_spg_to_spg(const ns_spacegroup_record& spgn, spacegroup_record& spg) {

@@ -93,33 +93,16 @@ void build(spacegroup_record& g, const std::vector<std::string>& gen) {
   set_spacegroup("", g, &gen, static_cast<int32_t>(gen.size()), "GEN");
 }
 
-}  // namespace
-
-void similar_transf_sg(const mat3<float>& mat, const vec3<float>& orig,
-                       const spacegroup_record& spg, spacegroup_record& spg_new,
-                       std::optional<std::string_view> matkind,
-                       std::optional<std::string_view> newlat) {
-  spg_new = spacegroup_record{};
-  err_symm = false;
-  std::string setting(80, ' ');
-  get_setting_info(mat, orig, setting, matkind);
-  const std::string symbsg = packed(spg.hm_symbol);
-  const std::string csys = kvx_base::trimmed(spg.crystal_system);
-  const f33 s = basis_matrix(mat, matkind);
-  const int32_t det = kvx_base::int_trunc(determ_r(mat));
-  f33 sinv{};
-  if (!invert_r(s, sinv)) {
-    set_err("Inversion Matrix Failed on: similar_SG");
-    return;
-  }
-
-  std::string letter;
+// The centring letter of the new cell: the one given, or the one its
+// centring vectors make; false when the search for them fails.
+bool new_lattice_letter(const f33& sinv, const spacegroup_record& spg, int32_t det,
+                        std::optional<std::string_view> newlat, std::string& letter) {
   if (newlat) {
     letter = std::string(1, at(*newlat, 1));
   } else {
     Mat<float> vecs;
     int32_t count = 0;
-    if (!centring_search(sinv, spg, det > 1 ? det : 0, vecs, count, letter)) return;
+    if (!centring_search(sinv, spg, det > 1 ? det : 0, vecs, count, letter)) return false;
     if (letter == "Z") {
       if (count == 0)
         letter = "P";
@@ -127,10 +110,15 @@ void similar_transf_sg(const mat3<float>& mat, const vec3<float>& orig,
         max_conv_lattice_type(count, vecs, letter);
     }
   }
-  const char lat = letter.empty() ? ' ' : letter[0];
+  return true;
+}
 
-  std::vector<std::string> gen = centring_texts(lat);
-  const window old_w = source_window(csys, lat);
+// Appends the texts of the operators whose rotation stays an integer
+// matrix of small entries in the new setting and whose translation the
+// window of the old system and centring lets through.
+void append_transformed_generators(const spacegroup_record& spg, const f33& s, const f33& sinv,
+                                   const vec3<float>& orig, const window& old_w,
+                                   std::vector<std::string>& gen) {
   for (int i = 2; i <= spg.num_ops && i <= static_cast<int>(spg.symop.size()); ++i) {
     const symop_record& op = spg.symop[static_cast<size_t>(i - 1)];
     const f33 rotn = mul33(mul33(sinv, to_real(op.rot)), s);
@@ -149,8 +137,11 @@ void similar_transf_sg(const mat3<float>& mat, const vec3<float>& orig,
     get_symsymbi(irot, trn, text);
     gen.push_back(text);
   }
+}
 
-  // Crystal system of the surviving rotations, and the filter of the texts.
+// Keeps the texts whose translation and axis letters fit the crystal
+// system of the surviving rotations; returns the window of that system.
+window filter_by_new_system(char lat, std::vector<std::string>& gen) {
   std::vector<mat3<int32_t>> rots;
   for (const std::string& g : gen) {
     i3 r{};
@@ -172,20 +163,12 @@ void similar_transf_sg(const mat3<float>& mat, const vec3<float>& orig,
     kept.push_back(g);
   }
   gen = kept;
+  return new_w;
+}
 
-  if (spg.centred != 1 && spg.num_ops + 1 <= static_cast<int>(spg.symop.size())) {
-    const symop_record& inv = spg.symop[static_cast<size_t>(spg.num_ops)];
-    f3 trn = transformed_translation(sinv, inv.rot, inv.tr, orig);
-    if (lattice_trans(trn, letter)) trn = {0.0f, 0.0f, 0.0f};
-    if (new_w.passes(trn)) {
-      std::string text;
-      get_symsymbi(inv.rot, trn, text);
-      gen.push_back(text);
-    }
-  }
-
-  // Rebuild; a pure translation that the new centring does not hold means
-  // a generator too many: drop the last one and build again.
+// Builds the group; a pure translation that the new centring does not hold
+// means a generator too many: drop the last one and build again.
+void build_without_stray_translations(spacegroup_record& spg_new, std::vector<std::string>& gen) {
   build(spg_new, gen);
   while (!err_symm) {
     bool stray = false;
@@ -201,6 +184,52 @@ void similar_transf_sg(const mat3<float>& mat, const vec3<float>& orig,
     gen.pop_back();
     build(spg_new, gen);
   }
+}
+
+}  // namespace
+
+void similar_transf_sg(const mat3<float>& mat, const vec3<float>& orig,
+                       const spacegroup_record& spg, spacegroup_record& spg_new,
+                       std::optional<std::string_view> matkind,
+                       std::optional<std::string_view> newlat) {
+  spg_new = spacegroup_record{};
+  err_symm = false;
+  std::string setting(80, ' ');
+  get_setting_info(mat, orig, setting, matkind);
+  const std::string symbsg = packed(spg.hm_symbol);
+  const std::string csys = kvx_base::trimmed(spg.crystal_system);
+  const f33 s = basis_matrix(mat, matkind);
+  const int32_t det = kvx_base::int_trunc(determ_r(mat));
+  f33 sinv{};
+  if (!invert_r(s, sinv)) {
+    set_err("Inversion Matrix Failed on: similar_SG");
+    return;
+  }
+
+  std::string letter;
+  if (!new_lattice_letter(sinv, spg, det, newlat, letter)) return;
+  const char lat = letter.empty() ? ' ' : letter[0];
+
+  std::vector<std::string> gen = centring_texts(lat);
+  const window old_w = source_window(csys, lat);
+  append_transformed_generators(spg, s, sinv, orig, old_w, gen);
+
+  // Crystal system of the surviving rotations, and the filter of the texts.
+  const window new_w = filter_by_new_system(lat, gen);
+
+  if (spg.centred != 1 && spg.num_ops + 1 <= static_cast<int>(spg.symop.size())) {
+    const symop_record& inv = spg.symop[static_cast<size_t>(spg.num_ops)];
+    f3 trn = transformed_translation(sinv, inv.rot, inv.tr, orig);
+    if (lattice_trans(trn, letter)) trn = {0.0f, 0.0f, 0.0f};
+    if (new_w.passes(trn)) {
+      std::string text;
+      get_symsymbi(inv.rot, trn, text);
+      gen.push_back(text);
+    }
+  }
+
+  // Rebuild without a generator too many.
+  build_without_stray_translations(spg_new, gen);
   if (err_symm) {
     spg_new.setting_type = cut(setting, 90);
     return;

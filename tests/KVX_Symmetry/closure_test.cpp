@@ -272,10 +272,9 @@ TEST(GroupsFromGenerators, EverySettingFromItsGeneratorsAndFromItsWholeList) {
   }
 }
 
-// Labels agree with operators; Hall symbols with a change of basis move the
-// inversion too; inconsistent input is refused.
-TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
-  // Characters 13 to 20 of a tabulated symbol take no part.
+// Labels agree with operators: characters 13 to 20 of a tabulated symbol
+// take no part.
+TEST(GroupsFromGenerators, LabelsIgnoreCharactersPastTheSymbol) {
   for (std::optional<std::string_view> mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
     spacegroup_record g;
     set_spacegroup("P 21/c      m", g, nullptr, std::nullopt, mode);
@@ -283,6 +282,10 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
     EXPECT_EQ(g.number, 14);
     EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
   }
+}
+
+// Hall symbols with a change of basis move the inversion too.
+TEST(GroupsFromGenerators, ChangeOfBasisMovesTheInversion) {
   // -P 2 moved by (1/12,0,0): the two-fold axis at x = 1/12, the inversion
   // there too, the mirror z unmoved. P 2 -1 moved by (0,0,1/12): the
   // inversion at z = 1/12, the mirror at z = 1/12.
@@ -306,7 +309,11 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
         << x.hall;
     EXPECT_EQ(g.multip, 4) << x.hall;
   }
-  // Refused: the first product outside the list is named.
+}
+
+// Symbols and lists that are no group are refused, naming the first
+// product outside the list.
+TEST(GroupsFromGenerators, NonGroupsRefusedNamingTheProduct) {
   struct refused {
     const char* text;
     std::optional<std::string_view> mode;
@@ -343,32 +350,32 @@ TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
     EXPECT_TRUE(hexa) << x.text;
   }
   hexa = false;
-  // A fixed list without operators.
-  const texts none;
-  spacegroup_record g;
-  set_spacegroup(" ", g, &none, 0, "FIX");
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " No symmetry operators are given");
-  EXPECT_EQ(g.multip, 0);
-  // An operator given twice, whole cells apart.
-  const texts twice = {"x,y,z", "-x,-y,-z", "x,y,z+1"};
-  set_spacegroup(" ", g, &twice, 3, "FIX");
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y,z+1");
-  EXPECT_EQ(g.multip, 0);
-  // A translation off the grid of 24ths (1/44) is refused, naming the text
-  // and the component; 0.004 is on the grid (0), so x,y+0.004,z is the
-  // identity given again.
-  const texts fine = {"x,y,z", "x,y+1/44,z", "x,y+1/22,z"};
-  set_spacegroup(" ", g, &fine, 3, "FIX");
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " Translation component 2 (0.0227) is no multiple of 1/24 in operator x,y+1/44,z");
-  EXPECT_EQ(g.multip, 0);
-  const texts near = {"x,y,z", "x,y+0.004,z"};
-  set_spacegroup(" ", g, &near, 2, "FIX");
-  EXPECT_TRUE(err_symm);
-  EXPECT_EQ(err_symm_mess, " The same operator is given twice: x,y,z");
-  EXPECT_EQ(g.multip, 0);
+}
+
+// Fixed lists that are refused before the closure is examined.
+TEST(GroupsFromGenerators, FixedListsEmptyRepeatedOrOffTheGridRefused) {
+  // A fixed list without operators, an operator given twice whole cells
+  // apart, a translation off the grid of 24ths (1/44) naming the text and
+  // the component, and one on the grid (0.004 is 0), so that x,y+0.004,z is
+  // the identity given again.
+  struct fixed_refusal {
+    texts list;
+    const char* message;
+  };
+  const fixed_refusal lists[] = {
+      {{}, " No symmetry operators are given"},
+      {{"x,y,z", "-x,-y,-z", "x,y,z+1"}, " The same operator is given twice: x,y,z+1"},
+      {{"x,y,z", "x,y+1/44,z", "x,y+1/22,z"},
+       " Translation component 2 (0.0227) is no multiple of 1/24 in operator x,y+1/44,z"},
+      {{"x,y,z", "x,y+0.004,z"}, " The same operator is given twice: x,y,z"},
+  };
+  spacegroup_record g;  // one record throughout: each refusal leaves it empty
+  for (const fixed_refusal& x : lists) {
+    set_spacegroup(" ", g, &x.list, static_cast<int32_t>(x.list.size()), "FIX");
+    EXPECT_TRUE(err_symm) << x.message;
+    EXPECT_EQ(err_symm_mess, x.message);
+    EXPECT_EQ(g.multip, 0) << x.message;
+  }
   // A whole list that is a group passes.
   const texts p21c = {"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"};
   set_spacegroup(" ", g, &p21c, 4, "FIX");
