@@ -6,7 +6,7 @@
 # selector's (open from a sub-folder, Save As into it, accept by double-click
 # and by Return, one size and split at every showing, what Selection keeps)
 # and the messages' (each with its cause, a long one within the screen),
-# the grid of twelve known atoms, checks the files written and the windows shown,
+# the grid of twelve known atoms, Escape in every modal part, checks the files written and the windows shown,
 # and keeps a screenshot of every page, of the about dialog, of the
 # selector and of each message box.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
@@ -894,7 +894,73 @@ scenario_grid() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid}; do
+# A key pressed over a window shown: the pointer rests on it (the keys go
+# where it is) and the key is pressed.
+key_over() {
+  local w x y ww hh
+  w=$(wait_win "$1" visible) || { fail "no visible window $1 to press $2 in"; return 1; }
+  read -r x y ww hh < <(geometry "$w")
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2)) key "$2"
+}
+escape_over() { key_over "$1" Escape; }
+# The editor still answers: a page button brings its page to the front.
+page_switches() {
+  local page=$1 field=$2 button=$3
+  click "vendrag:108:$button" || return 1
+  wait_win "vendrag:$page:$field" visible >/dev/null || fail "page $page not shown after $4"
+}
+
+# Every modal part answers Escape, and the editor answers afterwards: the
+# file selector (Cancel), the box of a file that does not exist (OK; the
+# selector comes back), the question before replacing a file (No), the
+# Manual's box (OK) and About (OK); About also closes with Return.
+scenario_escape() {
+  scenario=escape
+  local d=$root/esc
+  mkdir -p "$d"
+  sample "&CONTROL ELIM=1.15/" >"$d/p.cdr"
+  start "$d" "$d/p.cdr" || return
+  open_selector tool:40006 || return
+  escape_over vendrag:select:text
+  wait_gone vendrag:select:text || fail "the file selector stays after Escape"
+  page_switches 109 1063 1048 "Escape in the selector"
+  open_selector tool:40006 || return
+  replace_text vendrag:select:text nosuch.cdr
+  xdotool key Return
+  escape_over vendrag:box:ok
+  wait_gone vendrag:box:ok || fail "the box of a missing file stays after Escape"
+  escape_over vendrag:select:text || fail "the selector does not come back after Escape in the box"
+  wait_gone vendrag:select:text || fail "the file selector stays after Escape"
+  page_switches 102 1044 1046 "Escape in the box of a missing file"
+  click vendrag:menu:40001
+  open_selector menu:40009 || return
+  wait_text vendrag:select:text p.cdr
+  click vendrag:select:ok
+  escape_over vendrag:box:no
+  wait_gone vendrag:box:no || fail "the question stays after Escape"
+  visible vendrag:select:text && escape_over vendrag:select:text
+  wait_gone vendrag:select:text || fail "the file selector stays after Escape"
+  page_switches 109 1063 1048 "Escape in the question before replacing"
+  click vendrag:menu:40004
+  click vendrag:menu:40012
+  escape_over vendrag:box:ok
+  wait_gone vendrag:box:ok || fail "the Manual's box stays after Escape"
+  page_switches 102 1044 1046 "Escape in the Manual's box"
+  click vendrag:menu:40004
+  click vendrag:menu:40013
+  escape_over vendrag:107:1
+  wait_gone vendrag:107:1 || fail "About stays after Escape"
+  page_switches 109 1063 1048 "Escape in About"
+  click vendrag:menu:40004
+  click vendrag:menu:40013
+  shot about-default "$(wait_win 'About...' visible)"
+  key_over vendrag:107:1164 Return
+  wait_gone vendrag:107:1 || fail "About stays after Return"
+  page_switches 102 1044 1046 "Return in About"
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid escape}; do
   "scenario_$s"
   stop
 done
@@ -903,4 +969,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps and the grid's passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps, the grid's and Escape's passed; screenshots in $shots"
