@@ -2,6 +2,8 @@
 // change and a message through the kit's user_ functions; the focus
 // reports; and the loops that wait for messages and modal answers.
 #include <Xm/ComboBox.h>
+#include <Xm/GrabShell.h>
+#include <Xm/MenuShell.h>
 #include <Xm/Text.h>
 
 #include <algorithm>
@@ -32,8 +34,20 @@ void motif_backend::watch_presses() {
   for (int type : {ButtonPress, KeyPress}) next_dispatch[type] = XtSetEventDispatcher(dpy_, type, &on_press);
 }
 
+// A press inside a posted menu or a drop-down list goes on with the action
+// that opened it (the choice of an item is part of the click that posted
+// the menu); any other press begins an action of the user's.
+namespace {
+bool continues_action(const XEvent* ev) {
+  for (Widget w = XtWindowToWidget(ev->xany.display, ev->xany.window); w; w = XtParent(w))
+    if (XmIsMenuShell(w) || XmIsGrabShell(w)) return true;
+  return false;
+}
+}  // namespace
+
 Boolean motif_backend::on_press(XEvent* ev) {
   if (press_watcher) press_watcher->cancel_tip();
+  if (!continues_action(ev)) core::user_action();
   const XtEventDispatchProc next = next_dispatch[ev->type];
   return next ? next(ev) : False;
 }
@@ -109,14 +123,12 @@ void motif_backend::on_child(XtPointer, int*, XtInputId*) { kit::reap_children()
 
 void motif_backend::on_menu(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_menu(r->id);
 }
 
 void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_tool(r->id);
 }
@@ -124,7 +136,6 @@ void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
 void motif_backend::on_push(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_push(r->dialog, r->id);
 }
@@ -133,7 +144,6 @@ void motif_backend::on_toggle(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
   if (self->quiet_) return;
-  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_click(r->dialog, r->id);
   // Motif toggled the button on its own: show the model again (a set radio
@@ -146,7 +156,6 @@ void motif_backend::on_combo(Widget, XtPointer cd, XtPointer call) {
   motif_backend* self = r->self;
   if (self->quiet_) return;
   auto* cbs = static_cast<XmComboBoxCallbackStruct*>(call);
-  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_option(r->dialog, r->id, cbs->item_position);
   self->sync_field(r->dialog, r->id);
@@ -167,7 +176,6 @@ void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_activate(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_enter(r->dialog, r->id);
 }
@@ -196,7 +204,6 @@ void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
-  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_spin(r->dialog, r->id, r->extra == 1);
   self->sync_field(r->dialog, r->id);
@@ -243,7 +250,6 @@ void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
 
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_close(r->id);
 }

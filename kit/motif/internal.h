@@ -123,6 +123,7 @@ class motif_backend : public kit::backend {
   void selection_refused(const std::string& path, const std::string& message,
                          const std::string& title) override;
   int show_modal(int dialog) override;
+  bool reports_presses() const override { return true; }
   int screen_height() override { return HeightOfScreen(DefaultScreenOfDisplay(dpy_)); }
 
  private:

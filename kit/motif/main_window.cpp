@@ -183,16 +183,17 @@ void motif_backend::layout_status() {
   }
 }
 
-// The notice covers the status bar's parts (their texts stay as the
-// program left them) until the kit takes it down.
+// The notice stands in a line of its own at the foot of the main window's
+// work area, just above the status bar, over the whole width: the status
+// bar's parts (folder, document, date) stay in view.
 void motif_backend::show_notice() {
-  if (!status_form_) return;
-  const std::string& text = the_model().notice;
+  const core::model& m = the_model();
+  auto board = boards_.find(m.main_dialog);
+  if (!status_form_ || board == boards_.end() || !board->second) return;
+  const std::string& text = m.notice;
   if (!notice_label_) {
-    notice_label_ = XtVaCreateWidget("notice", xmLabelWidgetClass, status_form_, XmNalignment,
-                                     XmALIGNMENT_BEGINNING, XmNrecomputeSize, False, XmNwidth, 1, XmNtopAttachment,
-                                     XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment,
-                                     XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+    notice_label_ = XtVaCreateWidget("notice", xmLabelWidgetClass, board->second, XmNalignment,
+                                     XmALIGNMENT_BEGINNING, XmNrecomputeSize, False, nullptr);
   }
   if (text.empty()) {
     XtUnmanageChild(notice_label_);
@@ -200,6 +201,12 @@ void motif_backend::show_notice() {
     return;
   }
   set_label(notice_label_, text);
+  Dimension width = 0, height = 0, line = 0;
+  XtVaGetValues(board->second, XmNwidth, &width, XmNheight, &height, nullptr);
+  XtVaSetValues(notice_label_, XmNrecomputeSize, True, nullptr);
+  XtVaGetValues(notice_label_, XmNheight, &line, nullptr);
+  XtVaSetValues(notice_label_, XmNrecomputeSize, False, XmNx, 0, XmNy, static_cast<Position>(height - line),
+                XmNwidth, width, XmNheight, line, nullptr);
   XtManageChild(notice_label_);
   if (!XtIsRealized(notice_label_)) return;
   XRaiseWindow(dpy_, XtWindow(notice_label_));

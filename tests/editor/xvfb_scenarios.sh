@@ -450,6 +450,14 @@ scenario_t() {
   finish || fail "exit status $?"
 }
 
+# A click held 0.2 s, as a hand holds a button.
+held_click() {
+  local w x y ww hh
+  w=$(wait_win "$1" visible) || { fail "no visible window $1"; return 1; }
+  read -r x y ww hh < <(geometry "$w")
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2)) mousedown 1 sleep 0.2 mouseup 1
+  sleep 0.3
+}
 # Click into a field holding a short text, empty it and type a new text.
 retype() {
   click "$1" || return 1
@@ -523,6 +531,22 @@ scenario_tab() {
   # The next action takes the notice down.
   click vendrag:108:1050
   wait_gone vendrag:status:notice || fail "the notice stays after the next action"
+  # A click held as a hand holds it (0.2 s): the field is left at the
+  # press, the button acts at the release, and the notice stands after it.
+  click vendrag:108:1048
+  retype vendrag:109:1063 600
+  held_click vendrag:108:1049
+  wait_text vendrag:109:1063 500
+  wait_text vendrag:status:notice "600 is out of range (0 to 500): set to 500"
+  sleep 0.3
+  [ "$(text_of vendrag:status:notice)" = "600 is out of range (0 to 500): set to 500" ] ||
+    fail "the notice is gone after the held click's release"
+  visible vendrag:status:notice || fail "the notice is not shown after the held click's release"
+  shot notice-held-click
+  # Typing into another field is the next action.
+  click vendrag:108:1048
+  retype vendrag:109:1061 1.5
+  wait_gone vendrag:status:notice || fail "the notice stays while another field is typed into"
   finish || fail "exit status $?"
 }
 
