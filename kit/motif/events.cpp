@@ -11,9 +11,12 @@
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
 
+#if KIT_HAS_XM_TOOLTIP_LEAVE
 // Motif's own leave of a widget with a tip: it cancels the tip's timer or
-// takes a posted tip down (libXm exports it; no public header declares it).
+// takes a posted tip down (libXm exports it; no public header declares it;
+// the build checks that the library has it).
 extern "C" void _XmToolTipLeave(Widget w, XEvent* event, String* params, Cardinal* num_params);
+#endif
 
 namespace kit::motif {
 
@@ -52,8 +55,14 @@ Boolean motif_backend::on_press(XEvent* ev) {
   return next ? next(ev) : False;
 }
 
+// Without Motif's leave action only a tip already posted is taken down
+// (through the public label of the tips); one whose delay runs may show.
 void motif_backend::cancel_tip() {
   if (!XtIsRealized(top_)) return;
+#if !KIT_HAS_XM_TOOLTIP_LEAVE
+  if (Widget label = XmToolTipGetLabel(top_))
+    if (XtIsRealized(XtParent(label))) XtPopdown(XtParent(label));
+#else
   XEvent leave{};
   leave.xcrossing.type = LeaveNotify;
   leave.xcrossing.display = dpy_;
@@ -61,6 +70,7 @@ void motif_backend::cancel_tip() {
   leave.xcrossing.time = CurrentTime;  // no recent leave: the next tip waits its whole delay
   Cardinal none = 0;
   _XmToolTipLeave(top_, &leave, nullptr, &none);
+#endif
 }
 
 // ---------------------------------------------------------------- focus
