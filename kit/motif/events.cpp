@@ -171,6 +171,13 @@ void motif_backend::on_combo(Widget, XtPointer cd, XtPointer call) {
   self->sync_field(r->dialog, r->id);
 }
 
+void motif_backend::on_option_press(Widget, XtPointer cd, XEvent* event, Boolean*) {
+  if (event->type != ButtonPress || event->xbutton.button != Button1) return;
+  Widget combo = static_cast<Widget>(cd);
+  if (!XtIsSensitive(combo)) return;
+  XtCallActionProc(combo, const_cast<char*>("CBDropDownList"), event, nullptr, 0);
+}
+
 void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
@@ -256,6 +263,27 @@ void motif_backend::on_cell_changed(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
   auto* cbs = static_cast<XmAnyCallbackStruct*>(call);
   XtVaSetValues(w, XmNcursorPositionVisible, cbs && cbs->reason == XmCR_FOCUS ? True : False, nullptr);
+}
+
+// The grid scrolled: a cell with the keyboard focus that has left the view
+// gives the focus to the scroll bar (Motif would hand it to the first row
+// in view, where the user's next keys would change a row not chosen).
+void motif_backend::on_grid_scrolled(Widget bar, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  field_widgets* fw = r->self->widgets(r->dialog, r->id);
+  Widget focus = XmGetFocusWidget(bar);
+  if (!fw || !focus || std::find(fw->row_cells.begin(), fw->row_cells.end(), focus) == fw->row_cells.end()) return;
+  Widget clip = nullptr;
+  XtVaGetValues(fw->main, XmNclipWindow, &clip, nullptr);
+  if (!clip) return;
+  Position cell_x = 0, cell_y = 0, clip_x = 0, clip_y = 0;
+  Dimension cell_h = 0, clip_h = 0;
+  XtTranslateCoords(focus, 0, 0, &cell_x, &cell_y);
+  XtTranslateCoords(clip, 0, 0, &clip_x, &clip_y);
+  XtVaGetValues(focus, XmNheight, &cell_h, nullptr);
+  XtVaGetValues(clip, XmNheight, &clip_h, nullptr);
+  if (cell_y >= clip_y && cell_y + cell_h <= clip_y + clip_h) return;  // still in view
+  XmProcessTraversal(bar, XmTRAVERSE_CURRENT);
 }
 
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {

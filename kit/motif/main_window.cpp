@@ -1,6 +1,7 @@
 // The main window: menu bar, tool bar, the dialog that fills it and the
 // status bar; window names for every field, menu entry and tool button.
 #include <Xm/CascadeB.h>
+#include <Xm/ComboBox.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
@@ -239,6 +240,15 @@ void motif_backend::name_fields() {
       name_window(fw.row_labels[r], row + ":label");
     }
     if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
+    // An option list's drop-down list, in its own shell.
+    Widget list = nullptr;
+    if (fw.kind == field_kind::option_list) XtVaGetValues(fw.main, XmNlist, &list, nullptr);
+    Widget shell = list;
+    while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+    if (shell) {
+      if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+      name_window(shell, core::window_name(key.first, key.second) + ":list");
+    }
   }
   // A group box lies below the fields it encloses, however it was realized,
   // and below the smaller boxes inside it: the largest is lowered last.
@@ -295,8 +305,18 @@ void motif_backend::build_main() {
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   layout_status();
   sync_status_text();
+  keep_whole_size();
   if (m.cursor) set_cursor(m.cursor);
   XFlush(dpy_);
+}
+
+// The window is never made smaller than the size that shows the whole of
+// its work area, menus, tool bar and status bar (the work area is drawn at
+// a fixed size: what a smaller window cut off could not be reached).
+void motif_backend::keep_whole_size() {
+  Dimension width = 0, height = 0;
+  XtVaGetValues(top_, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (width > 0 && height > 0) XtVaSetValues(top_, XmNminWidth, width, XmNminHeight, height, nullptr);
 }
 
 }  // namespace kit::motif

@@ -918,6 +918,73 @@ scenario_grid() {
   finish || fail "exit status $?"
 }
 
+# The window: its least size is the size that shows all of it (a
+# screenshot at that size); an option list opens from a click on the option
+# it shows, not only on its arrow; a grid scrolled down shows its first rows
+# again when the atom count changes; scrolling the grid leaves the keys in
+# the row the user clicked into.
+scenario_window() {
+  scenario=window
+  local d=$root/win
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
+  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
+  local i
+  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  start "$d" "$d/g.cdr" || return
+  local x y w h least
+  read -r x y w h < <(geometry "$main")
+  least=$(xprop -id "$main" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+  [ "$least" = "$w $h" ] || fail "least size '$least', the whole window is $w by $h"
+  xdotool windowsize --sync "$main" "${least% *}" "${least#* }" 2>/dev/null
+  shot window-least-size
+  # The option shown, clicked near its left end (away from the arrow).
+  click vendrag:108:1047
+  local combo cx cy cw ch
+  combo=$(wait_win vendrag:103:1010 visible) || { fail "no option list 103:1010"; return; }
+  read -r cx cy cw ch < <(geometry "$combo")
+  xdotool mousemove --sync $((cx + 6)) $((cy + ch / 2)) click 1
+  wait_win vendrag:103:1010:list visible >/dev/null || fail "a click on the option shown does not open the list"
+  xdotool key Escape
+  wait_gone vendrag:103:1010:list || fail "the option list stays after Escape"
+  # The grid scrolled to its end, then the count changed: row 1 shows.
+  click vendrag:108:1050
+  local cell grid_x grid_y grid_w grid_h r1
+  cell=$(wait_win vendrag:104:1030:1 visible) || { fail "no grid"; return; }
+  read -r grid_x grid_y grid_w grid_h < <(geometry "$(grid_of_cell "$cell")")
+  # Row 2 takes the keys; the grid is scrolled by three clicks on its lower
+  # arrow; a key typed goes to row 2 (or nowhere), never to another row.
+  local r before=()
+  for r in 1 2 3 4 5; do before[r]=$(text_of vendrag:104:1030:$r); done
+  click vendrag:104:1030:2
+  xdotool key End
+  xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 3 --delay 80 1
+  sleep 0.3
+  xdotool type --delay 20 9
+  sleep 0.3
+  for r in 1 3 4 5; do
+    [ "$(text_of vendrag:104:1030:$r)" = "${before[r]}" ] ||
+      fail "row $r changed to '$(text_of vendrag:104:1030:$r)' by a key typed after scrolling"
+  done
+  case "$(text_of vendrag:104:1030:2)" in
+  "${before[2]}" | "${before[2]}9") ;;
+  *) fail "row 2 holds '$(text_of vendrag:104:1030:2)'" ;;
+  esac
+  xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 12 --delay 40 1
+  xdotool mousemove --sync 1 1
+  retype vendrag:104:1015 5
+  xdotool key Tab
+  wait_text vendrag:104:1030:5:label "  5"
+  for _ in $(seq $patience); do
+    read -r _ r1 _ _ < <(geometry "$(win vendrag:104:1030:1)")
+    [ "$r1" -ge "$grid_y" ] && break
+    sleep 0.1
+  done
+  [ "$r1" -ge "$grid_y" ] || fail "row 1 above the grid's top ($r1, the grid starts at $grid_y) after the count changed"
+  shot grid-count-changed
+  finish || fail "exit status $?"
+}
+
 # A key pressed over a window shown: the pointer rests on it (the keys go
 # where it is) and the key is pressed.
 key_over() {
@@ -984,7 +1051,7 @@ scenario_escape() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid escape}; do
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid escape window}; do
   "scenario_$s"
   stop
 done
@@ -993,4 +1060,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps, the grid's and Escape's passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps, the grid's, Escape's and the window's passed; screenshots in $shots"
