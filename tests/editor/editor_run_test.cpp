@@ -270,7 +270,9 @@ TEST_F(EditorRun, C_PageErrorsWriteNothing) {
   EXPECT_EQ(boxes, (std::vector<std::string>{"\"Wrong number of Cell parameters\"",
                                              "\"Problems reading the Contents\"",
                                              "\"Wrong number of Cell parameters\"",
-                                             "\"Problems reading information of MODEL\""}))
+                                             "\"Problems reading information of MODEL: row 1 of Known Information "
+                                             "(\\\"6 0 0\\\") does not hold the five numbers Atom Type, x/a, "
+                                             "y/b, z/c, Mult.\""}))
       << r.out;
   struct stat after {};
   stat((work + "p21c.cdr").c_str(), &after);
