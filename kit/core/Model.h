@@ -178,7 +178,9 @@ void user_action();
 // button acts): what the leave says stands through the button's action.
 class gesture {
  public:
-  gesture();
+  // A new action (the notice an earlier one made goes), or, with
+  // `begins` false, the calls within go on with the action under way.
+  explicit gesture(bool begins = true);
   ~gesture();
   gesture(const gesture&) = delete;
   gesture& operator=(const gesture&) = delete;

@@ -73,8 +73,8 @@ void clear_notice() {
 
 void user_action() { clear_notice(); }
 
-gesture::gesture() {
-  user_action();
+gesture::gesture(bool begins) {
+  if (begins) user_action();
   ++the_model().gestures;
 }
 
