@@ -1037,17 +1037,24 @@ scenario_escape() {
   escape_over vendrag:box:ok
   wait_gone vendrag:box:ok || fail "the Manual's box stays after Escape"
   page_switches 102 1044 1046 "Escape in the Manual's box"
+  # The window manager's close ends a box as Escape does.
+  click vendrag:menu:40004
+  click vendrag:menu:40012
+  wait_win vendrag:box:ok visible >/dev/null || fail "no Manual's box"
+  "$wm_close" "$(top_of "$(win vendrag:box:ok)")"
+  wait_gone vendrag:box:ok || fail "the Manual's box stays after the close request"
+  page_switches 109 1063 1048 "the close request of the Manual's box"
   click vendrag:menu:40004
   click vendrag:menu:40013
   escape_over vendrag:107:1
   wait_gone vendrag:107:1 || fail "About stays after Escape"
-  page_switches 109 1063 1048 "Escape in About"
+  page_switches 102 1044 1046 "Escape in About"
   click vendrag:menu:40004
   click vendrag:menu:40013
   shot about-default "$(wait_win 'About...' visible)"
   key_over vendrag:107:1164 Return
   wait_gone vendrag:107:1 || fail "About stays after Return"
-  page_switches 102 1044 1046 "Return in About"
+  page_switches 109 1063 1048 "Return in About"
   finish || fail "exit status $?"
 }
 
