@@ -97,7 +97,10 @@ bool read_grid_block(bool atoms, int n, bool all_or_nothing) {
         vp::model = model;
         vp::mask = mask;
       }
-      fail(message);
+      // The row and what it must hold are named, so the user finds it.
+      fail(std::string(message) + ": row " + std::to_string(i) + " of Known Information (\"" +
+           kvx_base::trimmed(text) + "\") does not hold the five numbers " +
+           (atoms ? "Atom Type, x/a, y/b, z/c, Mult." : "H, K, L, F, Phase."));
       return false;
     }
     if (atoms) {

@@ -67,6 +67,9 @@ class backend {
                                const std::string& /*folder*/) {}
   virtual void file_printed(const std::string& /*path*/) {}
   virtual void help_shown(const std::string& /*path*/) {}
+  // True for a back end that calls core::user_action() at every press of a
+  // button or key; the user_ calls then begin no actions of their own.
+  virtual bool reports_presses() const { return false; }
   // The screen height in pixels (WInfoScreen 2).
   virtual int screen_height() = 0;
   // WInfoSystem(1): the kind of system (never 6 on Linux; a test back end

@@ -162,15 +162,25 @@ bool user_edit_child(int handle, const std::string& text);
 bool child_save(int handle);
 
 void queue_message(int kind, const message_record& m);
-// Take down the notice standing, if any (not within a gesture).
+// Take down the notice standing, if any.
 void clear_notice();
-// One gesture of the user's that may leave a field and then act on a
-// control (a click on a button after typing): the notice standing goes when
-// it starts, and what the gesture says itself (of the field left) stands
-// through the control's action.
+// A notice stands until the user's next action after the one that made it.
+// An action is a press of a button or a key with all it leads to: the
+// release of the button (a click is one action, however long the button is
+// held), the leave of the field the focus goes from, and the control's own
+// action. user_action() begins one and takes down a notice an earlier
+// action made. A back end that sees the presses (a window) calls it at
+// every press; for one that does not, each user_ call above begins an
+// action of its own, unless it is made within a gesture.
+void user_action();
+// One action made of several user_ calls, for a back end that does not see
+// presses (a click on a button after typing: the field is left, then the
+// button acts): what the leave says stands through the button's action.
 class gesture {
  public:
-  gesture();
+  // A new action (the notice an earlier one made goes), or, with
+  // `begins` false, the calls within go on with the action under way.
+  explicit gesture(bool begins = true);
   ~gesture();
   gesture(const gesture&) = delete;
   gesture& operator=(const gesture&) = delete;

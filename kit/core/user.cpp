@@ -45,6 +45,15 @@ bool on_toolbar(int item) {
   return false;
 }
 
+// A user_ call begins an action of its own when the back end does not
+// report presses and no gesture holds it.
+void action_of_its_own() {
+  if (the_model().gestures > 0) return;
+  const backend* b = installed_backend();
+  if (b && b->reports_presses()) return;
+  user_action();
+}
+
 bool item_enabled(int item) {
   const auto& states = the_model().menu_enabled;
   auto it = states.find(item);
@@ -57,13 +66,15 @@ void queue_message(int kind, const message_record& m) { the_model().queue.emplac
 
 void clear_notice() {
   model& m = the_model();
-  if (m.notice.empty() || m.gestures > 0) return;
+  if (m.notice.empty()) return;
   m.notice.clear();
   notify(change::notice, 0);
 }
 
-gesture::gesture() {
-  clear_notice();
+void user_action() { clear_notice(); }
+
+gesture::gesture(bool begins) {
+  if (begins) user_action();
   ++the_model().gestures;
 }
 
@@ -90,7 +101,7 @@ bool field_reachable(int d, int id) {
 bool user_menu(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_menu(item) || !item_enabled(item)) return false;
-  clear_notice();
+  action_of_its_own();
   if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
@@ -98,7 +109,7 @@ bool user_menu(int item) {
 bool user_tool(int item) {
   if (the_model().modal_depth > 0) return false;
   if (!on_toolbar(item) || !item_enabled(item)) return false;
-  clear_notice();
+  action_of_its_own();
   if (kind_enabled(msg_menu)) queue_message(msg_menu, message_record{0, item, 0});
   return true;
 }
@@ -106,7 +117,7 @@ bool user_tool(int item) {
 bool user_push(int d, int button) {
   field* f = reachable_field(d, button);
   if (!f || f->kind != field_kind::push_button) return false;
-  clear_notice();
+  action_of_its_own();
   const dialog* dl = the_model().find_dialog(d);
   if (dl && dl->shown && button == 1) {
     the_model().modal_button = 1;  // OK closes a modal dialog
@@ -121,7 +132,7 @@ bool user_click(int d, int id) {
   model& m = the_model();
   field* f = reachable_field(d, id);
   if (!f) return false;
-  if (f->kind == field_kind::check_box || f->kind == field_kind::radio_button) clear_notice();
+  if (f->kind == field_kind::check_box || f->kind == field_kind::radio_button) action_of_its_own();
   if (f->kind == field_kind::check_box) {
     f->checked = f->checked ? 0 : 1;
     notify(change::field, d, id);
@@ -152,7 +163,7 @@ bool user_option(int d, int id, int option) {
   field* f = reachable_field(d, id);
   if (!f || f->kind != field_kind::option_list || !f->def) return false;
   if (option < 1 || static_cast<size_t>(option) > f->def->options.size()) return false;
-  clear_notice();
+  action_of_its_own();
   if (f->option == option) return true;
   f->option = option;
   notify(change::field, d, id);
@@ -165,6 +176,7 @@ bool user_type(int d, int id, const std::string& text) {
   if (!f) return false;
   if (!takes_typing(*f)) return false;
   if (!typed_text_allowed(*f, text)) return false;  // refused as typed
+  action_of_its_own();
   const std::string kept = fit_length(*f, typed_text(*f, text));
   if (kept != f->text) f->edited = true;
   f->text = kept;
@@ -181,7 +193,7 @@ bool user_enter(int d, int id) {
     return true;
   }
   if (!takes_typing(*f)) return false;
-  clear_notice();
+  action_of_its_own();
   settle(*f);
   notify(change::field, d, id);
   field_message(*f, id);
@@ -196,7 +208,7 @@ bool user_leave(int d, int id, int to) {
   if (to == id) return true;  // the focus stays: nothing is left
   // Focus that goes anywhere but a field of the same dialog goes to no field.
   if (to != 0 && !field_reachable(d, to)) to = 0;
-  clear_notice();
+  action_of_its_own();
   const bool typed = f->edited && takes_typing(*f);
   settle(*f);
   notify(change::field, d, id);
@@ -208,7 +220,7 @@ bool user_leave(int d, int id, int to) {
 bool user_spin(int d, int id, bool up) {
   field* f = reachable_field(d, id);
   if (!f || f->kind != field_kind::integer) return false;
-  clear_notice();
+  action_of_its_own();
   settle(*f);
   const auto [lo, hi] = integer_bounds(*f);
   const long long v = std::clamp<long long>(static_cast<long long>(f->int_value) + (up ? 1 : -1), lo, hi);
@@ -225,6 +237,7 @@ bool user_cell(int d, int id, int row, const std::string& text) {
   if (!f || f->kind != field_kind::grid) return false;
   if (row < 1 || row > f->rows) return false;
   if (f->cell_states[static_cast<size_t>(row - 1)] != cell_enabled) return false;
+  action_of_its_own();
   std::string v = text;
   const resource* r = the_model().res;
   const dialog_def* col = (r && f->def) ? r->dialog(f->def->grid_column_dialog) : nullptr;
@@ -240,7 +253,7 @@ bool user_close(int handle) {
   model& m = the_model();
   if (m.modal_depth > 0) return false;
   if (handle == 0 ? !m.main_open : m.children.count(handle) == 0) return false;
-  clear_notice();
+  action_of_its_own();
   if (kind_enabled(msg_close_request)) queue_message(msg_close_request, message_record{handle, 0, 0});
   return true;
 }
@@ -249,6 +262,7 @@ bool user_edit_child(int handle, const std::string& text) {
   model& m = the_model();
   auto it = m.children.find(handle);
   if (it == m.children.end() || !it->second.editable()) return false;
+  action_of_its_own();
   it->second.text = text;
   notify(change::child_text, handle);
   return true;

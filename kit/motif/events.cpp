@@ -2,6 +2,8 @@
 // change and a message through the kit's user_ functions; the focus
 // reports; and the loops that wait for messages and modal answers.
 #include <Xm/ComboBox.h>
+#include <Xm/GrabShell.h>
+#include <Xm/MenuShell.h>
 #include <Xm/Text.h>
 
 #include <algorithm>
@@ -9,9 +11,12 @@
 #include "kit/Kit.h"
 #include "kit/motif/internal.h"
 
+#if KIT_HAS_XM_TOOLTIP_LEAVE
 // Motif's own leave of a widget with a tip: it cancels the tip's timer or
-// takes a posted tip down (libXm exports it; no public header declares it).
+// takes a posted tip down (libXm exports it; no public header declares it;
+// the build checks that the library has it).
 extern "C" void _XmToolTipLeave(Widget w, XEvent* event, String* params, Cardinal* num_params);
+#endif
 
 namespace kit::motif {
 
@@ -32,14 +37,32 @@ void motif_backend::watch_presses() {
   for (int type : {ButtonPress, KeyPress}) next_dispatch[type] = XtSetEventDispatcher(dpy_, type, &on_press);
 }
 
+// A press inside a posted menu or a drop-down list goes on with the action
+// that opened it (the choice of an item is part of the click that posted
+// the menu); any other press begins an action of the user's.
+namespace {
+bool continues_action(const XEvent* ev) {
+  for (Widget w = XtWindowToWidget(ev->xany.display, ev->xany.window); w; w = XtParent(w))
+    if (XmIsMenuShell(w) || XmIsGrabShell(w)) return true;
+  return false;
+}
+}  // namespace
+
 Boolean motif_backend::on_press(XEvent* ev) {
   if (press_watcher) press_watcher->cancel_tip();
+  if (!continues_action(ev)) core::user_action();
   const XtEventDispatchProc next = next_dispatch[ev->type];
   return next ? next(ev) : False;
 }
 
+// Without Motif's leave action only a tip already posted is taken down
+// (through the public label of the tips); one whose delay runs may show.
 void motif_backend::cancel_tip() {
   if (!XtIsRealized(top_)) return;
+#if !KIT_HAS_XM_TOOLTIP_LEAVE
+  if (Widget label = XmToolTipGetLabel(top_))
+    if (XtIsRealized(XtParent(label))) XtPopdown(XtParent(label));
+#else
   XEvent leave{};
   leave.xcrossing.type = LeaveNotify;
   leave.xcrossing.display = dpy_;
@@ -47,6 +70,7 @@ void motif_backend::cancel_tip() {
   leave.xcrossing.time = CurrentTime;  // no recent leave: the next tip waits its whole delay
   Cardinal none = 0;
   _XmToolTipLeave(top_, &leave, nullptr, &none);
+#endif
 }
 
 // ---------------------------------------------------------------- focus
@@ -109,14 +133,12 @@ void motif_backend::on_child(XtPointer, int*, XtInputId*) { kit::reap_children()
 
 void motif_backend::on_menu(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_menu(r->id);
 }
 
 void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_tool(r->id);
 }
@@ -124,7 +146,6 @@ void motif_backend::on_tool(Widget, XtPointer cd, XtPointer) {
 void motif_backend::on_push(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_push(r->dialog, r->id);
 }
@@ -133,7 +154,6 @@ void motif_backend::on_toggle(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
   if (self->quiet_) return;
-  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_click(r->dialog, r->id);
   // Motif toggled the button on its own: show the model again (a set radio
@@ -146,10 +166,16 @@ void motif_backend::on_combo(Widget, XtPointer cd, XtPointer call) {
   motif_backend* self = r->self;
   if (self->quiet_) return;
   auto* cbs = static_cast<XmComboBoxCallbackStruct*>(call);
-  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_option(r->dialog, r->id, cbs->item_position);
   self->sync_field(r->dialog, r->id);
+}
+
+void motif_backend::on_option_press(Widget, XtPointer cd, XEvent* event, Boolean*) {
+  if (event->type != ButtonPress || event->xbutton.button != Button1) return;
+  Widget combo = static_cast<Widget>(cd);
+  if (!XtIsSensitive(combo)) return;
+  XtCallActionProc(combo, const_cast<char*>("CBDropDownList"), event, nullptr, 0);
 }
 
 void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
@@ -167,7 +193,6 @@ void motif_backend::on_text_changed(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_activate(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   if (r->self->quiet_) return;
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave(r->dialog, r->id);
   core::user_enter(r->dialog, r->id);
 }
@@ -196,7 +221,6 @@ void motif_backend::on_losing_focus(Widget w, XtPointer cd, XtPointer) {
 void motif_backend::on_arrow(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
   motif_backend* self = r->self;
-  const core::gesture one;  // the leave and the action it ends
   self->flush_leave(r->dialog, r->id);
   core::user_spin(r->dialog, r->id, r->extra == 1);
   self->sync_field(r->dialog, r->id);
@@ -241,9 +265,29 @@ void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
   XtVaSetValues(w, XmNcursorPositionVisible, cbs && cbs->reason == XmCR_FOCUS ? True : False, nullptr);
 }
 
+// The grid scrolled: a cell with the keyboard focus that has left the view
+// gives the focus to the scroll bar (Motif would hand it to the first row
+// in view, where the user's next keys would change a row not chosen).
+void motif_backend::on_grid_scrolled(Widget bar, XtPointer cd, XtPointer) {
+  auto* r = static_cast<callback_ref*>(cd);
+  field_widgets* fw = r->self->widgets(r->dialog, r->id);
+  Widget focus = XmGetFocusWidget(bar);
+  if (!fw || !focus || std::find(fw->row_cells.begin(), fw->row_cells.end(), focus) == fw->row_cells.end()) return;
+  Widget clip = nullptr;
+  XtVaGetValues(fw->main, XmNclipWindow, &clip, nullptr);
+  if (!clip) return;
+  Position cell_x = 0, cell_y = 0, clip_x = 0, clip_y = 0;
+  Dimension cell_h = 0, clip_h = 0;
+  XtTranslateCoords(focus, 0, 0, &cell_x, &cell_y);
+  XtTranslateCoords(clip, 0, 0, &clip_x, &clip_y);
+  XtVaGetValues(focus, XmNheight, &cell_h, nullptr);
+  XtVaGetValues(clip, XmNheight, &clip_h, nullptr);
+  if (cell_y >= clip_y && cell_y + cell_h <= clip_y + clip_h) return;  // still in view
+  XmProcessTraversal(bar, XmTRAVERSE_CURRENT);
+}
+
 void motif_backend::on_close(Widget, XtPointer cd, XtPointer) {
   auto* r = static_cast<callback_ref*>(cd);
-  const core::gesture one;  // the leave and the action it ends
   r->self->flush_leave();
   core::user_close(r->id);
 }

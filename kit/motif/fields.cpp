@@ -225,6 +225,10 @@ void motif_backend::build_option_list(Widget board, field_widgets& fw, const fie
   for (const std::string& o : fd.options) XmComboBoxAddItem(fw.main, xm_string(o).get(), 0, False);
   XtVaSetValues(fw.main, XmNvisibleItemCount, static_cast<int>(std::max<size_t>(1, fd.options.size())), nullptr);
   XtAddCallback(fw.main, XmNselectionCallback, &motif_backend::on_combo, ref(fw.dialog, fd.id));
+  // A click on the option shown opens the list as a click on the arrow does.
+  Widget shown = nullptr;
+  XtVaGetValues(fw.main, XmNtextField, &shown, nullptr);
+  if (shown) XtAddEventHandler(shown, ButtonPressMask, False, &motif_backend::on_option_press, fw.main);
   centre_option_text(fw.main);
   fw.tops = {fw.main};
 }
@@ -290,6 +294,13 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
     fw.row_cells.push_back(cell);
   }
   lay_out_grid(fw, dy(16));
+  Widget bar = nullptr;
+  XtVaGetValues(sw, XmNverticalScrollBar, &bar, nullptr);
+  if (bar)
+    for (const char* reason : {XmNvalueChangedCallback, XmNdragCallback, XmNincrementCallback, XmNdecrementCallback,
+                               XmNpageIncrementCallback, XmNpageDecrementCallback, XmNtoTopCallback,
+                               XmNtoBottomCallback})
+      XtAddCallback(bar, reason, &motif_backend::on_grid_scrolled, ref(fw.dialog, fd.id));
 }
 
 XmRenderTable motif_backend::fixed_font(double pixels) {

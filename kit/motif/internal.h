@@ -74,6 +74,7 @@ struct field_widgets {
   std::vector<Widget> row_labels;  // grid
   std::vector<Widget> row_cells;
   std::vector<Widget> row_forms;
+  int shown_rows = -1;             // the rows the grid last showed
   bool hidden = false;
   Dimension width = 0, height = 0;  // the size in the resource, in pixels
 };
@@ -123,6 +124,7 @@ class motif_backend : public kit::backend {
   void selection_refused(const std::string& path, const std::string& message,
                          const std::string& title) override;
   int show_modal(int dialog) override;
+  bool reports_presses() const override { return true; }
   int screen_height() override { return HeightOfScreen(DefaultScreenOfDisplay(dpy_)); }
 
  private:
@@ -207,6 +209,7 @@ class motif_backend : public kit::backend {
   // What the kit says about a value it changed or refused: a beep, and the
   // text over the status bar until it is taken down.
   void show_notice();
+  void keep_whole_size();
   Widget notice_label_ = nullptr;
 
   // ---- focus, loops and callbacks (events.cpp) ----
@@ -219,6 +222,7 @@ class motif_backend : public kit::backend {
   static void on_push(Widget, XtPointer, XtPointer);
   static void on_toggle(Widget, XtPointer, XtPointer);
   static void on_combo(Widget, XtPointer, XtPointer);
+  static void on_option_press(Widget, XtPointer, XEvent*, Boolean*);
   static void on_text_changed(Widget, XtPointer, XtPointer);
   static void on_activate(Widget, XtPointer, XtPointer);
   static void on_focus(Widget, XtPointer, XtPointer);
@@ -227,6 +231,7 @@ class motif_backend : public kit::backend {
   static void on_number_verify(Widget, XtPointer, XtPointer);
   static void on_cell_changed(Widget, XtPointer, XtPointer);
   static void on_cell_focus(Widget, XtPointer, XtPointer);
+  static void on_grid_scrolled(Widget, XtPointer, XtPointer);
   static void on_close(Widget, XtPointer, XtPointer);
   static void on_expose(Widget, XtPointer, XEvent*, Boolean*);
   static void on_child(XtPointer, int*, XtInputId*);

@@ -1,6 +1,7 @@
 // The main window: menu bar, tool bar, the dialog that fills it and the
 // status bar; window names for every field, menu entry and tool button.
 #include <Xm/CascadeB.h>
+#include <Xm/ComboBox.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
@@ -183,16 +184,17 @@ void motif_backend::layout_status() {
   }
 }
 
-// The notice covers the status bar's parts (their texts stay as the
-// program left them) until the kit takes it down.
+// The notice stands in a line of its own at the foot of the main window's
+// work area, just above the status bar, over the whole width: the status
+// bar's parts (folder, document, date) stay in view.
 void motif_backend::show_notice() {
-  if (!status_form_) return;
-  const std::string& text = the_model().notice;
+  const core::model& m = the_model();
+  auto board = boards_.find(m.main_dialog);
+  if (!status_form_ || board == boards_.end() || !board->second) return;
+  const std::string& text = m.notice;
   if (!notice_label_) {
-    notice_label_ = XtVaCreateWidget("notice", xmLabelWidgetClass, status_form_, XmNalignment,
-                                     XmALIGNMENT_BEGINNING, XmNrecomputeSize, False, XmNwidth, 1, XmNtopAttachment,
-                                     XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment,
-                                     XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+    notice_label_ = XtVaCreateWidget("notice", xmLabelWidgetClass, board->second, XmNalignment,
+                                     XmALIGNMENT_BEGINNING, XmNrecomputeSize, False, nullptr);
   }
   if (text.empty()) {
     XtUnmanageChild(notice_label_);
@@ -200,6 +202,12 @@ void motif_backend::show_notice() {
     return;
   }
   set_label(notice_label_, text);
+  Dimension width = 0, height = 0, line = 0;
+  XtVaGetValues(board->second, XmNwidth, &width, XmNheight, &height, nullptr);
+  XtVaSetValues(notice_label_, XmNrecomputeSize, True, nullptr);
+  XtVaGetValues(notice_label_, XmNheight, &line, nullptr);
+  XtVaSetValues(notice_label_, XmNrecomputeSize, False, XmNx, 0, XmNy, static_cast<Position>(height - line),
+                XmNwidth, width, XmNheight, line, nullptr);
   XtManageChild(notice_label_);
   if (!XtIsRealized(notice_label_)) return;
   XRaiseWindow(dpy_, XtWindow(notice_label_));
@@ -232,6 +240,15 @@ void motif_backend::name_fields() {
       name_window(fw.row_labels[r], row + ":label");
     }
     if (fw.kind == field_kind::group_box && XtIsRealized(fw.main)) boxes.push_back(&fw);
+    // An option list's drop-down list, in its own shell.
+    Widget list = nullptr;
+    if (fw.kind == field_kind::option_list) XtVaGetValues(fw.main, XmNlist, &list, nullptr);
+    Widget shell = list;
+    while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+    if (shell) {
+      if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+      name_window(shell, core::window_name(key.first, key.second) + ":list");
+    }
   }
   // A group box lies below the fields it encloses, however it was realized,
   // and below the smaller boxes inside it: the largest is lowered last.
@@ -288,8 +305,18 @@ void motif_backend::build_main() {
   for (auto& [key, fw] : fields_) sync_field(key.first, key.second);
   layout_status();
   sync_status_text();
+  keep_whole_size();
   if (m.cursor) set_cursor(m.cursor);
   XFlush(dpy_);
+}
+
+// The window is never made smaller than the size that shows the whole of
+// its work area, menus, tool bar and status bar (the work area is drawn at
+// a fixed size: what a smaller window cut off could not be reached).
+void motif_backend::keep_whole_size() {
+  Dimension width = 0, height = 0;
+  XtVaGetValues(top_, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (width > 0 && height > 0) XtVaSetValues(top_, XmNminWidth, width, XmNminHeight, height, nullptr);
 }
 
 }  // namespace kit::motif

@@ -297,7 +297,13 @@ int motif_backend::message_box(int buttons, int icon, int default_button, const 
     no_button = box_button(box, "no", "No");
     XtAddCallback(no_button, XmNactivateCallback, box_answer_no, &st);
   }
-  XtVaSetValues(box, XmNdefaultButton, (yes_no && default_button == 2) ? no_button : ok, nullptr);
+  // Escape answers as the box's button that changes nothing: No in a
+  // question, OK in a box that has only OK. The box itself is never taken
+  // down by Motif alone: the loop below ends on an answer only.
+  Widget cancel_answer = yes_no ? no_button : ok;
+  XtVaSetValues(box, XmNdefaultButton, (yes_no && default_button == 2) ? no_button : ok, XmNcancelButton,
+                cancel_answer, XmNautoUnmanage, False, nullptr);
+  XtAddCallback(box, XmNcancelCallback, yes_no ? box_answer_no : box_answer_ok, &st);
   Widget shell = XtParent(box);
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   XmAddWMProtocolCallback(shell, wm_delete_, box_closed, &st);
@@ -423,6 +429,10 @@ int motif_backend::show_modal(int dialog) {
   modal_closed_ = false;
   sync_dialog(dialog);
   Widget board = boards_[dialog];
+  // Its OK (button 1), if it has one, is the default button, pressed by
+  // Return, and answers Escape as well.
+  if (field_widgets* ok = widgets(dialog, 1); ok && ok->kind == field_kind::push_button)
+    XtVaSetValues(board, XmNdefaultButton, ok->main, XmNcancelButton, ok->main, nullptr);
   XtManageChild(board);
   realize_and_name(modal_shell_);
   name_fields();

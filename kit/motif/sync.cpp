@@ -2,6 +2,7 @@
 // change (shown) and shows the model's state again.
 #include <X11/cursorfont.h>
 #include <Xm/ComboBox.h>
+#include <Xm/ScrollBar.h>
 #include <Xm/ToggleB.h>
 
 #include "kit/motif/internal.h"
@@ -70,6 +71,20 @@ void motif_backend::sync_tab(const core::field& f) {
   }
 }
 
+namespace {
+// A scrolled window shows the top of what it holds: its vertical scroll bar
+// goes to its least value, and the window follows it.
+void scroll_to_top(Widget sw) {
+  Widget bar = nullptr;
+  XtVaGetValues(sw, XmNverticalScrollBar, &bar, nullptr);
+  if (!bar) return;
+  int value = 0, least = 0;
+  XtVaGetValues(bar, XmNvalue, &value, XmNminimum, &least, nullptr);
+  if (value == least) return;
+  XmScrollBarSetValues(bar, least, 0, 0, 0, True);
+}
+}  // namespace
+
 void motif_backend::sync_grid(field_widgets& fw, const core::field& f) {
   for (int r = 0; r < core::grid_store_rows && static_cast<size_t>(r) < fw.row_forms.size(); ++r) {
     const size_t i = static_cast<size_t>(r);
@@ -85,6 +100,9 @@ void motif_backend::sync_grid(field_widgets& fw, const core::field& f) {
       XtUnmanageChild(fw.row_forms[i]);
     }
   }
+  // A new number of rows is shown from its first row on.
+  if (fw.shown_rows != f.rows && f.rows > 0 && !fw.row_cells.empty()) scroll_to_top(fw.main);
+  fw.shown_rows = f.rows;
 }
 
 void motif_backend::sync_field(int dialog, int id) {

@@ -23,6 +23,12 @@
 //                                         takes answers that come next in the
 //                                         script (before any action)
 //   dump [what]                           print records (see dump())
+//   + <action line>                       the action goes on the line before's
+//                                         (a click on a button that left a
+//                                         field: "leave 109 1063 0", then
+//                                         "+ click 108 1049")
+// Each action line is one action of the user's: a notice (a value a field
+// changed or refused) stands until the next one.
 // An action the control cannot take is recorded as ignored. When the
 // script ends, WMessage reports a close request for the main window once.
 #pragma once
@@ -48,7 +54,8 @@ int run_file(const std::string& path, const kit::resource& res,
 // The records as stable text, one item a line, texts quoted with CR, LF,
 // backslash and quote escaped. `what`: "all" (or empty), "main", "menu",
 // "status", "fields" [dialog], "tab", "grid", "children", "boxes",
-// "selectors", "cursor", "programs", "printed", "help", "ignored".
+// "selectors", "cursor", "programs", "printed", "help", "ignored"; and,
+// by name only, "notice": the notice standing ("" none).
 std::string dump(const headless::backend& b, const std::string& what);
 
 // A text quoted and escaped as in the dump.

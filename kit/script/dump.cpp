@@ -203,6 +203,8 @@ std::string dump(const headless::backend& b, const std::string& what_in) {
     for (const std::string& p : b.help_files) o << "help " << quoted(p) << "\n";
   if (all || what == "ignored")
     for (const std::string& p : b.ignored) o << "ignored " << quoted(p) << "\n";
+  // The notice standing, asked for by name only.
+  if (what == "notice") o << "notice " << quoted(core::the_model().notice) << "\n";
   return o.str();
 }
 

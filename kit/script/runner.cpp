@@ -80,6 +80,13 @@ class runner {
       const std::string& line = lines_[next_++];
       words ws(line);
       if (ws.size() == 0 || ws.w[0][0] == '#') continue;
+      if (ws.w[0] == "+" && ws.size() > 1) {
+        // The action goes on: the line is part of the one before it.
+        const core::gesture same(false);
+        const std::string part = line.substr(ws.at[1]);
+        if (!perform(part, words(part))) b_.record_ignored(line);
+        return true;
+      }
       if (!perform(line, ws)) b_.record_ignored(line);
       return true;
     }

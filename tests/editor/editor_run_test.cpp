@@ -249,6 +249,39 @@ TEST_F(EditorRun, KnownCountLeftWithTabSetsTheRows) {
   }
 }
 
+// Each line is an action; a line after "+" goes on with the action of the
+// line before, as the release of a click that left a field does: what the
+// leave said stands through it and goes with the next line.
+TEST_F(EditorRun, ANoticeStandsUntilTheNextActionLine) {
+  write_text(work + "p21c.cdr", sample);
+  const std::string said = "notice \"600 is out of range (0 to 500): set to 500\"\n";
+  const run_result r = run(
+      "click 108 1048\n"
+      "type 109 1063 600\n"
+      "leave 109 1063 0\n"
+      "+ click 108 1049\n"
+      "dump notice\n"
+      "click 108 1048\n"
+      "dump notice\n"
+      "type 109 1063 600\n"
+      "leave 109 1063 0\n"
+      "click 108 1049\n"
+      "dump notice\n"
+      "click 108 1048\n"
+      "type 109 1063 700\n"
+      "enter 109 1063\n"
+      "dump notice\n"
+      "type 109 1061 1\n"
+      "dump notice\n",
+      {work + "p21c.cdr"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string out;
+  for (const std::string& l : split_lines(r.out))
+    if (l.rfind("notice ", 0) == 0) out += l + "\n";
+  EXPECT_EQ(out, said + "notice \"\"\n" + "notice \"\"\n" +
+                     "notice \"700 is out of range (0 to 500): set to 500\"\n" + "notice \"\"\n");
+}
+
 TEST_F(EditorRun, C_PageErrorsWriteNothing) {
   write_text(work + "p21c.cdr", sample);
   struct stat before {};
@@ -270,7 +303,9 @@ TEST_F(EditorRun, C_PageErrorsWriteNothing) {
   EXPECT_EQ(boxes, (std::vector<std::string>{"\"Wrong number of Cell parameters\"",
                                              "\"Problems reading the Contents\"",
                                              "\"Wrong number of Cell parameters\"",
-                                             "\"Problems reading information of MODEL\""}))
+                                             "\"Problems reading information of MODEL: row 1 of Known Information "
+                                             "(\\\"6 0 0\\\") does not hold the five numbers Atom Type, x/a, "
+                                             "y/b, z/c, Mult.\""}))
       << r.out;
   struct stat after {};
   stat((work + "p21c.cdr").c_str(), &after);

@@ -383,7 +383,9 @@ TEST_F(Pages, KnownAtomsInTheGrid) {
   kit::WGridPutCellString(known_information::grid, 1, 3, "26 0 0 0");
   vpr::read_dialog_knowninformation();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Problems reading information of MODEL");
+  EXPECT_EQ(boxes[0],
+            "Problems reading information of MODEL: row 3 of Known Information (\"26 0 0 0\") does not hold "
+            "the five numbers Atom Type, x/a, y/b, z/c, Mult.");
   kit::WDialogPutInteger(known_information::count, 101);
   vpr::read_dialog_knowninformation();
   ASSERT_EQ(boxes.size(), 2u);
@@ -442,7 +444,9 @@ TEST_F(Pages, SwitchingBetweenAtomsAndPhasesKeepsBothBlocks) {
   kit::core::user_click(known_information::dialog, known_information::phases);
   deliver();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Problems reading information of MODEL");
+  EXPECT_EQ(boxes[0],
+            "Problems reading information of MODEL: row 2 of Known Information (\"8 0.4 0.5\") does not hold "
+            "the five numbers Atom Type, x/a, y/b, z/c, Mult.");
   EXPECT_EQ(f(known_information::dialog, known_information::atoms).checked, 1);
   EXPECT_EQ(f(known_information::dialog, known_information::grid).cells[1], "8 0.4 0.5");
   EXPECT_EQ(vp::exit_code, 0);
@@ -509,7 +513,9 @@ TEST_F(Pages, SaveReadsEveryPageAndShowsEachFailure) {
   vpr::save_cdr_information();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "Wrong number of Cell parameters");
-  EXPECT_EQ(boxes[1], "Problems reading information of MODEL");
+  EXPECT_EQ(boxes[1],
+            "Problems reading information of MODEL: row 1 of Known Information (\"6 0 0\") does not hold "
+            "the five numbers Atom Type, x/a, y/b, z/c, Mult.");
   EXPECT_EQ(vp::exit_code, 1);
   EXPECT_EQ(kit::core::the_model().current_dialog, main_dialog::dialog);
 }

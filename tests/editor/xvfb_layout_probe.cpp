@@ -552,20 +552,8 @@ void check_grid_columns() {
     }
   }
   // Drawn before the screenshot.
-  XtAppContext app = XtDisplayToApplicationContext(probe_display);
-  bool drawn = false;
-  XtAppAddTimeOut(app, 500, [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; }, &drawn);
-  while (!drawn) XtAppProcessEvent(app, XtIMAll);
+  run_for(500);
   screenshot("grid-12-rows");
-}
-
-// Let the application run for a while (what it does on events included).
-void run_for(int ms) {
-  XtAppContext app = XtDisplayToApplicationContext(probe_display);
-  bool done = false;
-  XtAppAddTimeOut(app, static_cast<unsigned long>(ms), [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; },
-                  &done);
-  while (!done) XtAppProcessEvent(app, XtIMAll);
 }
 
 // The rows of a window's picture, within [x0, x1) and [y0, y1), that hold

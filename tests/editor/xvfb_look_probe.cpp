@@ -86,15 +86,6 @@ void screenshot(const std::string& name) {
   if (std::system(cmd.c_str()) != 0) check(false, "screenshot " + name);
 }
 
-// Let the back end draw: events are handled for a while.
-void settle_for(int ms) {
-  XtAppContext app = XtDisplayToApplicationContext(probe_display);
-  bool done = false;
-  XtAppAddTimeOut(app, static_cast<unsigned long>(ms), [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; },
-                  &done);
-  while (!done) XtAppProcessEvent(app, XtIMAll);
-}
-
 struct rgb {
   int r, g, b;
   int luminance() const { return (299 * r + 587 * g + 114 * b) / 1000; }
@@ -152,7 +143,7 @@ void check_toolbar() {
   std::map<int, look> on;
   for (int item : tool_items) on[item] = look_of(find(kit::core::tool_name(item)));
   for (int item : file_items) kit::WMenuSetState(item, 1, 0);
-  settle_for(300);
+  run_for(300);
   screenshot("toolbar-greyed");
   for (int item : tool_items) {
     const std::string name = kit::core::tool_name(item);
@@ -168,7 +159,7 @@ void check_toolbar() {
               std::to_string(on[item].marked));
   }
   for (int item : file_items) kit::WMenuSetState(item, 1, 1);
-  settle_for(200);
+  run_for(200);
 }
 
 // The pointer is brought to rest on the Open button of the tool bar (from
@@ -179,12 +170,12 @@ bool show_tip(Widget shell, long& waited) {
   Position x = 0, y = 0;
   XtTranslateCoords(b, 10, 10, &x, &y);
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
-  settle_for(200);
+  run_for(200);
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, x, y);
   const auto rest = std::chrono::steady_clock::now();
   XWindowAttributes a{};
   do {
-    settle_for(20);
+    run_for(20);
     XGetWindowAttributes(probe_display, XtWindow(shell), &a);
     waited = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - rest).count());
@@ -223,7 +214,7 @@ void check_tip(Widget top) {
   long waited = 0;
   check(show_tip(shell, waited), "the tool-bar tip does not show under the pointer");
   check(waited <= 1000, "the tool-bar tip shows " + std::to_string(waited) + " ms after the pointer came to rest");
-  settle_for(300);
+  run_for(300);
   screenshot("tooltip");
   // A box, and the file selector, opened from the button: the tip goes,
   // and does not come back while they are open.
@@ -238,7 +229,7 @@ void check_tip(Widget top) {
     kit::WSelectFile("Vendra Input File (*.cdr)|*.cdr|", 10, path, "Select Vendra Files");
   }
   XWarpPointer(probe_display, None, DefaultRootWindow(probe_display), 0, 0, 0, 0, 1, 1);
-  settle_for(300);
+  run_for(300);
 }
 
 // A message box of each icon: its symbol shows.
@@ -292,7 +283,7 @@ int main() {
   kit::WindowOpen(35, 10, 125, -1, -1, 30001, {30101, 0, 0, 0}, 108, "Vendra Graphical Editor");
   kit::WMenu(30001);
   kit::WindowStatusBarParts(2, {630, -1}, {0, 1});
-  settle_for(500);
+  run_for(500);
   XtAppContext app = XtDisplayToApplicationContext(probe_display);
   check_toolbar();
   collect_all();

@@ -10,3 +10,11 @@ extern "C" Display* __wrap_XtOpenDisplay(XtAppContext app, _Xconst _XtString dis
   probe_display = __real_XtOpenDisplay(app, display, name, cls, options, n, argc, argv);
   return probe_display;
 }
+
+void run_for(int ms) {
+  XtAppContext app = XtDisplayToApplicationContext(probe_display);
+  bool done = false;
+  XtAppAddTimeOut(app, static_cast<unsigned long>(ms), [](XtPointer p, XtIntervalId*) { *static_cast<bool*>(p) = true; },
+                  &done);
+  while (!done) XtAppProcessEvent(app, XtIMAll);
+}

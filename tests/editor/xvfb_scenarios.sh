@@ -6,7 +6,7 @@
 # selector's (open from a sub-folder, Save As into it, accept by double-click
 # and by Return, one size and split at every showing, what Selection keeps)
 # and the messages' (each with its cause, a long one within the screen),
-# the grid of twelve known atoms, checks the files written and the windows shown,
+# the grid of twelve known atoms, Escape in every modal part, checks the files written and the windows shown,
 # and keeps a screenshot of every page, of the about dialog, of the
 # selector and of each message box.
 #   xvfb_scenarios.sh <vendrag> <wm_close> <fakes folder> <screenshot folder> <kit/motif/Motif.h>
@@ -450,6 +450,14 @@ scenario_t() {
   finish || fail "exit status $?"
 }
 
+# A click held 0.2 s, as a hand holds a button.
+held_click() {
+  local w x y ww hh
+  w=$(wait_win "$1" visible) || { fail "no visible window $1"; return 1; }
+  read -r x y ww hh < <(geometry "$w")
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2)) mousedown 1 sleep 0.2 mouseup 1
+  sleep 0.3
+}
 # Click into a field holding a short text, empty it and type a new text.
 retype() {
   click "$1" || return 1
@@ -523,6 +531,22 @@ scenario_tab() {
   # The next action takes the notice down.
   click vendrag:108:1050
   wait_gone vendrag:status:notice || fail "the notice stays after the next action"
+  # A click held as a hand holds it (0.2 s): the field is left at the
+  # press, the button acts at the release, and the notice stands after it.
+  click vendrag:108:1048
+  retype vendrag:109:1063 600
+  held_click vendrag:108:1049
+  wait_text vendrag:109:1063 500
+  wait_text vendrag:status:notice "600 is out of range (0 to 500): set to 500"
+  sleep 0.3
+  [ "$(text_of vendrag:status:notice)" = "600 is out of range (0 to 500): set to 500" ] ||
+    fail "the notice is gone after the held click's release"
+  visible vendrag:status:notice || fail "the notice is not shown after the held click's release"
+  shot notice-held-click
+  # Typing into another field is the next action.
+  click vendrag:108:1048
+  retype vendrag:109:1061 1.5
+  wait_gone vendrag:status:notice || fail "the notice stays while another field is typed into"
   finish || fail "exit status $?"
 }
 
@@ -894,7 +918,147 @@ scenario_grid() {
   finish || fail "exit status $?"
 }
 
-for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid}; do
+# The window: its least size is the size that shows all of it (a
+# screenshot at that size); an option list opens from a click on the option
+# it shows, not only on its arrow; a grid scrolled down shows its first rows
+# again when the atom count changes; scrolling the grid leaves the keys in
+# the row the user clicked into.
+scenario_window() {
+  scenario=window
+  local d=$root/win
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
+  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
+  local i
+  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  start "$d" "$d/g.cdr" || return
+  local x y w h least
+  read -r x y w h < <(geometry "$main")
+  least=$(xprop -id "$main" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+  [ "$least" = "$w $h" ] || fail "least size '$least', the whole window is $w by $h"
+  xdotool windowsize --sync "$main" "${least% *}" "${least#* }" 2>/dev/null
+  shot window-least-size
+  # The option shown, clicked near its left end (away from the arrow).
+  click vendrag:108:1047
+  local combo cx cy cw ch
+  combo=$(wait_win vendrag:103:1010 visible) || { fail "no option list 103:1010"; return; }
+  read -r cx cy cw ch < <(geometry "$combo")
+  xdotool mousemove --sync $((cx + 6)) $((cy + ch / 2)) click 1
+  wait_win vendrag:103:1010:list visible >/dev/null || fail "a click on the option shown does not open the list"
+  xdotool key Escape
+  wait_gone vendrag:103:1010:list || fail "the option list stays after Escape"
+  # The grid scrolled to its end, then the count changed: row 1 shows.
+  click vendrag:108:1050
+  local cell grid_x grid_y grid_w grid_h r1
+  cell=$(wait_win vendrag:104:1030:1 visible) || { fail "no grid"; return; }
+  read -r grid_x grid_y grid_w grid_h < <(geometry "$(grid_of_cell "$cell")")
+  # Row 2 takes the keys; the grid is scrolled by three clicks on its lower
+  # arrow; a key typed goes to row 2 (or nowhere), never to another row.
+  local r before=()
+  for r in 1 2 3 4 5; do before[r]=$(text_of vendrag:104:1030:$r); done
+  click vendrag:104:1030:2
+  xdotool key End
+  xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 3 --delay 80 1
+  sleep 0.3
+  xdotool type --delay 20 9
+  sleep 0.3
+  for r in 1 3 4 5; do
+    [ "$(text_of vendrag:104:1030:$r)" = "${before[r]}" ] ||
+      fail "row $r changed to '$(text_of vendrag:104:1030:$r)' by a key typed after scrolling"
+  done
+  case "$(text_of vendrag:104:1030:2)" in
+  "${before[2]}" | "${before[2]}9") ;;
+  *) fail "row 2 holds '$(text_of vendrag:104:1030:2)'" ;;
+  esac
+  xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 12 --delay 40 1
+  xdotool mousemove --sync 1 1
+  retype vendrag:104:1015 5
+  xdotool key Tab
+  wait_text vendrag:104:1030:5:label "  5"
+  for _ in $(seq $patience); do
+    read -r _ r1 _ _ < <(geometry "$(win vendrag:104:1030:1)")
+    [ "$r1" -ge "$grid_y" ] && break
+    sleep 0.1
+  done
+  [ "$r1" -ge "$grid_y" ] || fail "row 1 above the grid's top ($r1, the grid starts at $grid_y) after the count changed"
+  shot grid-count-changed
+  finish || fail "exit status $?"
+}
+
+# A key pressed over a window shown: the pointer rests on it (the keys go
+# where it is) and the key is pressed.
+key_over() {
+  local w x y ww hh
+  w=$(wait_win "$1" visible) || { fail "no visible window $1 to press $2 in"; return 1; }
+  read -r x y ww hh < <(geometry "$w")
+  xdotool mousemove --sync $((x + ww / 2)) $((y + hh / 2)) key "$2"
+}
+escape_over() { key_over "$1" Escape; }
+# The editor still answers: a page button brings its page to the front.
+page_switches() {
+  local page=$1 field=$2 button=$3
+  click "vendrag:108:$button" || return 1
+  wait_win "vendrag:$page:$field" visible >/dev/null || fail "page $page not shown after $4"
+}
+
+# Every modal part answers Escape, and the editor answers afterwards: the
+# file selector (Cancel), the box of a file that does not exist (OK; the
+# selector comes back), the question before replacing a file (No), the
+# Manual's box (OK) and About (OK); About also closes with Return.
+scenario_escape() {
+  scenario=escape
+  local d=$root/esc
+  mkdir -p "$d"
+  sample "&CONTROL ELIM=1.15/" >"$d/p.cdr"
+  start "$d" "$d/p.cdr" || return
+  open_selector tool:40006 || return
+  escape_over vendrag:select:text
+  wait_gone vendrag:select:text || fail "the file selector stays after Escape"
+  page_switches 109 1063 1048 "Escape in the selector"
+  open_selector tool:40006 || return
+  replace_text vendrag:select:text nosuch.cdr
+  xdotool key Return
+  escape_over vendrag:box:ok
+  wait_gone vendrag:box:ok || fail "the box of a missing file stays after Escape"
+  escape_over vendrag:select:text || fail "the selector does not come back after Escape in the box"
+  wait_gone vendrag:select:text || fail "the file selector stays after Escape"
+  page_switches 102 1044 1046 "Escape in the box of a missing file"
+  click vendrag:menu:40001
+  open_selector menu:40009 || return
+  wait_text vendrag:select:text p.cdr
+  click vendrag:select:ok
+  escape_over vendrag:box:no
+  wait_gone vendrag:box:no || fail "the question stays after Escape"
+  visible vendrag:select:text && escape_over vendrag:select:text
+  wait_gone vendrag:select:text || fail "the file selector stays after Escape"
+  page_switches 109 1063 1048 "Escape in the question before replacing"
+  click vendrag:menu:40004
+  click vendrag:menu:40012
+  escape_over vendrag:box:ok
+  wait_gone vendrag:box:ok || fail "the Manual's box stays after Escape"
+  page_switches 102 1044 1046 "Escape in the Manual's box"
+  # The window manager's close ends a box as Escape does.
+  click vendrag:menu:40004
+  click vendrag:menu:40012
+  wait_win vendrag:box:ok visible >/dev/null || fail "no Manual's box"
+  "$wm_close" "$(top_of "$(win vendrag:box:ok)")"
+  wait_gone vendrag:box:ok || fail "the Manual's box stays after the close request"
+  page_switches 109 1063 1048 "the close request of the Manual's box"
+  click vendrag:menu:40004
+  click vendrag:menu:40013
+  escape_over vendrag:107:1
+  wait_gone vendrag:107:1 || fail "About stays after Escape"
+  page_switches 102 1044 1046 "Escape in About"
+  click vendrag:menu:40004
+  click vendrag:menu:40013
+  shot about-default "$(wait_win 'About...' visible)"
+  key_over vendrag:107:1164 Return
+  wait_gone vendrag:107:1 || fail "About stays after Return"
+  page_switches 109 1063 1048 "Return in About"
+  finish || fail "exit status $?"
+}
+
+for s in ${VENDRAG_SCENARIOS:-j a b f k l t tab selector_open selector_save_as selector_double_click selector_return selector_size messages selector_keeps grid escape window}; do
   "scenario_$s"
   stop
 done
@@ -903,4 +1067,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); screenshots in $shots"
   exit 1
 fi
-echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps and the grid's passed; screenshots in $shots"
+echo "scenarios J, A, B, F, K, L, T, the file selector's, the messages', what the selector keeps, the grid's, Escape's and the window's passed; screenshots in $shots"

@@ -197,9 +197,9 @@ TEST_F(KitFixture, ANoticeStandsUntilTheNextAction) {
   ASSERT_TRUE(core::user_leave(109, 1063, 1061));
   EXPECT_EQ(core::the_model().notice, "600 is out of range (0 to 500): set to 500");
   ASSERT_TRUE(core::user_type(109, 1061, "0.5"));
-  EXPECT_FALSE(core::the_model().notice.empty()) << "typing leaves it";
+  EXPECT_EQ(core::the_model().notice, "") << "typing into another field is the next action";
   ASSERT_TRUE(core::user_leave(109, 1061, 1064));
-  EXPECT_EQ(core::the_model().notice, "") << "the next action takes it down";
+  EXPECT_EQ(core::the_model().notice, "");
   ASSERT_TRUE(core::user_type(109, 1063, "700"));
   ASSERT_TRUE(core::user_enter(109, 1063));
   ASSERT_TRUE(core::user_click(108, 1047));
@@ -225,6 +225,73 @@ TEST_F(KitFixture, ANoticeStandsThroughTheGestureThatMadeIt) {
     ASSERT_TRUE(core::user_click(108, 1048));
   }
   EXPECT_EQ(backend.notices.size(), 1u);
+}
+
+// The field left by a click on a control, as one action: what the leave
+// says stands through the control's own action, whichever control it is,
+// and goes with the next action, whichever that is.
+TEST_F(KitFixture, ANoticeMadeByAClickStandsUntilTheNextAction) {
+  const char* said = "600 is out of range (0 to 500): set to 500";
+  struct step {
+    const char* name;
+    bool (*act)();
+  };
+  const step controls[] = {
+      {"page button", [] { return core::user_click(108, 1049); }},
+      {"the form's Save", [] { return core::user_push(108, 1051); }},
+      {"check box", [] { return core::user_click(109, 1070); }},
+      {"menu item", [] { return core::user_menu(40008); }},
+      {"tool-bar button", [] { return core::user_tool(40008); }},
+  };
+  const step next[] = {
+      {"typing into another field", [] { return core::user_type(109, 1061, "0.5"); }},
+      {"a page button", [] { return core::user_click(108, 1048); }},
+      {"a menu item", [] { return core::user_menu(40008); }},
+      {"Return in another field", [] { return core::user_enter(109, 1064); }},
+  };
+  for (const step& c : controls) {
+    for (const step& n : next) {
+      SCOPED_TRACE(std::string(c.name) + ", then " + n.name);
+      show_page(109);
+      ASSERT_TRUE(core::user_type(109, 1063, "600"));
+      {
+        const core::gesture click;
+        ASSERT_TRUE(core::user_leave(109, 1063, 0));
+        ASSERT_TRUE(c.act());
+      }
+      EXPECT_EQ(core::the_model().notice, said);
+      ASSERT_TRUE(n.act());
+      EXPECT_EQ(core::the_model().notice, "");
+    }
+  }
+}
+
+// A back end that sees the presses (a window) reports them; the leave may
+// come while the button is held, the control acts at the release: the
+// notice stands until the next press, of a button or a key.
+class press_reporter : public headless::backend {
+ public:
+  bool reports_presses() const override { return true; }
+};
+
+TEST_F(KitFixture, ANoticeStandsUntilThePressAfterTheClickThatMadeIt) {
+  press_reporter window;
+  kit::install(window, *kit::installed_resource());
+  show_page(109);
+  const char* said = "600 is out of range (0 to 500): set to 500";
+  core::user_action();  // keys typed
+  ASSERT_TRUE(core::user_type(109, 1063, "600"));
+  core::user_action();  // the press on the page button
+  ASSERT_TRUE(core::user_leave(109, 1063, 0));  // the focus goes, the button held
+  EXPECT_EQ(core::the_model().notice, said);
+  ASSERT_TRUE(core::user_click(108, 1049));  // the release
+  EXPECT_EQ(core::the_model().notice, said) << "the release is part of the click";
+  ASSERT_TRUE(core::user_menu(40008));
+  EXPECT_EQ(core::the_model().notice, said) << "no press, no new action";
+  core::user_action();  // the next press
+  EXPECT_EQ(core::the_model().notice, "");
+  EXPECT_EQ(window.notices, std::vector<std::string>{said});
+  kit::install(backend, *kit::installed_resource());
 }
 
 // The back end is told when a read-back changes what a field shows, so
