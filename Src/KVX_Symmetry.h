@@ -247,7 +247,7 @@ void set_spg_mult_table(const spacegroup_record& spg, Mat<int32_t>& table, bool 
 // on a 20 A one (a distance across skew edges mixes them). Coordinates
 // printed to four decimals stand for the exact site (an image lies at most
 // about 0.0003 from the site: a row such as x-y adds two rounding errors).
-// Measured 2024-06 on the special positions of the 273 Wyckoff rows of the
+// Measured 2026-12-18 on the special positions of the 273 Wyckoff rows of the
 // table, free parameters set to generic values: every site routine gives the
 // multiplicity of International Tables with the coordinates exact and
 // rounded to four decimals.
