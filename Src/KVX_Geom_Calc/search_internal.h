@@ -200,6 +200,9 @@ struct around {
   bool take(const vec3<float>& x) const {
     for (int l = 0; l < 3; ++l)
       if (std::fabs(x[l] - xo[l]) * q[l] > dmax) return false;
+    // Not the site test: the candidates are Cartesian-search positions
+    // already placed in one box, never whole cells apart, and a summed
+    // difference of 0.001 only drops the same position found twice.
     for (const vec3<float>& p : taken)
       if (std::fabs(p[0] - x[0]) + std::fabs(p[1] - x[1]) + std::fabs(p[2] - x[2]) <= 0.001f)
         return false;

@@ -157,7 +157,12 @@ std::vector<int> close_rotations(const spacegroup_record& spg, const std::vector
 // The site-symmetry group of x (0-based operators, the identity first): the
 // operators within site_tolerance taken in order of their residual, each
 // closed with those kept into a group, and kept only when every element of
-// that group moves x by at most kClosureLimit.
+// that group moves x by at most kClosureLimit. The point is not moved: its
+// images are its own, and the group is that of the special position within
+// 2 x site_tolerance. Example: Ti of perovskite at (1/2, 1/2, 0.5006) in
+// P m -3 m: the three-fold axes move it by 0.00085 and the four-fold about z
+// by 0, which close into all 48 operators (the mirror z -> -z moves it by
+// 0.0012), so the site is 1b, multiplicity 1, 0.0006 from (1/2, 1/2, 1/2).
 std::vector<int> site_group(const spacegroup_record& spg, const std::vector<move>& moves) {
   const int n = static_cast<int>(moves.size());
   std::vector<int> near, candidates;
