@@ -129,6 +129,8 @@ bool equal_vector_i(std::span<const int32_t> a, std::span<const int32_t> b, int 
 bool equal_vector_r(std::span<const float> a, std::span<const float> b, int n);
 // Within epss of an integer (NaN, infinities and |a| >= 2^31 are not).
 bool zbelongn(float a);
+// Within tol of an integer (the same test with a tolerance of the caller's).
+bool zbelongn(float a, float tol);
 bool zbelongv(std::span<const float> v);
 bool zbelongm(const Mat<float>& m);
 bool zbelongm(const mat3<float>& m);

@@ -237,46 +237,65 @@ void wyckoff_orbit(const spacegroup_record& spg, std::string_view pos, int32_t& 
 // sets the error pair and ends the table there; success leaves the pair.
 void set_spg_mult_table(const spacegroup_record& spg, Mat<int32_t>& table, bool all_ops = false);
 
-// Two images of a point are one site when their difference is a lattice
-// translation with every component within site_tolerance of a whole number
-// of cells (so 0.99997 and 0.00003 are one). A fraction of the cell edges,
-// not a distance, as the site routines know no cell. Coordinates printed to
-// four decimals stand for the exact site: rounding moves an image component
-// by at most 0.0002 (a row such as x-y adds two rounding errors, and two
-// images are compared), while a point more than 0.0005 off a mirror (its
-// image 0.001 away; 0.005 A in a 10 A cell) stays general.
-// Measured on the 1,783 special positions of the 273 Wyckoff rows of the
-// table, free parameters set to generic values, every coordinate rounded to
-// four decimals: the largest image-to-site residual is 0.0001, and every
-// routine gives the multiplicity of International Tables on all 1,783 (before
-// this one test, multi and get_orbit were wrong on 100 and the equivalent-
-// atom list on 4); rounded to three decimals, also all 1,783.
+// Two images of a point are one site when their difference, less a
+// lattice translation, is no longer than site_tolerance in the metric the
+// group's operators keep, with unit cell edges: a = b = c = 1 and right
+// angles for triclinic to cubic groups and rhombohedral axes, gamma = 120
+// degrees for hexagonal axes. Every operator keeps that length, so two pairs
+// of images the same distance apart get the same answer in every system. In
+// angstroms the tolerance is 0.001 of an edge: 0.004 A on a 4 A edge, 0.02 A
+// on a 20 A one (a distance across skew edges mixes them). Coordinates
+// printed to four decimals stand for the exact site (an image lies at most
+// about 0.0003 from the site: a row such as x-y adds two rounding errors).
+// Measured 2026-12-18 on the special positions of the 273 Wyckoff rows of the
+// table, free parameters set to generic values: every site routine gives the
+// multiplicity of International Tables with the coordinates exact and
+// rounded to four decimals.
 inline constexpr float site_tolerance = 0.001f;
-// a - b is a whole-cell vector, each component within site_tolerance of an
-// integer.
+// a - b is a whole-cell vector within site_tolerance (unit edges, right
+// angles).
 bool same_site(const vec3<float>& a, const vec3<float>& b);
-// a - b is a whole-cell vector within site_tolerance, or, with by_centring,
-// such a vector plus one of the group's centring vectors (its lattice_trans
-// columns). Every orbit, multiplicity, stabilizer and duplicate test of
-// images decides through this.
+// a - b is a whole-cell vector within site_tolerance in the group's metric,
+// or, with by_centring, such a vector plus one of the group's centring
+// vectors (its lattice_trans columns).
 bool same_site(const vec3<float>& a, const vec3<float>& b, const spacegroup_record& spg,
                bool by_centring);
 
-// Multiplicity of the position x in the cell (positions one site by
-// same_site with the centring vectors; epss is not used).
+// The site of a point: its site-symmetry group and its distinct images.
+struct site_images_record {
+  vec3<float> x{};                            // the point reduced into the cell
+  std::vector<int32_t> stabilizer;            // operator numbers, the identity first
+  std::vector<vec3<int32_t>> translations;    // whole cells bringing each image back on x
+  std::vector<vec3<float>> positions;         // distinct reduced images, x first
+  std::vector<int32_t> operators;             // the operator giving each position
+  std::vector<int32_t> position_of;           // per operator 1..count: its position (1-based)
+};
+// The site of x in spg. The operators that move x by at most site_tolerance
+// are closed into a group (the site-symmetry group; see sites.cpp for the
+// rule when they do not close), and two operators give one position when
+// they differ by an element of that group (and by a centring vector with
+// by_centring): the positions number multip / (order x num_lattice) with
+// by_centring, multip / order without, always. Operators 1 to count are
+// placed (all with count < 0).
+void get_site_images(const vec3<float>& x, const spacegroup_record& spg, bool by_centring,
+                     int32_t count, site_images_record& site);
+
+// Multiplicity of the position x in the cell: multip over the order of its
+// site-symmetry group (get_site_images; epss is not used).
 int32_t get_multip_pos(const vec3<float>& x, const spacegroup_record& spg);
 // Multiplicity divided by multip.
 float get_occ_site(const vec3<float>& x, const spacegroup_record& spg);
 // Positions equivalent to x (x itself first, unreduced), orb 3 x mult; ptr
 // receives the operator of each. by_centring and half_box act by presence.
-// Positions are one by same_site (centring copies one only with by_centring).
+// Positions as get_site_images gives them (centring copies one only with
+// by_centring).
 void get_orbit(const vec3<float>& x, const spacegroup_record& spg, int32_t& mult,
                Mat<float>& orb, std::vector<int32_t>* ptr = nullptr,
                std::optional<bool> by_centring = std::nullopt,
                std::optional<bool> half_box = std::nullopt);
 // Operators ptr(i) that, followed by the lattice translation atr(:,i), map x
-// onto itself (by same_site); the identity first, then by translation and
-// operator number. multip / order is get_multip_pos of x.
+// onto itself: the site-symmetry group of get_site_images; the identity
+// first, then by translation and operator number. multip / order is get_multip_pos of x.
 void get_stabilizer(const vec3<float>& x, const spacegroup_record& spg, int32_t& order,
                     std::vector<int32_t>& ptr, Mat<float>& atr);
 // The orbit of x split into the orbits of the subgroup whose operators ptr

@@ -709,6 +709,44 @@ void part_special_positions(benchmark::State& state, const std::string& hm) {
     }
 }
 
+// The site routines on every Wyckoff row of the bench groups, the free
+// parameters generic and the coordinates rounded to four decimals:
+// multiplicity, orbit and stabilizer of each point. Korvex only.
+void site_routines(benchmark::State& state) {
+  struct point {
+    const sym::spacegroup_record* g;
+    kvx_base::vec3<float> x;
+  };
+  static std::map<std::string, sym::spacegroup_record> groups;
+  std::vector<point> points;
+  for (const group_input& gi : inputs().groups) {
+    sym::spacegroup_record& g = groups[gi.hm];
+    sym::set_spacegroup(gi.hm, g);
+    for (int k = 0; k < g.wyckoff.num_orbit; ++k) {
+      kvx_base::mat3<int32_t> rot{};
+      kvx_base::vec3<float> tr{};
+      sym::read_xsym(g.wyckoff.orbit[static_cast<size_t>(k)].str_orbit[0], 1, rot, &tr, false);
+      const float free[3] = {0.1357f, 0.2468f, 0.3791f};
+      kvx_base::vec3<float> x{};
+      for (int i = 0; i < 3; ++i)
+        x[i] = std::round((rot[i][0] * free[0] + rot[i][1] * free[1] + rot[i][2] * free[2] + tr[i]) * 1e4f) / 1e4f;
+      points.push_back({&g, x});
+    }
+    points.push_back({&g, {0.1357f, 0.2468f, 0.3791f}});  // the general position
+  }
+  int32_t mult = 0, order = 0;
+  kvx_base::Mat<float> orb, atr;
+  std::vector<int32_t> ptr;
+  for (auto _ : state)
+    for (const point& p : points) {
+      benchmark::DoNotOptimize(sym::get_multip_pos(p.x, *p.g));
+      sym::get_orbit(p.x, *p.g, mult, orb);
+      sym::get_stabilizer(p.x, *p.g, order, ptr, atr);
+      benchmark::DoNotOptimize(mult + order);
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+
 // set_spacegroup beside the peer's look-up, full list and operator texts.
 void record_texts(benchmark::State& state, const std::string& hm) {
   sym::spacegroup_record g;
@@ -758,6 +796,7 @@ void register_korvex() {
           ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/set_crystal_cell", set_cell)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/wyckoff_orbit", wyckoff)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("kvx/site_routines", site_routines)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/zmatrix/from_cartesian", zmatrix, true)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/zmatrix/to_cartesian", zmatrix, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("kvx/process/converter_benzene", process, true)

@@ -142,42 +142,32 @@ void atom_list_to_cell(const atom_list_record& atoms, atoms_in_cell_record& cell
 
 void atlist1_extencell_atlist2(const spacegroup_record& spg, const atom_list_record& atoms,
                                atom_list_record& expanded, bool conventional) {
-  namespace mg = kvx_math_general;
   namespace cs = kvx_crystallographic_symmetry;
   const int32_t nop = detail::operators_for_cell(spg, conventional);
   const size_t n = held(atoms);
   std::vector<atom_record> work;
   try {
-    std::vector<vec3<float>> pos;   // positions of the current atom
-    std::vector<size_t> where;      // their entries in the work list
+    cs::site_images_record site;
     for (size_t i = 0; i < n; ++i) {
       const atom_record& atom = atoms.atoms[i];
       if (!atom.active) continue;
-      const vec3<float> x0 = mg::modulo_lat(atom.x);
-      work.push_back(atom);
-      work.back().x = x0;
-      pos.assign(1, x0);
-      where.assign(1, work.size() - 1);
+      // Each image holds the atom's occupancy once for every operator that
+      // gives it.
+      cs::get_site_images(atom.x, spg, !conventional, nop, site);
+      const size_t first = work.size();
       const std::string stem = kvx_base::trimmed(atom.label);
-      for (int32_t o = 2; o <= nop; ++o) {
-        const vec3<float> y = mg::modulo_lat(cs::applyso(spg.symop[static_cast<size_t>(o - 1)], x0));
-        bool found = false;
-        for (size_t l = 0; l < pos.size(); ++l) {
-          if (cs::same_site(pos[l], y, spg, !conventional)) {
-            work[where[l]].occ += atom.occ;
-            found = true;
-            break;
-          }
-        }
-        if (found) continue;
-        pos.push_back(y);
+      for (size_t p = 0; p < std::max<size_t>(site.positions.size(), 1); ++p) {
         work.push_back(atom);
         atom_record& img = work.back();
-        img.label = detail::cut(stem + "_" + std::to_string(pos.size()), 20);
-        img.x = y;
+        img.x = site.positions.empty() ? site.x : site.positions[p];
+        if (p == 0) continue;
+        img.label = detail::cut(stem + "_" + std::to_string(p + 1), 20);
         img.active = true;
         img.mult = 1;
-        where.push_back(work.size() - 1);
+      }
+      for (size_t k = 1; k < site.position_of.size(); ++k) {
+        const size_t p = static_cast<size_t>(site.position_of[k] - 1);
+        if (site.operators[p] != static_cast<int32_t>(k) + 1) work[first + p].occ += atom.occ;
       }
     }
   } catch (const std::bad_alloc&) {

@@ -86,18 +86,10 @@ void set_atom_equiv_list(const spacegroup_record& spg, const crystal_cell_record
       line(*unit, kColumns);
       image_line(0);
     }
-    for (int32_t j = 2; j <= nop; ++j) {
-      const vec3<float> y =
-          mg::modulo_lat(cs::applyso(spg.symop[static_cast<size_t>(j - 1)], pos[0]));
-      bool dup = false;
-      for (const vec3<float>& u : pos) {
-        if (cs::same_site(u, y, spg, false)) {
-          dup = true;
-          break;
-        }
-      }
-      if (dup) continue;
-      pos.push_back(y);
+    cs::site_images_record site;
+    cs::get_site_images(atom.x, spg, false, nop, site);
+    for (size_t j = 1; j < site.positions.size(); ++j) {
+      pos.push_back(site.positions[j]);
       labs.push_back(image_label(atom.label, pos.size()));
       if (unit) image_line(pos.size() - 1);
     }
@@ -123,7 +115,6 @@ void multi(int32_t unit, bool print, bool conventional, const spacegroup_record&
                                 c.moment.size()});
   const size_t n = detail::held(atoms);
   size_t l = 0;
-  std::vector<vec3<float>> kept;
   for (size_t i = 0; i < n; ++i) {
     atom_record& atom = atoms.atoms[i];
     if (print) {
@@ -153,22 +144,12 @@ void multi(int32_t unit, bool print, bool conventional, const spacegroup_record&
       return true;
     };
     const vec3<float> x0 = atom.x;
-    kept.assign(1, x0);
     if (!store(x0, 1)) return;
-    for (int32_t j = 2; j <= nop; ++j) {
-      const vec3<float> y = mg::modulo_lat(cs::applyso(spg.symop[static_cast<size_t>(j - 1)], x0));
-      bool dup = false;
-      for (const vec3<float>& u : kept) {
-        if (cs::same_site(u, y, spg, !conventional)) {
-          dup = true;
-          break;
-        }
-      }
-      if (dup) continue;
-      kept.push_back(y);
-      if (!store(y, kept.size())) return;
-    }
-    atom.mult = static_cast<int32_t>(kept.size());
+    cs::site_images_record site;
+    cs::get_site_images(x0, spg, !conventional, nop, site);
+    for (size_t j = 1; j < site.positions.size(); ++j)
+      if (!store(site.positions[j], j + 1)) return;
+    atom.mult = static_cast<int32_t>(std::max<size_t>(site.positions.size(), 1));
   }
   c.atom_count = static_cast<int32_t>(l);
   if (print) {

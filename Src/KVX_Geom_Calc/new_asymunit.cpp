@@ -10,6 +10,7 @@
 #include "KVX_Base/texts.h"
 #include "KVX_Base/units.h"
 #include "KVX_Geom_Calc.h"
+#include "KVX_Geom_Calc/search_internal.h"
 #include "KVX_Math_3D.h"
 #include "KVX_Math_Gen.h"
 #include "KVX_String_Util.h"
@@ -181,8 +182,7 @@ void set_new_asymunit(const spacegroup_record& spg, const atom_equiv_list_record
                          q[k - 1][2] + t[2] - origin[2]}));
         bool near = false;
         for (int32_t m = 1; m <= np && !near; ++m)
-          near = kvx_crystallographic_symmetry::same_site(
-              {pl.x(0, m - 1), pl.x(1, m - 1), pl.x(2, m - 1)}, y);
+          near = detail::same_point_in_old_cell(s, {pl.x(0, m - 1), pl.x(1, m - 1), pl.x(2, m - 1)}, y);
         if (near) continue;
         ++np;
         for (int c = 0; c < 3; ++c) pl.x(c, np - 1) = y[c];

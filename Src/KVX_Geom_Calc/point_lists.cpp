@@ -1,12 +1,14 @@
 // Named lists of fractional points: orbits under a group and the images of
 // a list in another cell.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "KVX_Base/format.h"
 #include "KVX_Base/numeric.h"
 #include "KVX_Base/texts.h"
 #include "KVX_Geom_Calc.h"
+#include "KVX_Geom_Calc/search_internal.h"
 #include "KVX_Math_3D.h"
 #include "KVX_Math_Gen.h"
 
@@ -43,6 +45,24 @@ std::string serial_name(const std::string& name, int32_t c) {
 }
 
 }  // namespace
+
+bool detail::same_point_in_old_cell(const mat3<float>& to_old, const vec3<float>& a,
+                                    const vec3<float>& b) {
+  vec3<float> d{};
+  for (int j = 0; j < 3; ++j) {
+    const float v = a[j] - b[j];
+    if (!(std::fabs(v) < 2147483648.0f)) return false;
+    d[j] = v - std::nearbyint(v);
+  }
+  // The old vector is not reduced by old cells: points an old cell apart
+  // are two points of a larger new cell.
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    const double o = double(to_old[i][0]) * d[0] + double(to_old[i][1]) * d[1] + double(to_old[i][2]) * d[2];
+    sum += o * o;
+  }
+  return std::sqrt(sum) <= kvx_crystallographic_symmetry::site_tolerance;
+}
 
 void allocate_point_list(int32_t n, point_list_record& pl, int32_t& ier) {
   if (n <= 0) {
@@ -124,6 +144,9 @@ void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,
       }
     }
   }
+  mat3<float> to_old{};  // old = trans^t * new
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) to_old[i][j] = t[j][i];
   const int32_t np = std::min(pl.np, capacity(pl));
   const int32_t room = capacity(npl);
   int32_t c = 0;
@@ -142,7 +165,7 @@ void get_transf_list(const mat3<float>& trans, const vec3<float>& orig,
           bool repeat = false;
           for (int32_t p = c; p >= 1 && !repeat; --p) {
             const vec3<float> q = point(npl, p);
-            repeat = kvx_crystallographic_symmetry::same_site(q, xn);
+            repeat = detail::same_point_in_old_cell(to_old, q, xn);
           }
           if (repeat) continue;
           if (c >= room) {

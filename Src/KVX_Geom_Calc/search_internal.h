@@ -14,6 +14,15 @@
 
 namespace kvx_geometry_calc::detail {
 
+// Two points a, b in the fractions of a new cell are one point when their
+// difference, less whole new cells, is no longer than site_tolerance in
+// the fractions of the old cell (unit edges): to_old maps a new-cell difference to old-cell
+// fractions (old = to_old * new). In a supercell the new fractions shrink
+// with the multiple, so the old cell's measure keeps the tolerance at 0.001
+// of an old edge whatever the multiple.
+bool same_point_in_old_cell(const mat3<float>& to_old, const vec3<float>& a, const vec3<float>& b);
+
+
 using kvx_crystallographic_symmetry::spacegroup_record;
 using kvx_crystal_metrics::crystal_cell_record;
 
@@ -191,6 +200,9 @@ struct around {
   bool take(const vec3<float>& x) const {
     for (int l = 0; l < 3; ++l)
       if (std::fabs(x[l] - xo[l]) * q[l] > dmax) return false;
+    // Not the site test: the candidates are Cartesian-search positions
+    // already placed in one box, never whole cells apart, and a summed
+    // difference of 0.001 only drops the same position found twice.
     for (const vec3<float>& p : taken)
       if (std::fabs(p[0] - x[0]) + std::fabs(p[1] - x[1]) + std::fabs(p[2] - x[2]) <= 0.001f)
         return false;

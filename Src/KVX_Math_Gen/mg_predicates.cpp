@@ -86,11 +86,13 @@ bool equal_vector_r(std::span<const float> a, std::span<const float> b, int n) {
   return true;
 }
 
-bool zbelongn(float a) {
+bool zbelongn(float a) { return zbelongn(a, epss); }
+
+bool zbelongn(float a, float tol) {
   // Only values with an int32 nearest integer can pass.
   if (!std::isfinite(a) || std::fabs(a) >= 2147483648.0f) return false;
   const int32_t k = kvx_base::nint(a);
-  return std::fabs(static_cast<float>(k) - a) <= epss;
+  return std::fabs(static_cast<float>(k) - a) <= tol;
 }
 
 bool zbelongv(std::span<const float> v) {

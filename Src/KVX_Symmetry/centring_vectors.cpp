@@ -20,6 +20,10 @@ f3 col(const Mat<float>& m, int c) { return {m(0, c - 1), m(1, c - 1), m(2, c - 
 void put(Mat<float>& m, int c, const f3& v) {
   for (int i = 0; i < 3; ++i) m(i, c - 1) = v[static_cast<size_t>(i)];
 }
+// Centring vectors are translations of the lattice, not images of a point:
+// they are exact fractions (1/2, 1/3, 2/3) or fractions typed to four
+// decimals, so a summed difference below 0.0006 tells them apart from the
+// nearest other fraction (1/24 away), tighter than the site test's 0.001.
 float dist(const f3& u, const f3& w) {
   return std::fabs(u[0] - w[0]) + std::fabs(u[1] - w[1]) + std::fabs(u[2] - w[2]);
 }

@@ -506,9 +506,11 @@ bool hm_words_read_whole(const hm_cut& cells);
 // as large as the operators', and the centring of the lattice letter.
 bool hm_symbol_names_operators(std::string_view symbol, const std::vector<symop_record>& ops);
 
+// The number (1-based) of the operator of spg equal to op up to whole
+// cells; 0 when none is.
+int32_t operator_number(const spacegroup_record& spg, const symop_record& op);
+
 // ---- services of the foundation (one place for their calling forms) ----
-float tol_epss();
-bool zbelong(float v);                 // |v - nint(v)| <= epss
 std::string fraction_2dig(float v);    // "+1/2", "-3/4", "+1", "0", "+0.1234"
 // Its first 25 characters without their blanks, valid until the next call
 // of either in this thread.

@@ -2,6 +2,7 @@
 // tests.
 #include <cmath>
 
+#include "KVX_Math_Gen.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry/internal.h"
 
@@ -21,7 +22,10 @@ void set_col(int c, float x, float y, float z) {
   ltr[2][static_cast<size_t>(c - 1)] = z;
 }
 
-bool integral(const f3& v) { return zbelong(v[0]) && zbelong(v[1]) && zbelong(v[2]); }
+bool integral(const f3& v) {
+  namespace mg = kvx_math_general;
+  return mg::zbelongn(v[0]) && mg::zbelongn(v[1]) && mg::zbelongn(v[2]);
+}
 
 bool differs_by(const f3& c, const f3& v) {
   return integral({c[0] - v[0], c[1] - v[1], c[2] - v[2]});

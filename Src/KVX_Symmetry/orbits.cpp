@@ -11,41 +11,6 @@ using namespace detail;
 
 namespace {
 
-// Reduced image of x under operator k (1-based).
-f3 image(const spacegroup_record& spg, int k, const f3& x) {
-  return frac(applyso(spg.symop[static_cast<size_t>(k - 1)], x));
-}
-
-f3 diff(const f3& a, const f3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-
-int op_count(const spacegroup_record& spg) {
-  return std::clamp(spg.multip, 0, static_cast<int>(spg.symop.size()));
-}
-
-// Distinct positions of x: x itself, then the reduced images under the
-// operators 2 to multip that are no site already listed (by same_site, the
-// centring copies one only with by_centring); ops receives the operator of
-// each.
-std::vector<f3> distinct_images(const f3& x, const spacegroup_record& spg, bool by_centring,
-                                std::vector<int32_t>* ops = nullptr) {
-  std::vector<f3> list{x};
-  if (ops) ops->assign(1, 1);
-  const int n = op_count(spg);
-  for (int k = 2; k <= n; ++k) {
-    const f3 y = image(spg, k, x);
-    bool known = false;
-    for (const f3& p : list)
-      if (same_site(p, y, spg, by_centring)) {
-        known = true;
-        break;
-      }
-    if (known) continue;
-    list.push_back(y);
-    if (ops) ops->push_back(k);
-  }
-  return list;
-}
-
 void to_columns(const std::vector<f3>& pos, Mat<float>& orb) {
   const int mult = static_cast<int>(pos.size());
   orb = Mat<float>(3, mult);
@@ -53,10 +18,13 @@ void to_columns(const std::vector<f3>& pos, Mat<float>& orb) {
     for (int i = 0; i < 3; ++i) orb(i, j) = pos[static_cast<size_t>(j)][static_cast<size_t>(i)];
 }
 
-// Number of distinct positions of x (centring copies taken as one), times
-// the number of centring vectors.
+// multip over the order of the site-symmetry group of x.
 int32_t multiplicity(const f3& x, const spacegroup_record& spg) {
-  return static_cast<int32_t>(distinct_images(x, spg, true).size()) * spg.num_lattice;
+  site_images_record site;
+  get_site_images(x, spg, false, 0, site);
+  if (site.stabilizer.empty()) return 0;
+  return std::clamp(spg.multip, 0, static_cast<int>(spg.symop.size())) /
+         static_cast<int32_t>(site.stabilizer.size());
 }
 
 }  // namespace
@@ -74,15 +42,21 @@ float get_occ_site(const vec3<float>& x, const spacegroup_record& spg) {
 void get_orbit(const vec3<float>& x, const spacegroup_record& spg, int32_t& mult,
                Mat<float>& orb, std::vector<int32_t>* ptr, std::optional<bool> by_centring,
                std::optional<bool> half_box) {
-  std::vector<int32_t> ops;
-  std::vector<f3> pos = distinct_images(x, spg, by_centring.has_value(), &ops);
+  site_images_record site;
+  get_site_images(x, spg, by_centring.has_value(), -1, site);
+  std::vector<f3> pos = site.positions;
+  if (pos.empty()) {
+    pos.push_back(x);
+    site.operators.assign(1, 1);
+  }
+  pos[0] = x;  // the point itself, unreduced
   if (half_box)
     for (f3& p : pos)
       for (float& c : p)
         if (c >= 0.5f) c -= 1.0f;
   mult = static_cast<int32_t>(pos.size());
   to_columns(pos, orb);
-  if (ptr) *ptr = ops;
+  if (ptr) *ptr = site.operators;
 }
 
 void get_stabilizer(const vec3<float>& x, const spacegroup_record& spg, int32_t& order,
@@ -91,23 +65,14 @@ void get_stabilizer(const vec3<float>& x, const spacegroup_record& spg, int32_t&
     vec3<int32_t> t;
     int32_t k;
   };
+  site_images_record site;
+  get_site_images(x, spg, false, 0, site);
   std::vector<entry> found;
-  const int n = op_count(spg);
-  for (int k = 2; k <= n; ++k) {
-    const f3 y = applyso(spg.symop[static_cast<size_t>(k - 1)], x);
-    if (!same_site(y, x, spg, false)) continue;
-    const f3 d = diff(y, x);
-    entry e{{}, k};
-    bool ok = true;
-    for (int i = 0; i < 3; ++i) {
-      bool good = false;
-      e.t[static_cast<size_t>(i)] = -kvx_base::nint(d[static_cast<size_t>(i)], &good);
-      ok = ok && good;
-    }
-    if (ok) found.push_back(e);
-  }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const entry& a, const entry& b) { return a.t < b.t; });
+  for (size_t j = 1; j < site.stabilizer.size(); ++j)
+    found.push_back({site.translations[j], site.stabilizer[j]});
+  std::sort(found.begin(), found.end(), [](const entry& a, const entry& b) {
+    return a.t < b.t || (a.t == b.t && a.k < b.k);
+  });
   order = 1 + static_cast<int32_t>(found.size());
   ptr.assign(static_cast<size_t>(order), 0);
   atr = Mat<float>(3, order, 0.0f);
@@ -123,26 +88,28 @@ void get_suborbits(const vec3<float>& x, const spacegroup_record& spg,
                    const std::vector<int32_t>& ptr, int32_t& mult, Mat<float>& orb,
                    std::vector<int32_t>& ind, std::optional<bool> primitive) {
   const bool by_centring = !primitive.has_value();
-  const std::vector<f3> pos = distinct_images(x, spg, by_centring);
-  const int n = op_count(spg);
+  site_images_record site;
+  get_site_images(x, spg, by_centring, -1, site);
+  std::vector<f3> pos = site.positions;
+  if (!pos.empty()) pos[0] = x;  // the point itself, unreduced
+  const int n = std::clamp(spg.multip, 0, static_cast<int>(spg.symop.size()));
   mult = static_cast<int32_t>(pos.size());
   to_columns(pos, orb);
   ind.assign(static_cast<size_t>(mult), 0);
   int32_t s = 1;
   for (int l = 0; l < mult; ++l) {
     if (ind[static_cast<size_t>(l)] != 0) continue;
+    const symop_record& g = spg.symop[static_cast<size_t>(site.operators[static_cast<size_t>(l)] - 1)];
     for (size_t w = 0; w < ptr.size() && w < static_cast<size_t>(std::max(spg.multip, 0)); ++w) {
       const int32_t k = ptr[w];
       if (k == 0) break;
       if (k < 1 || k > n) continue;
-      const f3 y = image(spg, k, pos[static_cast<size_t>(l)]);
-      for (int h = 0; h < mult; ++h) {
-        if (ind[static_cast<size_t>(h)] != 0) continue;
-        if (same_site(pos[static_cast<size_t>(h)], y, spg, by_centring)) {
-          ind[static_cast<size_t>(h)] = s;
-          break;
-        }
-      }
+      // Operator k after the operator of position l: the position of that
+      // product is the image.
+      const int32_t m = operator_number(spg, product_symop(spg.symop[static_cast<size_t>(k - 1)], g));
+      if (m < 1) continue;
+      const int h = site.position_of[static_cast<size_t>(m - 1)] - 1;
+      if (h >= 0 && ind[static_cast<size_t>(h)] == 0) ind[static_cast<size_t>(h)] = s;
     }
     ++s;
   }

@@ -10,10 +10,6 @@
 
 namespace kvx_crystallographic_symmetry::detail {
 
-float tol_epss() { return kvx_math_general::epss; }
-
-bool zbelong(float v) { return kvx_math_general::zbelongn(v); }
-
 // The text depends only on the value and the tolerance, and operator texts
 // repeat a few values (0, 1/2, 1/4, ...) endlessly: the last text written for
 // each of 256 slots of values is kept and given again. The slot is taken

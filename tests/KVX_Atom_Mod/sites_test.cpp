@@ -3,6 +3,7 @@
 // structure reports print them, against International Tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -133,4 +134,156 @@ TEST(SiteTolerance, ImagesAcrossTheCellEdgeAreOneAtom) {
       found = found || cs::same_site({eq.atoms[0].x(0, k), eq.atoms[0].x(1, k), eq.atoms[0].x(2, k)}, w);
     EXPECT_TRUE(found) << w[0] << " " << w[1] << " " << w[2];
   }
+}
+
+namespace {
+
+// Points a little off a special position, as refinements and converted
+// files leave them. Which of special or general comes out is the
+// tolerance's choice; what any answer must be is asserted.
+struct near_site {
+  const char* group;
+  vec3<float> x;
+  std::set<int> wyckoff;  // the group's Wyckoff multiplicities
+  const char* note;
+};
+
+// International Tables, Vol. A: the multiplicities of each group's rows.
+const near_site kNearSites[] = {
+    {"P 31 2 1", {0.4697f, 0.0006f, 0.3333f}, {3, 6}, "quartz Si, y 0.0006 off 3a"},
+    {"P 31 2 1", {0.4697f, 0.0007f, 0.3333f}, {3, 6}, "quartz Si, y 0.0007 off 3a"},
+    {"P 31 2 1", {0.4697f, 0.0008f, 0.3333f}, {3, 6}, "quartz Si, y 0.0008 off 3a"},
+    {"P 31 2 1", {0.4697f, 0.0009f, 0.3333f}, {3, 6}, "quartz Si, y 0.0009 off 3a"},
+    {"P m -3 m", {0.5f, 0.5f, 0.5006f}, {1, 3, 6, 8, 12, 24, 48}, "perovskite Ti, z 0.0006 off 1b"},
+    {"P 6/m m m", {0.2108f, 0.0006f, 0.1443f}, {1, 2, 3, 4, 6, 12, 24}, "y 0.0006 off 12n"},
+    {"P 6/m m m", {0.016f, 0.033f, 0.0f}, {1, 2, 3, 4, 6, 12, 24}, "6l x,2x,0 typed to 3 decimals"},
+    {"P 63/m m c", {0.171f, 0.343f, 0.25f}, {2, 4, 6, 12, 24}, "6h x,2x,1/4 typed to 3 decimals"},
+    {"P 42/m n m", {0.9990f, 0.0f, 0.0f}, {2, 4, 8, 16}, "rutile Ti 2a typed 0.9990"},
+    {"P 42/m n m", {0.0010f, 0.0f, 0.0f}, {2, 4, 8, 16}, "rutile Ti 2a typed 0.0010"},
+};
+
+// Independent components of a symmetric tensor kept by the rotations R of
+// a group: the mean over the group of (tr(R)^2 + tr(R^2)) / 2, the
+// character of the symmetric square.
+int invariant_tensor_components(const spacegroup_record& g, const std::vector<int32_t>& ops) {
+  int sum = 0;
+  for (int32_t k : ops) {
+    const auto& r = g.symop[static_cast<size_t>(k - 1)].rot;
+    int tr = 0, tr2 = 0;
+    for (int i = 0; i < 3; ++i) {
+      tr += r[i][i];
+      for (int j = 0; j < 3; ++j) tr2 += r[i][j] * r[j][i];
+    }
+    sum += (tr * tr + tr2) / 2;
+  }
+  return sum / static_cast<int>(ops.size());
+}
+
+void check_near_site(const near_site& s) {
+  SCOPED_TRACE(std::string(s.group) + " " + s.note);
+  const spacegroup_record g = group(s.group);
+  int32_t order = 0;
+  std::vector<int32_t> ptr;
+  Mat<float> atr;
+  cs::get_stabilizer(s.x, g, order, ptr, atr);
+  ASSERT_GT(order, 0);
+  const int mult = g.multip / order;
+  EXPECT_EQ(order * mult, g.multip) << "the site group's order divides the group's";
+  EXPECT_TRUE(s.wyckoff.count(mult)) << mult;
+  // The stabilizer is a group: every product of two of its operators is
+  // one of them, up to whole cells.
+  for (int32_t a : ptr)
+    for (int32_t b : ptr) {
+      const auto p = cs::product_symop(g.symop[static_cast<size_t>(a - 1)], g.symop[static_cast<size_t>(b - 1)]);
+      bool in = false;
+      for (int32_t c : ptr) in = in || cs::equiv_symop(p, g.symop[static_cast<size_t>(c - 1)], "P");
+      EXPECT_TRUE(in) << a << " x " << b;
+    }
+
+  EXPECT_EQ(cs::get_multip_pos(s.x, g), mult);
+  EXPECT_FLOAT_EQ(cs::get_occ_site(s.x, g), static_cast<float>(mult) / g.multip);
+  int32_t m = 0;
+  Mat<float> orb;
+  cs::get_orbit(s.x, g, m, orb);
+  EXPECT_EQ(m, mult);
+  cs::get_orbit(s.x, g, m, orb, nullptr, true);
+  EXPECT_EQ(m, mult / g.num_lattice);
+
+  std::array<float, 6> u = {0.011f, 0.013f, 0.017f, 0.002f, 0.003f, 0.005f};
+  std::array<int32_t, 6> codes{};
+  std::array<float, 6> multipliers = {1, 1, 1, 1, 1, 1};
+  int32_t last = 0;
+  get_atom_2nd_tensor_ctr(s.x, u, g, last, codes, multipliers);
+  EXPECT_EQ(free_components(codes), invariant_tensor_components(g, ptr));
+
+  atom_record a;
+  a.label = "A1";
+  a.chem_symbol = "A";
+  a.x = s.x;
+  a.occ = static_cast<float>(mult) / g.multip;
+  atom_list_record list = list_of({a});
+  atom_equiv_list_record eq;
+  set_atom_equiv_list(g, crystal_cell_record{}, list, eq);
+  EXPECT_EQ(eq.atoms[0].mult, mult);
+  atoms_in_cell_record c;
+  allocate_atoms_cell(1, g.multip, 1.0f, c);
+  multi(6, false, true, g, list, c);
+  EXPECT_EQ(list.atoms[0].mult, mult);
+  atom_list_record cell;
+  atlist1_extencell_atlist2(g, list, cell, true);
+  ASSERT_EQ(cell.atom_count, mult);
+  for (const atom_record& img : cell.atoms) EXPECT_NEAR(img.occ, 1.0f, 1e-5f) << img.label;
+}
+
+}  // namespace
+
+TEST(SiteSymmetry, NearASpecialPositionEveryRoutineGivesOneGroupsAnswer) {
+  for (const near_site& s : kNearSites) check_near_site(s);
+}
+
+// Every row of the Wyckoff table in the default setting of each of the 230
+// groups, free parameters generic, coordinates exact and rounded to four
+// decimals: every routine gives the tabulated multiplicity.
+TEST(SiteSymmetry, EveryWyckoffRowExactAndToFourDecimals) {
+  int sites = 0;
+  for (int number = 1; number <= 230; ++number) {
+    const spacegroup_record g = group(std::to_string(number).c_str());
+    for (int32_t o = 0; o < g.wyckoff.num_orbit; ++o) {
+      const cs::wyckoff_site_record& w = g.wyckoff.orbit[static_cast<size_t>(o)];
+      kvx_base::mat3<int32_t> rot{};
+      vec3<float> tr{};
+      cs::read_xsym(w.str_orbit[0], 1, rot, &tr, false);
+      const vec3<float> free{0.1357f, 0.2468f, 0.3791f};
+      for (const bool rounded : {false, true}) {
+        SCOPED_TRACE(std::to_string(number) + " " + w.str_orbit[0] + (rounded ? " 4 dec" : ""));
+        vec3<float> x{};
+        for (int i = 0; i < 3; ++i) {
+          x[i] = static_cast<float>(rot[i][0]) * free[0] + static_cast<float>(rot[i][1]) * free[1] +
+                 static_cast<float>(rot[i][2]) * free[2] + tr[i];
+          if (rounded) x[i] = std::round(x[i] * 10000.0f) / 10000.0f;
+        }
+        ASSERT_EQ(cs::get_multip_pos(x, g), w.multp);
+        int32_t m = 0, order = 0;
+        Mat<float> orb, atr;
+        std::vector<int32_t> ptr;
+        cs::get_orbit(x, g, m, orb);
+        ASSERT_EQ(m, w.multp);
+        cs::get_stabilizer(x, g, order, ptr, atr);
+        ASSERT_EQ(order * w.multp, g.multip);
+        atom_record a;
+        a.label = "A1";
+        a.x = x;
+        atom_list_record list = list_of({a});
+        atom_equiv_list_record eq;
+        set_atom_equiv_list(g, crystal_cell_record{}, list, eq);
+        ASSERT_EQ(eq.atoms[0].mult, w.multp);
+        atoms_in_cell_record c;
+        allocate_atoms_cell(1, g.multip, 1.0f, c);
+        multi(6, false, true, g, list, c);
+        ASSERT_EQ(list.atoms[0].mult, w.multp);
+        ++sites;
+      }
+    }
+  }
+  EXPECT_GT(sites, 2000);
 }

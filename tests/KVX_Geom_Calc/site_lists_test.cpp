@@ -45,6 +45,34 @@ TEST(PointLists, HexagonalToRhombohedralTypedToFourDecimals) {
   }
 }
 
+// A supercell of 50 cells along c: two points 0.04 of c apart (0.4 A in a
+// 10 A cell) are two points in the old cell, so each gives its 50 images;
+// in the new fractions they are only 0.0008 apart.
+TEST(PointLists, SupercellKeepsPointsTheOldCellKeepsApart) {
+  const kvx_base::mat3<float> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 50}}};
+  point_list_record pl, npl;
+  int32_t ier = 0;
+  allocate_point_list(2, pl, ier);
+  allocate_point_list(200, npl, ier);
+  pl.np = 2;
+  pl.names = {"A", "B"};
+  const float z[2] = {0.30f, 0.34f};
+  for (int i = 0; i < 2; ++i) {
+    pl.x(0, i) = 0.1f;
+    pl.x(1, i) = 0.2f;
+    pl.x(2, i) = z[i];
+  }
+  int32_t ifail = -1;
+  get_transf_list(m, {0, 0, 0}, pl, npl, ifail);
+  ASSERT_EQ(ifail, 0);
+  EXPECT_EQ(npl.np, 100);
+  // The same two points and their images one old cell apart are one.
+  pl.x(2, 1) = 1.3f;
+  get_transf_list(m, {0, 0, 0}, pl, npl, ifail);
+  ASSERT_EQ(ifail, 0);
+  EXPECT_EQ(npl.np, 50);
+}
+
 // P 6/m m m to P -3 m 1, same axes. C2 at (1/3, 2/3, 1/4), 4h of P 6/m m m
 // (4 positions), splits into two orbits 2d of P -3 m 1 (International
 // Tables): (1/3, 2/3, 1/4), (2/3, 1/3, 3/4) and (2/3, 1/3, 1/4), (1/3, 2/3,
