@@ -275,13 +275,12 @@ TEST(GroupsFromGenerators, EverySettingFromItsGeneratorsAndFromItsWholeList) {
 // Labels agree with operators; Hall symbols with a change of basis move the
 // inversion too; inconsistent input is refused.
 TEST(GroupsFromGenerators, LabelsChangesOfBasisAndRefusals) {
-  // Characters 13 to 20 of a tabulated symbol take no part.
+  // A tabulated symbol followed by more text is read whole and refused.
   for (std::optional<std::string_view> mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
     spacegroup_record g;
     set_spacegroup("P 21/c      m", g, nullptr, std::nullopt, mode);
-    ASSERT_FALSE(err_symm);
-    EXPECT_EQ(g.number, 14);
-    EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+    ASSERT_TRUE(err_symm);
+    EXPECT_EQ(g.multip, 0);
   }
   // -P 2 moved by (1/12,0,0): the two-fold axis at x = 1/12, the inversion
   // there too, the mirror z unmoved. P 2 -1 moved by (0,0,1/12): the
