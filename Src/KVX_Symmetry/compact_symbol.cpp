@@ -144,14 +144,18 @@ int order_of(std::string_view w) {
   return !w.empty() && is_digit_char(w[0]) ? w[0] - '0' : 0;
 }
 
-// The short symbol of a full symbol: the axes written before the planes
+// The short symbol of a full symbol of the orthorhombic, tetragonal,
+// hexagonal, trigonal or cubic families: the axes written before the planes
 // ("21/N" is N) are left out, but for the principal axis of a tetragonal or
-// hexagonal symbol ("4/N M M", "63/M M C"). A body with no "/" after the
-// first direction is its own short symbol.
+// hexagonal symbol ("4/N M M", "63/M M C"). A monoclinic full symbol (one
+// "/" and no axis of order 3 or more) is a tabulated spelling of its own.
 std::string short_of_full(const std::string& body) {
   std::vector<std::string> w = words_of(body);
   if (w.size() < 3) return body;
-  const bool cubic = w.size() >= 3 && order_of(w[2]) == 3;
+  const bool cubic = order_of(w[2]) == 3;
+  const auto slashes = std::count_if(w.begin(), w.end(), [](const std::string& x) { return x.find('/') != std::string::npos; });
+  const bool higher = std::any_of(w.begin() + 1, w.end(), [](const std::string& x) { return order_of(x) >= 3; });
+  if (slashes < 2 && !higher) return body;
   const int principal = order_of(w[1]);
   const size_t keep = (!cubic && (principal == 4 || principal == 6)) ? 2 : 1;
   for (size_t k = keep; k < w.size(); ++k) {
@@ -299,6 +303,7 @@ compact_match usual_spelling(std::string_view text, std::string& spelling) {
   if (found.empty()) {
     // Of the settings one e-glide spelling names, the first of the table.
     found = spellings_of(key, true);
+    if (found.empty()) found = spellings_of({short_of_full(key.body), key.suffix}, true);
     if (found.size() > 1) found.resize(1);
   }
   if (found.empty() && (direction_left_out(text, key) || centred_monoclinic_screw(key))) {
