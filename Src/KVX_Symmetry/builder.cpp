@@ -6,7 +6,7 @@
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {

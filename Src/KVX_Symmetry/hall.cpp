@@ -5,7 +5,7 @@
 // comparison is exact.
 #include <algorithm>
 
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {

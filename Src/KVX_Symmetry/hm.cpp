@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "KVX_Math_Gen.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {

@@ -14,7 +14,7 @@
 #include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 
 using namespace kvx_crystallographic_symmetry;
 namespace tab = kvx_symmetry_tables;

@@ -16,7 +16,7 @@
 
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 using namespace kvx_crystallographic_symmetry;

@@ -6,7 +6,7 @@
 // Full symbols are read as their short symbols, and the letters of an
 // e-glide (the two glides of a centred face that coincide) as the tabulated
 // letter.
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 
 #include <algorithm>
 #include <vector>
