@@ -83,7 +83,7 @@ struct hall_words {
 using symbol_buffer = std::string;
 
 std::string_view symbol_text(std::string_view symbol, symbol_buffer& buffer) {
-  buffer = hall_normal_form(symbol);
+  hall_normal_form(symbol, buffer);
   return buffer;
 }
 

@@ -327,16 +327,26 @@ std::optional<int> group_number_text(std::string_view text, bool fraction_read) 
   return n;
 }
 
-std::string hall_normal_form(std::string_view text) {
-  const std::string u = kvx_base::upper(plain_text(text));
-  std::string r;
-  r.reserve(u.size());
-  for (const char c : u) {
-    if (c == ' ' && (r.empty() || r.back() == ' ')) continue;
-    r += c;
+void hall_normal_form(std::string_view text, std::string& form) {
+  // One pass, into the caller's text: the Hall route reads every symbol so.
+  form.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == typographic_minus[0] && text.substr(i, typographic_minus.size()) == typographic_minus) {
+      c = '-';
+      i += typographic_minus.size() - 1;
+    }
+    if (c == '\t') c = ' ';
+    if (c == ' ' && (form.empty() || form.back() == ' ')) continue;
+    form += upper_ascii(c);
   }
-  if (!r.empty() && r.back() == ' ') r.pop_back();
-  return r;
+  if (!form.empty() && form.back() == ' ') form.pop_back();
+}
+
+std::string hall_normal_form(std::string_view text) {
+  std::string form;
+  hall_normal_form(text, form);
+  return form;
 }
 
 std::string shown_text(std::string_view text) {

@@ -51,6 +51,7 @@ std::optional<int> group_number_text(std::string_view text, bool fraction_read);
 // The normal form of a Hall symbol: plain_text, upper case, no outer
 // blanks, runs of blanks as one.
 std::string hall_normal_form(std::string_view text);
+void hall_normal_form(std::string_view text, std::string& form);
 
 // A text as messages show it: outer blanks and tabs dropped, each byte that
 // is no printable ASCII character written as \xHH.
