@@ -6,7 +6,7 @@
 
 #include "KVX_Base/format.h"
 #include "KVX_Sym_Table.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -66,16 +66,18 @@ class field_key {
 constexpr size_t hm_width = tab::hm_symbol_len;
 constexpr size_t hall_width = tab::hall_symbol_len;
 
-// The first row whose H-M symbol is the key's first 12 characters.
+// The first row whose H-M symbol is the key, read whole.
 int find_hm(std::string_view key) {
-  const field_key<hm_width> k(key.substr(0, hm_width));
+  const field_key<hm_width> k(key);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
     if (k.matches(tab::spgr_info[i].hm_symbol)) return static_cast<int>(i) + 1;
   return 0;
 }
-// The first row whose upper-cased Hall symbol is the key's first 16 characters.
-int find_hall_upper(std::string_view key) {
-  const field_key<hall_width> k(key.substr(0, hall_width));
+// The first row whose upper-cased Hall symbol is the key in its normal form
+// (runs of blanks as one), read whole.
+int find_hall_upper(std::string_view text) {
+  const std::string key = hall_normal_form(text);
+  const field_key<hall_width> k(key);
   for (size_t i = 0; i < tab::spgr_info.size(); ++i)
     if (k.matches_upper(tab::spgr_info[i].hall_symbol)) return static_cast<int>(i) + 1;
   return 0;
@@ -172,9 +174,9 @@ struct source_result {
   bool row_hall = false;  // the reduced set is the one of the row's Hall symbol
 };
 
-// The symbol as the build reads it: leading blanks dropped, cut to 20
-// characters and upper-cased.
-std::string normalised_symbol(std::string_view text) { return kvx_base::upper(cut(left(text), 20)); }
+// The symbol as the build reads it: tabs as blanks, a typographic minus as
+// "-", leading blanks dropped and upper-cased; read whole, never cut.
+std::string normalised_symbol(std::string_view text) { return kvx_base::upper(left(plain_text(text))); }
 
 void common_fields(spacegroup_record& g, const source_result& s) {
   if (s.system >= 1 && s.system <= 7) g.crystal_system = kvx_base::trimmed(tab::sys_cry[static_cast<size_t>(s.system - 1)]);
@@ -308,7 +310,7 @@ source_result hal_route(const build_request& q, spacegroup_record& group) {
   from_hall(s, q.spgm);
   s.row = q.row;
   if (s.row > 0) row_fields(group, s.row);
-  else group.hall_symbol = cut(q.spgm, 16);
+  else group.hall_symbol = cut(hall_normal_form(q.spgm), 16);
   common_fields(group, s);
   group.setting_type = "Generated from Hall symbol";
   group.num_gen = std::max(s.num_gen, 0);
@@ -333,11 +335,16 @@ source_result hms_route(const build_request& q, spacegroup_record& group) {
   } else {
     // A row found by the first 12 characters gives the operators from them
     // too, so that label and operators agree.
-    const std::string sym = s.row > 0 ? q.spgm.substr(0, std::min<size_t>(12, q.spgm.size()))
-                                      : std::string(q.text.substr(0, std::min<size_t>(20, q.text.size())));
+    const std::string sym = s.row > 0 ? q.spgm : usual_symbol_form(q.text);
+    if (sym.empty()) {
+      set_err(wrong_symbol_message(q.text));
+      return s;
+    }
     s.ss.assign(24, i3{});
     s.ts.assign(24, f3{});
     get_so_from_hms(s.system, s.centred, s.lattice, s.n, s.ss, s.ts, s.latsy, sym);
+    // The refusal names the text as the caller wrote it.
+    if (err_symm && err_symm_mess == wrong_symbol_message(sym)) set_err(wrong_symbol_message(q.text));
     s.co = f3{};
     // A symbol that no row spells is built only when the operators are a
     // group (else refused with the product at fault) and the group its
@@ -378,12 +385,13 @@ int row_with_same_ops(int number, const source_result& built) {
 // The generator texts of the International Tables for a number or symbol:
 // split at ";", each but the last left-adjusted (the last keeps its blank),
 // each cut to 20 characters. Empty (error pair set) when there are none.
-std::vector<std::string> itc_generators(const std::string& spgm) {
+std::vector<std::string> itc_generators(const std::string& spgm, bool known) {
   std::string gener(130, ' ');
   // The whole symbol, padded to 20 characters: a shorter text would find
-  // the first row that merely begins with it.
-  tab::get_generators(kvx_base::fit(spgm, 20), gener);
-  if (tab::err_symtab) {
+  // the first row that merely begins with it. A text that is neither a
+  // number nor a tabulated symbol ("+14", "14 15") is not handed on.
+  if (known) tab::get_generators(kvx_base::fit(spgm, 20), gener);
+  if (!known || tab::err_symtab) {
     set_err(" Problems in SpaceGroup: " + kvx_base::trimmed(spgm) + " => the HM symbol or the number is incorrect ");
     return {};
   }
@@ -401,7 +409,7 @@ std::vector<std::string> itc_generators(const std::string& spgm) {
 // "ITC": the generators of the International Tables.
 source_result itc_route(const build_request& q, spacegroup_record& group) {
   source_result s;
-  const std::vector<std::string> texts = itc_generators(q.spgm);
+  const std::vector<std::string> texts = itc_generators(q.spgm, q.itc_by_number || q.row > 0);
   if (texts.empty() || !read_texts(texts, s)) return s;
   s.n = static_cast<int32_t>(texts.size());
   std::string letter;
@@ -660,11 +668,13 @@ void reset_record(spacegroup_record& g) {
 // An H-M symbol written in one of the usual ways ("P21/c", "P 2_1/c",
 // "R 3:H") stands for the tabulated spelling it is read as: the request then
 // holds that spelling, as if the caller had given it, and the build takes the
-// setting and origin the spelling gets. Several spellings refuse the text
-// (error pair set); with none the request is left as it is.
+// setting and origin the spelling gets. A refused text (several spellings,
+// a direction left out) is `several` with the error pair set; with none the
+// request is left as it is.
 compact_match spell_out(build_request& q) {
   std::string spelling;
-  const compact_match m = usual_spelling(q.text, spelling);
+  compact_match m = usual_spelling(q.text, spelling);
+  if (m == compact_match::refused) m = compact_match::several;
   if (m == compact_match::one) {
     q.spelled = std::move(spelling);
     q.text = q.spelled;
@@ -684,10 +694,9 @@ int find_hm_spelled(build_request& q) {
 int row_for_mode(const std::string& opcion, build_request& q) {
   if (opcion == "HMS") return find_hm_spelled(q);
   if (opcion == "ITC") {
-    kvx_base::list_reader rd(q.spgm.substr(0, std::min<size_t>(12, q.spgm.size())));
-    int32_t n = 0;
-    q.itc_by_number = rd.read_int(n);
-    return q.itc_by_number ? find_number(n) : find_hm_spelled(q);
+    const std::optional<int> n = group_number_text(q.text, false);
+    q.itc_by_number = n.has_value();
+    return n ? find_number(*n) : find_hm_spelled(q);
   }
   if (opcion == "HAL") return find_hall_upper(q.spgm);
   return 0;
@@ -706,20 +715,20 @@ std::string hm_row_route(build_request& q, bool force_hall) {
 // for a number out of range or a symbol that the usual writings give
 // several spellings of.
 std::string route_from_text(build_request& q, bool force_hall) {
-  int32_t n = 0;
-  if (getnum_count(q.spgm, n) == 1) {
-    if (n < 1 || n > 230) {
+  // A number, read whole; one with a fraction selects its integer part.
+  if (const std::optional<int> n = group_number_text(q.text, true)) {
+    if (*n < 1 || *n > 230) {
       set_err(" Number of Space Group out of limits");
       return "";
     }
-    q.row = find_number(n);
+    q.row = find_number(*n);
     q.spgm = cut(row_of(q.row).hall_symbol, 16);
     return "HAL";
   }
   // A text of one word is no Hall symbol (the lattice letter stands apart
   // from the rotation parts): it is an H-M symbol written without blanks,
   // or nothing the build reads unless generators are given.
-  if (written_without_blanks(q.text)) {
+  if (written_without_blanks(plain_text(q.text))) {
     const compact_match m = spell_out(q);
     if (m == compact_match::several) return "";
     if (m == compact_match::none && !q.gen) {

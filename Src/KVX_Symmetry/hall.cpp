@@ -5,6 +5,7 @@
 // comparison is exact.
 #include <algorithm>
 
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -77,17 +78,13 @@ struct hall_words {
   bool unread = false;
 };
 
-// The text of a symbol: its first 16 characters, upper-cased into the
-// caller's buffer, leading blanks dropped, trailing blanks cut.
-constexpr size_t symbol_length = 16;
-using symbol_buffer = std::array<char, symbol_length>;
+// The text of a symbol in its normal form (upper case, tabs as blanks, runs
+// of blanks as one, outer blanks dropped), read whole.
+using symbol_buffer = std::string;
 
 std::string_view symbol_text(std::string_view symbol, symbol_buffer& buffer) {
-  std::string_view s = symbol.substr(0, std::min(symbol_length, symbol.size()));
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  for (size_t k = 0; k < s.size(); ++k) buffer[k] = kvx_base::upper_char(s[k]);
-  return std::string_view(buffer.data(), s.size());
+  hall_normal_form(symbol, buffer);
+  return buffer;
 }
 
 // The position of c in t from `from` on, or the text's length when it is
@@ -149,7 +146,7 @@ hall_words split_symbol(std::string_view t) {
   return w;
 }
 
-// The change of basis: up to three components in twelfths, held in 24ths. A
+// The change of basis: three components in twelfths, held in 24ths. A
 // digit 1 to 5 is the component, negative after a "-"; any other character
 // gives 0.
 hall_fault read_basis(std::string_view text, vec3<int32_t>& basis) {
@@ -166,7 +163,8 @@ hall_fault read_basis(std::string_view text, vec3<int32_t>& basis) {
     basis[count++] = minus ? -value : value;
     minus = false;
   }
-  return hall_fault::none;
+  // A change of basis gives all three components.
+  return count == 3 && !minus ? hall_fault::none : hall_fault::wrong;
 }
 
 // ---- Generators ----
@@ -389,7 +387,7 @@ void report_fault(hall_fault f, std::string_view symbol) {
   if (f == hall_fault::overflow) {
     set_err(" Dimension of Table exceeded (II)");
   } else if (f == hall_fault::wrong) {
-    set_err(std::string(" Wrong Hall symbol: ") + kvx_base::trimmed(symbol));
+    set_err(" Wrong Hall symbol: " + shown_text(symbol));
   } else {
     err_symm = true;
     err_symm_mess.clear();
@@ -445,7 +443,7 @@ void get_so_from_hall(int32_t& system_code, int32_t& centred, int32_t& lattice_i
   report_centre(centre);
   // 3. Lattice.
   const conventional_centring* centring = conventional_centring_of(w.letter);
-  if (centring == nullptr) return set_err(" IBRAVL is Equal Zero");
+  if (centring == nullptr) return report_fault(hall_fault::wrong, symbol);
   lattice_index = centring->code;
   const centring_points lattice = exact_centring_points(*centring);
   if (w.unread) return report_fault(hall_fault::wrong, symbol);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "KVX_Math_Gen.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 namespace kvx_crystallographic_symmetry {
@@ -500,9 +501,11 @@ void get_so_from_hms(int32_t& system_code, int32_t& centred, int32_t& lattice_co
   start_outputs(n_ops, lattice_code, rotations, translations);
   s.op[0].r = identity3();
   init_err_symm();
-  auto wrong = [&]() { set_err(std::string(" Wrong space-group symbol: ") + std::string(symbol)); };
+  auto wrong = [&]() { set_err(wrong_symbol_message(symbol)); };
   const std::array<char, 20> group = working_copy(symbol);
-  if (!cut_hm_symbol(std::string_view(group.data(), group.size()), s.lat, s.h, s.m)) {
+  // A symbol is read whole: none is longer than the working copy.
+  if (kvx_base::trim_len(left(symbol)) > static_cast<int>(group.size()) ||
+      !cut_hm_symbol(std::string_view(group.data(), group.size()), s.lat, s.h, s.m)) {
     wrong();
     return;
   }

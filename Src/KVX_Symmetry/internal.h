@@ -485,7 +485,7 @@ bool is_group(const std::vector<symop_record>& ops, const Mat<float>& lat, bool 
 // (symop complete, multip entries, lattice_char set); 0 when none does.
 int row_by_operator_set(const spacegroup_record& group);
 
-// ---- Hermann-Mauguin symbols read whole (hm_reading.cpp, hm_kinds.cpp) ----
+// ---- Hermann-Mauguin symbols read whole (hm_grammar.cpp, hm_names_operators.cpp) ----
 
 // Cuts a symbol (upper case, left-adjusted) into its lattice letter and up
 // to three words of up to four cells each, one word per symmetry direction;

@@ -14,7 +14,7 @@
 #include "KVX_Base/texts.h"
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 
 using namespace kvx_crystallographic_symmetry;
 namespace tab = kvx_symmetry_tables;
@@ -343,7 +343,7 @@ TEST(Builder, Failures) {
       {"Q 1", "ITC", " Problems in SpaceGroup: Q 1 => the HM symbol or the number is incorrect "},
       {"P 4 3", std::nullopt, " Wrong Hall symbol: P 4 3"},
       {"P 4 3x", std::nullopt, " Dimension of Table exceeded (II)"},
-      {"X 2", std::nullopt, " IBRAVL is Equal Zero"},
+      {"X 2", std::nullopt, " Wrong Hall symbol: X 2"},
       {"P 5", "HMS", " The fivefold axis is not allowed"},
   };
   for (const c& x : cases) {
@@ -576,7 +576,7 @@ TEST(Builder, SymbolsThatNoRouteReadsWholeAreRefused) {
   };
   const c cases[] = {
       {"P21/q", {}},          {"Fm-3q", {}},      {"P", {}},          {"-P", {}},
-      {"P 99/q", {}},         {"P 21/c 1 2", {}}, {"P 2/q", {}},      {"P 4/m 2/m 2/m", {}},
+      {"P 99/q", {}},         {"P 21/c 1 2", {}}, {"P 2/q", {}},      {"P 4/m 2/m 2/q", {}},
       {"P 2 -1n 2", {}},      {"P 2 (0 0 1", {}}, {"P 2 (0 0 7)", {}}, {"P2 2", {}},
       {"P 2 2 -1n (0 0 a)", {}}, {"P 2/q", "HAL"},
   };
@@ -622,7 +622,7 @@ TEST(Builder, EverySettingWrittenWithoutBlanks) {
     const std::string spaced = kvx_base::trimmed(rows[i].hm_symbol);
     const std::string compact = without_blanks(spaced);
     std::string spelling;
-    const detail::compact_match m = detail::tabulated_spelling(compact, spelling);
+    const detail::compact_match m = detail::usual_spelling(compact, spelling);
     EXPECT_EQ(m, spellings[compact].size() > 1 ? detail::compact_match::several : detail::compact_match::one);
     if (m == detail::compact_match::one) {
       EXPECT_EQ(spelling, spaced) << i + 1;
@@ -647,15 +647,15 @@ TEST(Builder, SymbolWithoutBlanksThatTwoSpellingsLeave) {
   tab::set_spgr_info();
   tab::spgr_info[0].hm_symbol = kvx_base::fit("P 2 1", tab::hm_symbol_len);
   std::string spelling;
-  EXPECT_EQ(detail::tabulated_spelling(" p21 ", spelling), detail::compact_match::several);
+  EXPECT_EQ(detail::usual_spelling(" p21 ", spelling), detail::compact_match::several);
   EXPECT_TRUE(err_symm);
   EXPECT_EQ(err_symm_mess, " Space-group symbol p21 stands for several symbols: P 2 1, P 21");
   EXPECT_EQ(spelling, "");
   init_err_symm();
-  EXPECT_EQ(detail::tabulated_spelling("P1211", spelling), detail::compact_match::one);
+  EXPECT_EQ(detail::usual_spelling("P1211", spelling), detail::compact_match::one);
   EXPECT_FALSE(err_symm);
   EXPECT_EQ(spelling, "P 1 21 1");
-  EXPECT_EQ(detail::tabulated_spelling("P21/q", spelling), detail::compact_match::none);
+  EXPECT_EQ(detail::usual_spelling("P21/q", spelling), detail::compact_match::none);
   EXPECT_FALSE(err_symm);
   tab::set_spgr_info();
 }

@@ -272,15 +272,13 @@ TEST(GroupsFromGenerators, EverySettingFromItsGeneratorsAndFromItsWholeList) {
   }
 }
 
-// Labels agree with operators: characters 13 to 20 of a tabulated symbol
-// take no part.
-TEST(GroupsFromGenerators, LabelsIgnoreCharactersPastTheSymbol) {
+// A tabulated symbol followed by more text is read whole and refused.
+TEST(GroupsFromGenerators, TabulatedSymbolFollowedByMoreTextRefused) {
   for (std::optional<std::string_view> mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
     spacegroup_record g;
     set_spacegroup("P 21/c      m", g, nullptr, std::nullopt, mode);
-    ASSERT_FALSE(err_symm);
-    EXPECT_EQ(g.number, 14);
-    EXPECT_EQ(g.symop_symb, (texts{"x,y,z", "-x,y+1/2,-z+1/2", "-x,-y,-z", "x,-y+1/2,z+1/2"}));
+    ASSERT_TRUE(err_symm);
+    EXPECT_EQ(g.multip, 0);
   }
 }
 

@@ -112,8 +112,7 @@ TEST(HmRoute, ScribbledRecordBuildsAsAFreshOne) {
 
 TEST(HmRoute, NumbersAndSymbolsAreToldApart) {
   // A text that is one whole number in 1..230 names the group by number;
-  // any other text is read as a symbol. The number reader leaves its error
-  // set for a text that is not a number.
+  // any other text is read as a symbol.
   struct text_case {
     const char* text;
     int number;
@@ -134,10 +133,6 @@ TEST(HmRoute, NumbersAndSymbolsAreToldApart) {
     ASSERT_FALSE(err_symm) << err_symm_mess;
     EXPECT_EQ(g.number, c.number);
     EXPECT_EQ(g.setting_type == "Generated from Hall symbol", c.by_number) << g.setting_type;
-    EXPECT_EQ(kvx_string_utilities::err_string, !c.by_number);
-    if (!c.by_number) {
-      EXPECT_EQ(kvx_string_utilities::err_string_mess, "The variable cannot be computed as a number in GETNUM ");
-    }
   }
   spacegroup_record g;
   set_spacegroup("231", g);

@@ -110,22 +110,21 @@ TEST(HallSymbols, EdgeCases) {
   o = hall("P 2 -1");
   EXPECT_EQ(o.centred, 2);
   EXPECT_EQ(o.ops, (std::vector<std::string>{"x,y,z", "-x,-y,z"}));
-  // Read up to the 16th character (the blanks after "P 2 2 3" would make
-  // an empty part, and the "2" after them a fourth part).
+  // Read whole: the "2" after the blanks is a fourth part, which a cubic
+  // symbol does not have.
   o = hall("P 2 2 3         2");
-  EXPECT_FALSE(err_symm);
-  EXPECT_EQ(o.n, 12);
+  EXPECT_TRUE(err_symm);
+  EXPECT_EQ(err_symm_mess, " Wrong Hall symbol: P 2 2 3         2");
 }
 
 TEST(HallSymbols, Failures) {
   const std::pair<const char*, const char*> cases[] = {
-      {"P  2", ""},
       {"P 5", ""},
       {"P 21", ""},
       {"P 4'", ""},
       {"P 3' 2", ""},
       {"P 2*", ""},
-      {"X 2", " IBRAVL is Equal Zero"},
+      {"X 2", " Wrong Hall symbol: X 2"},
       // A second three-fold names its axis: the notation gives it none.
       {"P 4 3", " Wrong Hall symbol: P 4 3"},
       // Four-fold along z, three-fold along x: no finite group.
@@ -133,6 +132,9 @@ TEST(HallSymbols, Failures) {
       {"P 2 2 2 2 2", " Wrong Hall symbol: P 2 2 2 2 2"},
       {"P 2 3' 2", ""},
       {"P 2 2 (1 2 3 4)", " Wrong Hall symbol: P 2 2 (1 2 3 4)"},
+      // A change of basis gives its three components.
+      {"P 2 2 ()", " Wrong Hall symbol: P 2 2 ()"},
+      {"P 2 2 (1 2)", " Wrong Hall symbol: P 2 2 (1 2)"},
       // Characters the notation does not have are refused, not passed over.
       {"P 2/m", " Wrong Hall symbol: P 2/m"},
       {"P 2 -1n 2", " Wrong Hall symbol: P 2 -1n 2"},
@@ -343,7 +345,7 @@ TEST(HermannMauguin, TranslationsAreTheReducedExactFractions) {
 TEST(HermannMauguin, Failures) {
   const std::pair<std::string, std::string> cases[] = {
       {"X 1", " Wrong space-group symbol: X 1"},
-      {"   ", " Wrong space-group symbol:    "},
+      {"   ", " Wrong space-group symbol: "},
       {"P 5", " The fivefold axis is not allowed"},
       {"P 6 22", " The symbol: 2 has been repeated within the same symmetry direction"},
       {"P n n n:1", " The symbol: : is not allowed"},

@@ -16,7 +16,7 @@
 
 #include "KVX_Sym_Table.h"
 #include "KVX_Symmetry.h"
-#include "KVX_Symmetry/compact_symbol.h"
+#include "KVX_Symmetry/space_group_text.h"
 #include "KVX_Symmetry/internal.h"
 
 using namespace kvx_crystallographic_symmetry;
@@ -298,3 +298,153 @@ TEST(SymbolSpellings, SymbolNamesOperatorsOnEveryTabulatedSpelling) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text and the tabulated spelling whose row it names.
+struct names_row {
+  const char* text;
+  const char* spelling;
+};
+
+// Texts naming one tabulated setting: e-glide names of International
+// Tables paired with the older letters (the first setting listed where an
+// e-glide name stands for two), the other letter of an e-glide, full
+// symbols with and without a suffix, tabs, a typographic minus, screws
+// written with subscripts.
+const names_row one_setting_texts[] = {
+    {"C m c e", "C M C A"},   {"Cmce", "C M C A"},         {"C c m e", "C C M B"},   {"A e m a", "A B M A"},
+    {"A e a m", "A C A M"},   {"B b e m", "B B C M"},       {"B m e b", "B M A B"},   {"C m m e", "C M M A"},
+    {"A e m m", "A B M M"},   {"C c c e", "C C C A"},       {"Ccce:1", "C C C A:1"},  {"A e a a", "A B A A"},
+    {"B b e b", "B B C B"},   {"A e a 2", "A B A 2"},       {"B b e 2", "B B A 2"},   {"A e m 2", "A B M 2"},
+    {"C m 2 e", "C M 2 A"},   {"A b a m", "A C A M"},       {"C m c b", "C M C A"},   {"C c m a", "C C M B"},
+    {"A c m a", "A B M A"},   {"B b a m", "B B C M"},       {"B m c b", "B M A B"},
+    {"P 21/n 21/m 21/a", "P N M A"},  {"P 63/m 2/m 2/c", "P 63/M M C"}, {"F 41/d -3 2/m", "F D -3 M"},
+    {"P 4/n 21/m 2/m :2", "P 4/N M M"}, {"P 4/n 21/m 2/m:1", "P 4/N M M:1"}, {"R -3 2/m :H", "R -3 M"},
+    {"P\t21/c", "P 21/C"},    {"\tP 21/c ", "P 21/C"},      {"F d \xE2\x88\x92" "3 m", "F D -3 M"},
+    {"P 4_2 2_1 2", "P 42 21 2"}, {"P2_12_12_1", "P 21 21 21"},
+};
+
+}  // namespace
+
+// Each text builds the operators of its row's Hall symbol, with the row's
+// number, in the mode without a name, "HMS" and (without a suffix) "ITC".
+TEST(SymbolSpellings, NamesOfOneSettingGiveItsRow) {
+  for (const names_row& x : one_setting_texts) {
+    SCOPED_TRACE(x.text);
+    const int row = row_spelled(x.spelling);
+    ASSERT_GT(row, 0) << x.spelling;
+    const spacegroup_record want = from_row_hall(row);
+    ASSERT_FALSE(err_symm) << err_symm_mess;
+    std::vector<std::optional<std::string_view>> modes = {std::nullopt, "HMS"};
+    // "ITC" where the tabulated spelling itself has generators in that mode.
+    if (std::string_view(x.text).find(':') == std::string_view::npos) {
+      build(x.spelling, "ITC");
+      if (!err_symm) modes.push_back("ITC");
+    }
+    for (const auto& mode : modes) {
+      const spacegroup_record g = build(x.text, mode);
+      ASSERT_FALSE(err_symm) << mode.value_or("none") << ": " << err_symm_mess;
+      EXPECT_EQ(g.number, want.number) << mode.value_or("none");
+      EXPECT_EQ(op_set(g), op_set(want)) << mode.value_or("none");
+    }
+  }
+}
+
+TEST(SymbolSpellings, CmceAgainstInternationalTables) {
+  // C m c e (No. 64), origin at the centre 2/m, C-centred.
+  const std::set<op24> cmce = op_set_of_texts({"x,y,z", "-x,-y+1/2,z+1/2", "-x,y+1/2,-z+1/2", "x,-y,-z", "-x,-y,-z",
+                                               "x,y+1/2,-z+1/2", "x,-y+1/2,z+1/2", "-x,y,z"},
+                                              {{0, 0, 0}, {12, 12, 0}});
+  for (const char* text : {"C m c e", "Cmce", "C m c a", "C m c b", "C 2/m 2/c 21/e"}) {
+    EXPECT_EQ(op_set(build(text)), cmce) << text;
+    EXPECT_EQ(op_set(build(text, "HMS")), cmce) << text;
+  }
+}
+
+TEST(SymbolSpellings, SymbolsNamingSeveralGroupsRefused) {
+  struct refusal {
+    const char* text;
+    const char* message;
+  };
+  const refusal cases[] = {
+      {"P 3 m", " Space-group symbol P 3 m stands for several groups: P 3 m 1, P 3 1 m"},
+      {"P 3 c", " Space-group symbol P 3 c stands for several groups: P 3 c 1, P 3 1 c"},
+      {"P -3 m", " Space-group symbol P -3 m stands for several groups: P -3 1 m, P -3 m 1"},
+      {"P -3 c", " Space-group symbol P -3 c stands for several groups: P -3 1 c, P -3 c 1"},
+      {"P 3 2", " Space-group symbol P 3 2 stands for several groups: P 3 1 2, P 3 2 1"},
+      {"P 31 2", " Space-group symbol P 31 2 stands for several groups: P 31 1 2, P 31 2 1"},
+      {"P -6 m", " Space-group symbol P -6 m stands for several groups: P -6 m 2, P -6 2 m"},
+      {"P -6 c", " Space-group symbol P -6 c stands for several groups: P -6 c 2, P -6 2 c"},
+      {"P 6 2", " Wrong space-group symbol: P 6 2"},
+  };
+  for (const refusal& c : cases) {
+    const spacegroup_record g = build(c.text, "HMS");
+    EXPECT_TRUE(err_symm) << c.text;
+    EXPECT_EQ(err_symm_mess, c.message);
+    EXPECT_TRUE(g.symop.empty()) << c.text;
+  }
+  const spacegroup_record g = build("P -6 2", "HMS");
+  EXPECT_TRUE(err_symm);
+  EXPECT_NE(err_symm_mess.find("stands for several groups"), std::string::npos) << err_symm_mess;
+}
+
+// Texts of which some character would be left unread, or that name a
+// setting whose origin the table does not give: refused, naming the text.
+TEST(SymbolSpellings, TextsNotReadWholeRefused) {
+  struct part_read {
+    const char* text;
+    std::optional<std::string_view> mode;
+  };
+  const part_read cases[] = {
+      {"P4_2_12", {}},          {"P4(2)(1)2", {}},          {"P4(2)(1)2", "HMS"},    {"P 4/n m m :", {}},
+      {"P 4/n m m :", "HMS"},   {"R 3 :", "HMS"},           {"P2(3)", {}},           {"I2(3)", {}},
+      {"F2(3)", "HMS"},         {"P 2 2 ()", {}},           {"P 2 2 (1 2)", {}},     {"P 1 21/c 1  junk", {}},
+      {"P 1 21/c 1  junk", "HMS"}, {"P 21 21 21  (19)", {}}, {"-P 2ybc         junk", {}},
+      {"-P 2ybc         junk", "HAL"}, {"1e1", {}},         {"14 15", {}},           {"+14", "ITC"},
+      {"14 15", "ITC"},         {"C 1 21/c 1", "HMS"},      {"I 1 21/a 1", "HMS"},   {"A 1 21/n 1", "HMS"},
+      {"B 1 1 21/b", "HMS"},    {"C 1 21/m 1", "HMS"},      {"C 1 21 1", "HMS"},     {"I 1 21 1", "HMS"},
+  };
+  for (const part_read& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + std::string(c.mode.value_or("none")));
+    const spacegroup_record g = build(c.text, c.mode);
+    EXPECT_TRUE(err_symm);
+    EXPECT_TRUE(g.symop.empty());
+    EXPECT_EQ(g.multip, 0);
+    EXPECT_EQ(err_symm_mess.find("IBRAVL"), std::string::npos) << err_symm_mess;
+  }
+  // The text in the message as given, outer blanks cut.
+  build("  P 1 21/c 1  junk ", "HMS");
+  EXPECT_EQ(err_symm_mess, " Wrong space-group symbol: P 1 21/c 1  junk");
+  // A number with a fraction selects its integer part only without a mode.
+  EXPECT_EQ(build("14.7").number, 14);
+}
+
+TEST(SymbolSpellings, BlanksTabsAndBytesInTexts) {
+  // Hall symbols with runs of blanks or tabs: -P 2ybc is P 1 21/c 1 (No. 14).
+  for (const char* text : {"-P  2ybc", "-p\t2ybc", "  -P 2ybc  "}) {
+    for (const auto& mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HAL")}) {
+      const spacegroup_record g = build(text, mode);
+      ASSERT_FALSE(err_symm) << text << ": " << err_symm_mess;
+      EXPECT_EQ(g.number, 14) << text;
+      EXPECT_EQ(g.hall_symbol, "-P 2ybc") << text;
+    }
+  }
+  // Messages name the text, never an internal variable; bytes that are no
+  // printable ASCII are shown escaped, whole.
+  struct shown {
+    const char* text;
+    const char* message;
+  };
+  const shown cases[] = {
+      {"\tX 1", " Wrong Hall symbol: X 1"},
+      {"H 3", " Wrong Hall symbol: H 3"},
+      {"F d \xE2\x88\x92" "3 q", " Wrong space-group symbol: F d \\xE2\\x88\\x923 q"},
+      {"P 2\xC3\x97", " Wrong Hall symbol: P 2\\xC3\\x97"},
+  };
+  for (const shown& c : cases) {
+    build(c.text);
+    EXPECT_TRUE(err_symm) << c.text;
+    EXPECT_EQ(err_symm_mess, c.message) << c.text;
+  }
+}

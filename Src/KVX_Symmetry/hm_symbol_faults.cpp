@@ -1,5 +1,7 @@
-// Structural check of a cut Hermann-Mauguin symbol and small predicates on
-// characters and operators.
+// The faults a cut Hermann-Mauguin symbol is refused for, each with its own
+// message (a character the symbols do not use, a fivefold axis, a repeated
+// character, an axis and a plane run together, two planes or a wrong screw
+// in one direction), and small predicates on characters and operators.
 #include <cmath>
 
 #include "KVX_Symmetry/internal.h"

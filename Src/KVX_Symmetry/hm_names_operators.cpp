@@ -216,13 +216,14 @@ size_t generated_count(std::vector<i3> group) {
 bool centring_of_letter(char letter, const std::vector<symop_record>& ops) {
   const conventional_centring* c = conventional_centring_of(letter);
   if (c == nullptr) return false;
+  const centring_points lattice = exact_centring_points(*c);
   size_t pure = 0;
   for (const symop_record& o : ops) {
     if (o.rot != unit_rotation) continue;
     const v3 t = cell_steps(o.tr);
     if (is_zero(t)) continue;
     ++pure;
-    if (std::none_of(c->listed().begin(), c->listed().end(), [&](const v3& v) { return v == t; })) return false;
+    if (!lattice.holds(t)) return false;
   }
   return pure == c->count;
 }
