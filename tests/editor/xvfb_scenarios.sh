@@ -881,6 +881,15 @@ grid_of_cell() {
   echo "$w"
 }
 
+# A structure with twelve known atoms (chlorine and carbon in turn, x from
+# 0.1001 to 0.1012).
+twelve_atoms() {
+  sample "&CONTROL KARLE=1/" >"$1"
+  printf '%s\n' "MODEL" "12" >>"$1"
+  local i
+  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$1"; done
+}
+
 # Known atoms in a grid of twelve rows: the rows fit the grid's window (a
 # cell ends before the grid's right edge: no horizontal scroll bar);
 # scrolled down by the user, the grid shows the last row; screenshots at
@@ -890,10 +899,7 @@ scenario_grid() {
   scenario=grid
   local d=$root/grid
   mkdir -p "$d"
-  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
-  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
-  local i
-  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  twelve_atoms "$d/g.cdr"
   start "$d" "$d/g.cdr" || return
   click vendrag:108:1050
   wait_win vendrag:104:1030:12 >/dev/null || { fail "no row 12 in the grid"; return; }
@@ -927,10 +933,7 @@ scenario_window() {
   scenario=window
   local d=$root/win
   mkdir -p "$d"
-  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
-  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
-  local i
-  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  twelve_atoms "$d/g.cdr"
   start "$d" "$d/g.cdr" || return
   local x y w h least
   read -r x y w h < <(geometry "$main")
