@@ -927,8 +927,9 @@ scenario_grid() {
 # The window: its least size is the size that shows all of it (a
 # screenshot at that size); an option list opens from a click on the option
 # it shows, not only on its arrow; a grid scrolled down shows its first rows
-# again when the atom count changes; scrolling the grid leaves the keys in
-# the row the user clicked into.
+# again when the atom count changes, and the Tab that left the count hands
+# the keys to row 1; scrolling the grid leaves the keys in the row the user
+# clicked into.
 scenario_window() {
   scenario=window
   local d=$root/win
@@ -976,6 +977,7 @@ scenario_window() {
   xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 12 --delay 40 1
   xdotool mousemove --sync 1 1
   retype vendrag:104:1015 5
+  for r in 1 2 3 4 5; do before[r]=$(text_of vendrag:104:1030:$r); done
   xdotool key Tab
   wait_text vendrag:104:1030:5:label "  5"
   for _ in $(seq $patience); do
@@ -985,6 +987,22 @@ scenario_window() {
   done
   [ "$r1" -ge "$grid_y" ] || fail "row 1 above the grid's top ($r1, the grid starts at $grid_y) after the count changed"
   shot grid-count-changed
+  # The Tab that left the count hands the keys to row 1, the first row in
+  # view: a key typed changes row 1 and no other row.
+  sleep 0.3
+  xdotool type --delay 20 7
+  local changed=
+  for _ in $(seq $patience); do
+    changed=$(text_of vendrag:104:1030:1)
+    [ "$changed" != "${before[1]}" ] && break
+    sleep 0.1
+  done
+  [ "$changed" != "${before[1]}" ] || fail "row 1 unchanged by a key typed after Tab from the count"
+  for r in 2 3 4 5; do
+    [ "$(text_of vendrag:104:1030:$r)" = "${before[r]}" ] ||
+      fail "row $r changed to '$(text_of vendrag:104:1030:$r)' by a key typed after Tab from the count"
+  done
+  shot grid-tab-from-count
   finish || fail "exit status $?"
 }
 
