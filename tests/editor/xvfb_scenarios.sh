@@ -881,13 +881,16 @@ grid_of_cell() {
   echo "$w"
 }
 
-# A structure with twelve known atoms (chlorine and carbon in turn, x from
-# 0.1001 to 0.1012).
-twelve_atoms() {
-  sample "&CONTROL KARLE=1/" >"$1"
-  printf '%s\n' "MODEL" "12" >>"$1"
+# The editor started in a new folder on a structure with twelve known atoms
+# (chlorine and carbon in turn, x from 0.1001 to 0.1012), g.cdr.
+start_twelve_atoms() {
+  local d=$1
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
+  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
   local i
-  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$1"; done
+  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  start "$d" "$d/g.cdr"
 }
 
 # Known atoms in a grid of twelve rows: the rows fit the grid's window (a
@@ -897,10 +900,7 @@ twelve_atoms() {
 # sideways, are checked to the pixel by the layout probe).
 scenario_grid() {
   scenario=grid
-  local d=$root/grid
-  mkdir -p "$d"
-  twelve_atoms "$d/g.cdr"
-  start "$d" "$d/g.cdr" || return
+  start_twelve_atoms "$root/grid" || return
   click vendrag:108:1050
   wait_win vendrag:104:1030:12 >/dev/null || { fail "no row 12 in the grid"; return; }
   shot grid-12-atoms
@@ -932,10 +932,7 @@ scenario_grid() {
 # clicked into.
 scenario_window() {
   scenario=window
-  local d=$root/win
-  mkdir -p "$d"
-  twelve_atoms "$d/g.cdr"
-  start "$d" "$d/g.cdr" || return
+  start_twelve_atoms "$root/win" || return
   local x y w h least
   read -r x y w h < <(geometry "$main")
   least=$(xprop -id "$main" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
