@@ -259,10 +259,24 @@ void motif_backend::on_cell_changed(Widget w, XtPointer cd, XtPointer) {
   if (!core::user_cell(r->dialog, r->id, r->extra, widget_text(w))) self->sync_field(r->dialog, r->id);
 }
 
-// The insertion cursor of a grid cell shows only while the cell has the focus.
-void motif_backend::on_cell_focus(Widget w, XtPointer, XtPointer call) {
+// The insertion cursor of a grid cell shows only while the cell has the
+// focus; a cell that takes the focus without a press on it took it by the
+// keys (see sync_grid).
+void motif_backend::on_cell_focus(Widget w, XtPointer cd, XtPointer call) {
+  auto* self = static_cast<motif_backend*>(cd);
   auto* cbs = static_cast<XmAnyCallbackStruct*>(call);
-  XtVaSetValues(w, XmNcursorPositionVisible, cbs && cbs->reason == XmCR_FOCUS ? True : False, nullptr);
+  const bool gained = cbs && cbs->reason == XmCR_FOCUS;
+  XtVaSetValues(w, XmNcursorPositionVisible, gained ? True : False, nullptr);
+  if (gained) {
+    self->cell_by_keys_ = w == self->pressed_cell_ ? nullptr : w;
+    self->pressed_cell_ = nullptr;
+  } else if (self->cell_by_keys_ == w) {
+    self->cell_by_keys_ = nullptr;
+  }
+}
+
+void motif_backend::on_cell_press(Widget w, XtPointer cd, XEvent* event, Boolean*) {
+  if (event->type == ButtonPress) static_cast<motif_backend*>(cd)->pressed_cell_ = w;
 }
 
 // The grid scrolled: a cell with the keyboard focus that has left the view

@@ -287,8 +287,10 @@ void motif_backend::build_grid(Widget board, field_widgets& fw, const field_def&
     }
     // A cell takes typing while its state is enabled (see sync_grid).
     XtAddCallback(cell, XmNvalueChangedCallback, &motif_backend::on_cell_changed, ref(fw.dialog, fd.id, r + 1));
-    XtAddCallback(cell, XmNfocusCallback, &motif_backend::on_cell_focus, nullptr);
-    XtAddCallback(cell, XmNlosingFocusCallback, &motif_backend::on_cell_focus, nullptr);
+    XtAddCallback(cell, XmNfocusCallback, &motif_backend::on_cell_focus, this);
+    XtAddCallback(cell, XmNlosingFocusCallback, &motif_backend::on_cell_focus, this);
+    // Seen before the cell's own press takes the focus.
+    XtInsertEventHandler(cell, ButtonPressMask, False, &motif_backend::on_cell_press, this, XtListHead);
     fw.row_forms.push_back(row);
     fw.row_labels.push_back(label);
     fw.row_cells.push_back(cell);

@@ -231,6 +231,7 @@ class motif_backend : public kit::backend {
   static void on_number_verify(Widget, XtPointer, XtPointer);
   static void on_cell_changed(Widget, XtPointer, XtPointer);
   static void on_cell_focus(Widget, XtPointer, XtPointer);
+  static void on_cell_press(Widget, XtPointer, XEvent*, Boolean*);
   static void on_grid_scrolled(Widget, XtPointer, XtPointer);
   static void on_close(Widget, XtPointer, XtPointer);
   static void on_expose(Widget, XtPointer, XEvent*, Boolean*);
@@ -272,6 +273,10 @@ class motif_backend : public kit::backend {
   bool leave_pending_ = false;
   int leave_dialog_ = 0;
   int leave_field_ = 0;
+  // The grid cell last pressed with the pointer (until it takes the focus),
+  // and the cell that holds the focus given by the keys (Tab), not by a click.
+  Widget pressed_cell_ = nullptr;
+  Widget cell_by_keys_ = nullptr;
 };
 
 }  // namespace kit::motif

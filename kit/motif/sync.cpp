@@ -1,5 +1,7 @@
 // Keeping the widgets in step with the model: the back end is told of every
 // change (shown) and shows the model's state again.
+#include <algorithm>
+
 #include <X11/cursorfont.h>
 #include <Xm/ComboBox.h>
 #include <Xm/ScrollBar.h>
@@ -100,8 +102,16 @@ void motif_backend::sync_grid(field_widgets& fw, const core::field& f) {
       XtUnmanageChild(fw.row_forms[i]);
     }
   }
-  // A new number of rows is shown from its first row on.
-  if (fw.shown_rows != f.rows && f.rows > 0 && !fw.row_cells.empty()) scroll_to_top(fw.main);
+  // A new number of rows is shown from its first row on. The keys that
+  // entered the grid by Tab as its count changed (Motif gave them the first
+  // row in view before the grid scrolled back) go to that first row now.
+  if (fw.shown_rows != f.rows && f.rows > 0 && !fw.row_cells.empty()) {
+    scroll_to_top(fw.main);
+    Widget focus = XmGetFocusWidget(fw.main);
+    if (focus && focus == cell_by_keys_ && focus != fw.row_cells.front() &&
+        std::find(fw.row_cells.begin(), fw.row_cells.end(), focus) != fw.row_cells.end())
+      XmProcessTraversal(fw.row_cells.front(), XmTRAVERSE_CURRENT);
+  }
   fw.shown_rows = f.rows;
 }
 

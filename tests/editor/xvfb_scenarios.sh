@@ -881,6 +881,18 @@ grid_of_cell() {
   echo "$w"
 }
 
+# The editor started in a new folder on a structure with twelve known atoms
+# (chlorine and carbon in turn, x from 0.1001 to 0.1012), g.cdr.
+start_twelve_atoms() {
+  local d=$1
+  mkdir -p "$d"
+  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
+  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
+  local i
+  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
+  start "$d" "$d/g.cdr"
+}
+
 # Known atoms in a grid of twelve rows: the rows fit the grid's window (a
 # cell ends before the grid's right edge: no horizontal scroll bar);
 # scrolled down by the user, the grid shows the last row; screenshots at
@@ -888,13 +900,7 @@ grid_of_cell() {
 # sideways, are checked to the pixel by the layout probe).
 scenario_grid() {
   scenario=grid
-  local d=$root/grid
-  mkdir -p "$d"
-  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
-  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
-  local i
-  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
-  start "$d" "$d/g.cdr" || return
+  start_twelve_atoms "$root/grid" || return
   click vendrag:108:1050
   wait_win vendrag:104:1030:12 >/dev/null || { fail "no row 12 in the grid"; return; }
   shot grid-12-atoms
@@ -921,17 +927,12 @@ scenario_grid() {
 # The window: its least size is the size that shows all of it (a
 # screenshot at that size); an option list opens from a click on the option
 # it shows, not only on its arrow; a grid scrolled down shows its first rows
-# again when the atom count changes; scrolling the grid leaves the keys in
-# the row the user clicked into.
+# again when the atom count changes, and the Tab that left the count hands
+# the keys to row 1; scrolling the grid leaves the keys in the row the user
+# clicked into.
 scenario_window() {
   scenario=window
-  local d=$root/win
-  mkdir -p "$d"
-  sample "&CONTROL KARLE=1/" >"$d/g.cdr"
-  printf '%s\n' "MODEL" "12" >>"$d/g.cdr"
-  local i
-  for i in $(seq 12); do printf '%3d  0.%04d  0.5000  0.2468  1.0000\n' $((i % 2 ? 17 : 6)) $((1000 + i)) >>"$d/g.cdr"; done
-  start "$d" "$d/g.cdr" || return
+  start_twelve_atoms "$root/win" || return
   local x y w h least
   read -r x y w h < <(geometry "$main")
   least=$(xprop -id "$main" WM_NORMAL_HINTS | sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
@@ -973,6 +974,7 @@ scenario_window() {
   xdotool mousemove --sync $((grid_x + grid_w - 8)) $((grid_y + grid_h - 8)) click --repeat 12 --delay 40 1
   xdotool mousemove --sync 1 1
   retype vendrag:104:1015 5
+  for r in 1 2 3 4 5; do before[r]=$(text_of vendrag:104:1030:$r); done
   xdotool key Tab
   wait_text vendrag:104:1030:5:label "  5"
   for _ in $(seq $patience); do
@@ -982,6 +984,22 @@ scenario_window() {
   done
   [ "$r1" -ge "$grid_y" ] || fail "row 1 above the grid's top ($r1, the grid starts at $grid_y) after the count changed"
   shot grid-count-changed
+  # The Tab that left the count hands the keys to row 1, the first row in
+  # view: a key typed changes row 1 and no other row.
+  sleep 0.3
+  xdotool type --delay 20 7
+  local changed=
+  for _ in $(seq $patience); do
+    changed=$(text_of vendrag:104:1030:1)
+    [ "$changed" != "${before[1]}" ] && break
+    sleep 0.1
+  done
+  [ "$changed" != "${before[1]}" ] || fail "row 1 unchanged by a key typed after Tab from the count"
+  for r in 2 3 4 5; do
+    [ "$(text_of vendrag:104:1030:$r)" = "${before[r]}" ] ||
+      fail "row $r changed to '$(text_of vendrag:104:1030:$r)' by a key typed after Tab from the count"
+  done
+  shot grid-tab-from-count
   finish || fail "exit status $?"
 }
 
