@@ -389,6 +389,46 @@ TEST(SymbolSpellings, SymbolsNamingSeveralGroupsRefused) {
   EXPECT_NE(err_symm_mess.find("stands for several groups"), std::string::npos) << err_symm_mess;
 }
 
+// The same texts written without blanks, in every mode that reads H-M
+// symbols: the groups named are those of the spaced writing.
+TEST(SymbolSpellings, CompactSymbolsNamingSeveralGroupsRefused) {
+  struct refusal {
+    const char* text;
+    const char* groups;
+  };
+  const refusal cases[] = {
+      {"P3m", "P 3 m 1, P 3 1 m"},     {"P3c", "P 3 c 1, P 3 1 c"},     {"P-3m", "P -3 1 m, P -3 m 1"},
+      {"p-3c", "P -3 1 c, P -3 c 1"},  {"P-6m", "P -6 m 2, P -6 2 m"},
+      {"P-62", "P -6 m 2, P -6 c 2, P -6 2 m, P -6 2 c"},   {"P-6c", "P -6 c 2, P -6 2 c"},   {"P322", "P 32 1 2, P 32 2 1"},
+  };
+  for (const refusal& c : cases) {
+    for (const auto& mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS"),
+                             std::optional<std::string_view>("ITC")}) {
+      SCOPED_TRACE(std::string(c.text) + " / " + std::string(mode.value_or("none")));
+      const spacegroup_record g = build(c.text, mode);
+      EXPECT_TRUE(err_symm);
+      EXPECT_EQ(err_symm_mess, std::string(" Space-group symbol ") + c.text + " stands for several groups: " + c.groups);
+      EXPECT_TRUE(g.symop.empty());
+    }
+  }
+}
+
+// Texts that the table spells without blanks keep their group (numbers of
+// International Tables): a compact text is refused only when no row reads so.
+TEST(SymbolSpellings, CompactTabulatedTrigonalAndHexagonalTextsKeepTheirGroup) {
+  const std::pair<const char*, int> cases[] = {
+      {"P321", 150}, {"P312", 149}, {"P31m", 157}, {"P3m1", 156}, {"P32", 145}, {"P62", 171}, {"P6222", 180},
+      {"P3112", 151}, {"P-3m1", 164}, {"P-31m", 162}, {"P-6m2", 187}, {"P-62m", 189}, {"P-62c", 190}, {"P6mm", 183},
+  };
+  for (const auto& [text, number] : cases) {
+    for (const auto& mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
+      const spacegroup_record g = build(text, mode);
+      ASSERT_FALSE(err_symm) << text << ": " << err_symm_mess;
+      EXPECT_EQ(g.number, number) << text;
+    }
+  }
+}
+
 // Texts of which some character would be left unread, or that name a
 // setting whose origin the table does not give: refused, naming the text.
 TEST(SymbolSpellings, TextsNotReadWholeRefused) {
