@@ -488,3 +488,41 @@ TEST(SymbolSpellings, BlanksTabsAndBytesInTexts) {
     EXPECT_EQ(err_symm_mess, c.message) << c.text;
   }
 }
+
+namespace {
+
+// Symbols the table does not spell, built in "HMS" only when their
+// operators are those of a setting International Tables give, elements in
+// their places: compared with the operators written out by hand.
+TEST(SymbolSpellings, UntabulatedSymbolsBuildTheOperatorsOfTheirSetting) {
+  const std::vector<std::array<int, 3>> c_centred = {{0, 0, 0}, {12, 12, 0}};
+  // C 2 2 2 (No. 21): in the C cell the 2_1 axes along a and b alternate
+  // with the 2 axes; the origin stays on 222.
+  EXPECT_EQ(op_set(build("C 21 21 2", "HMS")),
+            op_set_of_texts({"x,y,z", "-x,-y,z", "x,-y,-z", "-x,y,-z"}, c_centred));
+  // P 4 2 2 (No. 89): 2 and 2_1 axes alternate along [1-10].
+  EXPECT_EQ(op_set(build("P 4 2 21", "HMS")),
+            op_set_of_texts({"x,y,z", "-x,-y,z", "-y,x,z", "y,-x,z", "-x,y,-z", "x,-y,-z", "y,x,-z", "-y,-x,-z"},
+                            primitive));
+  EXPECT_FALSE(err_symm) << err_symm_mess;
+}
+
+// Symbols whose letters name a tabulated group in its setting, but whose
+// operators, built from the letters, would put the elements elsewhere (the
+// origin moved by a quarter of a cell): refused, naming the text.
+TEST(SymbolSpellings, UntabulatedSymbolsWithTheOriginMovedRefused) {
+  // C m a 2: the a-glide normal to b lies at y = 1/4 in C m m 2 (No. 35);
+  // C 2 21 2: the 2_1 along b lies at x = 1/4 in C 2 2 2 (No. 21);
+  // C m n 21: the n-glide normal to b at y = 1/4 in C m c 21 (No. 36);
+  // C 21 a m: in C 2 m m (No. 35) the 2_1 along a and the a-glide normal to
+  // b at y = 1/4; C 21 21 21: in C 2 2 21 (No. 20) the 2_1 along a at
+  // y = 1/4.
+  for (const char* text : {"C m a 2", "C 2 21 2", "C m n 21", "C 21 21 21", "C 21 a m", "c 2 21 21"}) {
+    const spacegroup_record g = build(text, "HMS");
+    EXPECT_TRUE(err_symm) << text;
+    EXPECT_EQ(err_symm_mess, std::string(" Wrong space-group symbol: ") + text);
+    EXPECT_TRUE(g.symop.empty()) << text;
+  }
+}
+
+}  // namespace
