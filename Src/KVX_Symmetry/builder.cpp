@@ -317,6 +317,21 @@ source_result hal_route(const build_request& q, spacegroup_record& group) {
   return s;
 }
 
+// Whether operators built from the letters of a symbol that no row spells
+// are, elements in their places, the operators of a tabulated setting of the
+// symbol's lattice: the letters place each element at the origin, and where
+// the centring makes two elements alternate along or normal to one direction
+// ("C m a 2": the a-glide normal to b lies at y = 1/4 of C m m 2) that moves
+// the origin off the one International Tables give.
+bool tabulated_setting_ops(const std::string& sym, const std::vector<symop_record>& ops) {
+  const char lattice = sym.empty() ? ' ' : sym[0];
+  return first_row_with_ops(ops, [lattice](const tab::spgr_info_row& r) {
+           const std::string_view s = r.hm_symbol;
+           const size_t first = s.find_first_not_of(' ');
+           return first != std::string_view::npos && s[first] == lattice;
+         }) > 0;
+}
+
 // "HMS": an H-M symbol; with an origin or axis choice (":") and a row, the
 // row's Hall symbol.
 source_result hms_route(const build_request& q, spacegroup_record& group) {
@@ -353,7 +368,7 @@ source_result hms_route(const build_request& q, spacegroup_record& group) {
       const Mat<float> lat = current_lattice();
       const std::vector<symop_record> ops = expand_ops(s.n, s.ss, s.ts, s.centred, s.co, lat);
       if (!is_group(ops, lat, false)) return s;
-      if (!hm_symbol_names_operators(sym, ops)) {
+      if (!hm_symbol_names_operators(sym, ops) || !tabulated_setting_ops(sym, ops)) {
         set_err(wrong_symbol_message(q.text));
         return s;
       }

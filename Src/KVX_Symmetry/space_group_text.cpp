@@ -184,19 +184,23 @@ std::vector<std::string> spellings_of(const split_symbol& key, bool e_glides) {
 }
 
 // A trigonal or hexagonal symbol of a primitive cell written with two
-// directions ("P 3 m", "P -6 2") names no setting: refused, naming the
-// spellings that fill the direction left out.
+// directions ("P 3 m", "P -6 2", or without blanks "P3m", "P-62") names no
+// setting: refused, naming the spellings that fill the direction left out.
+// The candidates are the rows "P <principal> <b> <c>" whose text with <b> or
+// <c> left out is the one written (blanks taken out of both for a text of
+// one word).
 bool direction_left_out(std::string_view text, const split_symbol& key) {
-  const std::vector<std::string> w = words_of(key.body);
-  if (w.size() != 3 || w[0] != "P") return false;
-  const int principal = order_of(w[1]);
-  if (principal != 3 && principal != 6) return false;
+  const bool compact = key.body.find(' ') == std::string::npos;
+  if (key.body.empty() || key.body[0] != 'P') return false;
   std::vector<std::string> found;
   for (const tab::spgr_info_row& r : tab::spgr_info) {
     const std::string s = kvx_base::trimmed(r.hm_symbol);
     const std::vector<std::string> rw = words_of(split_at_colon(s).body);
-    if (rw.size() != 4 || rw[0] != w[0] || rw[1] != w[1]) continue;
-    if (rw[2] == w[2] || rw[3] == w[2]) add_once(found, s);
+    if (rw.size() != 4 || rw[0] != "P" || (order_of(rw[1]) != 3 && order_of(rw[1]) != 6)) continue;
+    for (const size_t kept : {size_t{2}, size_t{3}}) {
+      const std::string two = rw[0] + " " + rw[1] + " " + rw[kept];
+      if (compact ? packed(two) == key.body : two == key.body) add_once(found, s);
+    }
   }
   if (found.empty()) return false;
   if (found.size() > 1) several_found(text, found, "groups");

@@ -389,6 +389,46 @@ TEST(SymbolSpellings, SymbolsNamingSeveralGroupsRefused) {
   EXPECT_NE(err_symm_mess.find("stands for several groups"), std::string::npos) << err_symm_mess;
 }
 
+// The same texts written without blanks, in every mode that reads H-M
+// symbols: the groups named are those of the spaced writing.
+TEST(SymbolSpellings, CompactSymbolsNamingSeveralGroupsRefused) {
+  struct refusal {
+    const char* text;
+    const char* groups;
+  };
+  const refusal cases[] = {
+      {"P3m", "P 3 m 1, P 3 1 m"},     {"P3c", "P 3 c 1, P 3 1 c"},     {"P-3m", "P -3 1 m, P -3 m 1"},
+      {"p-3c", "P -3 1 c, P -3 c 1"},  {"P-6m", "P -6 m 2, P -6 2 m"},
+      {"P-62", "P -6 m 2, P -6 c 2, P -6 2 m, P -6 2 c"},   {"P-6c", "P -6 c 2, P -6 2 c"},   {"P322", "P 32 1 2, P 32 2 1"},
+  };
+  for (const refusal& c : cases) {
+    for (const auto& mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS"),
+                             std::optional<std::string_view>("ITC")}) {
+      SCOPED_TRACE(std::string(c.text) + " / " + std::string(mode.value_or("none")));
+      const spacegroup_record g = build(c.text, mode);
+      EXPECT_TRUE(err_symm);
+      EXPECT_EQ(err_symm_mess, std::string(" Space-group symbol ") + c.text + " stands for several groups: " + c.groups);
+      EXPECT_TRUE(g.symop.empty());
+    }
+  }
+}
+
+// Texts that the table spells without blanks keep their group (numbers of
+// International Tables): a compact text is refused only when no row reads so.
+TEST(SymbolSpellings, CompactTabulatedTrigonalAndHexagonalTextsKeepTheirGroup) {
+  const std::pair<const char*, int> cases[] = {
+      {"P321", 150}, {"P312", 149}, {"P31m", 157}, {"P3m1", 156}, {"P32", 145}, {"P62", 171}, {"P6222", 180},
+      {"P3112", 151}, {"P-3m1", 164}, {"P-31m", 162}, {"P-6m2", 187}, {"P-62m", 189}, {"P-62c", 190}, {"P6mm", 183},
+  };
+  for (const auto& [text, number] : cases) {
+    for (const auto& mode : {std::optional<std::string_view>(), std::optional<std::string_view>("HMS")}) {
+      const spacegroup_record g = build(text, mode);
+      ASSERT_FALSE(err_symm) << text << ": " << err_symm_mess;
+      EXPECT_EQ(g.number, number) << text;
+    }
+  }
+}
+
 // Texts of which some character would be left unread, or that name a
 // setting whose origin the table does not give: refused, naming the text.
 TEST(SymbolSpellings, TextsNotReadWholeRefused) {
@@ -448,3 +488,41 @@ TEST(SymbolSpellings, BlanksTabsAndBytesInTexts) {
     EXPECT_EQ(err_symm_mess, c.message) << c.text;
   }
 }
+
+namespace {
+
+// Symbols the table does not spell, built in "HMS" only when their
+// operators are those of a setting International Tables give, elements in
+// their places: compared with the operators written out by hand.
+TEST(SymbolSpellings, UntabulatedSymbolsBuildTheOperatorsOfTheirSetting) {
+  const std::vector<std::array<int, 3>> c_centred = {{0, 0, 0}, {12, 12, 0}};
+  // C 2 2 2 (No. 21): in the C cell the 2_1 axes along a and b alternate
+  // with the 2 axes; the origin stays on 222.
+  EXPECT_EQ(op_set(build("C 21 21 2", "HMS")),
+            op_set_of_texts({"x,y,z", "-x,-y,z", "x,-y,-z", "-x,y,-z"}, c_centred));
+  // P 4 2 2 (No. 89): 2 and 2_1 axes alternate along [1-10].
+  EXPECT_EQ(op_set(build("P 4 2 21", "HMS")),
+            op_set_of_texts({"x,y,z", "-x,-y,z", "-y,x,z", "y,-x,z", "-x,y,-z", "x,-y,-z", "y,x,-z", "-y,-x,-z"},
+                            primitive));
+  EXPECT_FALSE(err_symm) << err_symm_mess;
+}
+
+// Symbols whose letters name a tabulated group in its setting, but whose
+// operators, built from the letters, would put the elements elsewhere (the
+// origin moved by a quarter of a cell): refused, naming the text.
+TEST(SymbolSpellings, UntabulatedSymbolsWithTheOriginMovedRefused) {
+  // C m a 2: the a-glide normal to b lies at y = 1/4 in C m m 2 (No. 35);
+  // C 2 21 2: the 2_1 along b lies at x = 1/4 in C 2 2 2 (No. 21);
+  // C m n 21: the n-glide normal to b at y = 1/4 in C m c 21 (No. 36);
+  // C 21 a m: in C 2 m m (No. 35) the 2_1 along a and the a-glide normal to
+  // b at y = 1/4; C 21 21 21: in C 2 2 21 (No. 20) the 2_1 along a at
+  // y = 1/4.
+  for (const char* text : {"C m a 2", "C 2 21 2", "C m n 21", "C 21 21 21", "C 21 a m", "c 2 21 21"}) {
+    const spacegroup_record g = build(text, "HMS");
+    EXPECT_TRUE(err_symm) << text;
+    EXPECT_EQ(err_symm_mess, std::string(" Wrong space-group symbol: ") + text);
+    EXPECT_TRUE(g.symop.empty()) << text;
+  }
+}
+
+}  // namespace
