@@ -86,6 +86,65 @@ struct work_atom {
   vec3<float> x{};
 };
 
+// The whole old cells (other than the origin's) that a new cell larger by
+// the factor d (|det s|) may hold, from the largest element of each column
+// of s; none when the new cell is not larger. False, with the error set,
+// for a matrix too large for a new setting.
+bool old_cell_translations(const mat3<float>& s, float d, std::vector<vec3<float>>& translations) {
+  if (d <= 1.0001f) return true;
+  int32_t l[3];
+  for (int r = 0; r < 3; ++r) {
+    const float big = std::max({std::fabs(s[0][r]), std::fabs(s[1][r]), std::fabs(s[2][r])});
+    if (!kvx_base::nint_checked(big, l[r]) || l[r] > 1000) {
+      kvx_base::set_error(err_geom, err_geom_mess,
+                          " => The transformation matrix is too large for a new setting");
+      return false;
+    }
+    l[r] = std::max(l[r] - 1, 1);
+  }
+  for (int32_t i = 0; i <= l[0]; ++i)
+    for (int32_t j = 0; j <= l[1]; ++j)
+      for (int32_t k = 0; k <= l[2]; ++k)
+        if (i || j || k)
+          translations.push_back({static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)});
+  return true;
+}
+
+// The mult images of an old atom in the new cell (columns 1..mult of pl.x),
+// then their copies by the old cells' translations that are not already
+// there, up to cap points; returns the count of points.
+int32_t place_in_new_cell(const kvx_atom_typedef::atom_equiv_record& e, int32_t mult,
+                          const mat3<float>& s, const mat3<float>& sinv, const vec3<float>& origin,
+                          const std::vector<vec3<float>>& translations, int32_t cap,
+                          const std::string& name, debug_listing& dbg, point_list_record& pl) {
+  std::vector<vec3<float>> q(static_cast<size_t>(mult));
+  for (int32_t k = 1; k <= mult; ++k) {
+    q[k - 1] = {e.x(0, k - 1), e.x(1, k - 1), e.x(2, k - 1)};
+    const vec3<float> p =
+        times(sinv, {q[k - 1][0] - origin[0], q[k - 1][1] - origin[1], q[k - 1][2] - origin[2]});
+    dbg.point(k, name, q[k - 1], p);
+    const vec3<float> r = kvx_math_general::modulo_lat(p);
+    for (int c = 0; c < 3; ++c) pl.x(c, k - 1) = r[c];
+  }
+  int32_t np = mult;
+  for (int32_t k = 1; k <= mult && np < cap; ++k) {
+    for (const vec3<float>& t : translations) {
+      const vec3<float> y = kvx_math_general::modulo_lat(
+          times(sinv, {q[k - 1][0] + t[0] - origin[0], q[k - 1][1] + t[1] - origin[1],
+                       q[k - 1][2] + t[2] - origin[2]}));
+      bool near = false;
+      for (int32_t m = 1; m <= np && !near; ++m)
+        near = detail::same_point_in_old_cell(s, {pl.x(0, m - 1), pl.x(1, m - 1), pl.x(2, m - 1)}, y);
+      if (near) continue;
+      ++np;
+      for (int c = 0; c < 3; ++c) pl.x(c, np - 1) = y[c];
+      dbg.point(np, name, q[k - 1], y);
+      if (np >= cap) break;
+    }
+  }
+  return np;
+}
+
 }  // namespace
 
 void set_new_asymunit(const spacegroup_record& spg, const atom_equiv_list_record& old_atoms,
@@ -111,23 +170,9 @@ void set_new_asymunit(const spacegroup_record& spg, const atom_equiv_list_record
 
   const float d = std::fabs(kvx_math_3d::determ_a_r(s));
   std::vector<vec3<float>> translations;
-  if (d > 1.0001f) {
-    int32_t l[3];
-    for (int r = 0; r < 3; ++r) {
-      const float big = std::max({std::fabs(s[0][r]), std::fabs(s[1][r]), std::fabs(s[2][r])});
-      if (!kvx_base::nint_checked(big, l[r]) || l[r] > 1000) {
-        kvx_base::set_error(err_geom, err_geom_mess,
-                            " => The transformation matrix is too large for a new setting");
-        dbg.close();
-        return;
-      }
-      l[r] = std::max(l[r] - 1, 1);
-    }
-    for (int32_t i = 0; i <= l[0]; ++i)
-      for (int32_t j = 0; j <= l[1]; ++j)
-        for (int32_t k = 0; k <= l[2]; ++k)
-          if (i || j || k)
-            translations.push_back({static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)});
+  if (!old_cell_translations(s, d, translations)) {
+    dbg.close();
+    return;
   }
 
   const int32_t natoms = std::min<int32_t>(std::max<int32_t>(old_atoms.atom_count, 0),
@@ -164,32 +209,8 @@ void set_new_asymunit(const spacegroup_record& spg, const atom_equiv_list_record
     pl.names[static_cast<size_t>(i - 1)] = kvx_base::trimmed(kvx_base::fit(name, 12));
     std::fill(pl.orbit.begin(), pl.orbit.end(), 0);
     pl.x = Mat<float>(3, pl.x.cols());
-    int32_t np = 0;
-    std::vector<vec3<float>> q(static_cast<size_t>(mult));
-    for (int32_t k = 1; k <= mult; ++k) {
-      q[k - 1] = {e.x(0, k - 1), e.x(1, k - 1), e.x(2, k - 1)};
-      const vec3<float> p =
-          times(sinv, {q[k - 1][0] - origin[0], q[k - 1][1] - origin[1], q[k - 1][2] - origin[2]});
-      dbg.point(k, pl.names[i - 1], q[k - 1], p);
-      const vec3<float> r = kvx_math_general::modulo_lat(p);
-      for (int c = 0; c < 3; ++c) pl.x(c, k - 1) = r[c];
-    }
-    np = mult;
-    for (int32_t k = 1; k <= mult && np < cap; ++k) {
-      for (const vec3<float>& t : translations) {
-        const vec3<float> y = kvx_math_general::modulo_lat(
-            times(sinv, {q[k - 1][0] + t[0] - origin[0], q[k - 1][1] + t[1] - origin[1],
-                         q[k - 1][2] + t[2] - origin[2]}));
-        bool near = false;
-        for (int32_t m = 1; m <= np && !near; ++m)
-          near = detail::same_point_in_old_cell(s, {pl.x(0, m - 1), pl.x(1, m - 1), pl.x(2, m - 1)}, y);
-        if (near) continue;
-        ++np;
-        for (int c = 0; c < 3; ++c) pl.x(c, np - 1) = y[c];
-        dbg.point(np, pl.names[i - 1], q[k - 1], y);
-        if (np >= cap) break;
-      }
-    }
+    const int32_t np =
+        place_in_new_cell(e, mult, s, sinv, origin, translations, cap, pl.names[i - 1], dbg, pl);
     pl.np = np;
     work.push_back({pl.names[i - 1], {pl.x(0, 0), pl.x(1, 0), pl.x(2, 0)}});
     set_orbits_inlist(spg, pl);
